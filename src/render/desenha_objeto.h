@@ -1,0 +1,9 @@
+// One frame of the surface in the current display mode. Needs a current GL context with
+// the modelview matrix set; only reads the store.
+#pragma once
+
+#include "superficie.h"
+
+// tipo_obj: 'n' grey wireframe with the frame at [posu][posv], 'g' Gaussian map, 'm' mean
+// map; any other value draws nothing. posu in 1..ANEIS-1, posv in 1..aSteps-2.
+void desenha_objeto(const Superficie& s, char tipo_obj, int posu, int posv);

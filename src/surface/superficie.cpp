@@ -1,0 +1,70 @@
+#include "superficie.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "analise.h"
+#include "perfil.h"
+#include "relatorio.h"
+
+const float ctrlpoints[4][3] = {
+    {0.0f, 0.0f, 0.0f},
+    {6.0f, 0.0f, 0.0f},
+    {-1.0f, 4.0f, 0.0f},
+    {3.0f, 4.0f, 0.0f},
+};
+
+Superficie superficie;
+
+namespace {
+
+// The true range of both curvatures, in build order (ring by ring, sample by sample).
+void calcula_extremos(Superficie& s)
+{
+    s.MaiorGauss = s.MenorGauss = s.curvaturas[0][0][0];
+    s.MaiorMed = s.MenorMed = s.curvaturas[0][0][1];
+    for (int j = 0; j < ANEIS; ++j) {
+        for (int k = 0; k < aSteps; ++k) {
+            const float CurvGauss = s.curvaturas[j][k][0];
+            const float CurvMed = s.curvaturas[j][k][1];
+            if (CurvGauss > s.MaiorGauss) s.MaiorGauss = CurvGauss;
+            if (CurvGauss < s.MenorGauss) s.MenorGauss = CurvGauss;
+            if (CurvMed > s.MaiorMed) s.MaiorMed = CurvMed;
+            if (CurvMed < s.MenorMed) s.MenorMed = CurvMed;
+        }
+    }
+}
+
+}  // namespace
+
+void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* relatorio)
+{
+    // The profile is sampled once and shared by every ring. t advances by repeated
+    // addition, as the vertices always have: t_k = delta + ... + delta (k terms).
+    const Perfil perfil = perfil_de(pontos);
+    const double delta = 1.0 / aSteps;
+    Amostra amostras[aSteps];
+    double t = 0.0;
+    for (int k = 0; k < aSteps; ++k, t += delta) amostras[k] = avalia(perfil, t);
+
+    for (int j = 0; j < ANEIS; ++j) {
+        const double angulo = j * 10.0 * std::numbers::pi / 180.0;  // radians about +Y
+        const float sinang = std::sin(angulo);
+        const float cosang = std::cos(angulo);
+        for (int k = 0; k < aSteps; ++k) {
+            const float p[3] = {float(amostras[k].x), float(amostras[k].y), 0.0f};  // ring 0
+            float* v = s.pts_super[j][k];
+            v[0] = double(p[0]) * cosang - double(p[2]) * sinang;  // +X turns towards +Z
+            v[1] = p[1];
+            v[2] = double(p[0]) * sinang + double(p[2]) * cosang;
+            analisa_amostra(s, j, k, amostras[k], sinang, cosang);
+            if (j == 0 && relatorio != nullptr) imprime_amostra(relatorio, s, k);
+        }
+    }
+    calcula_extremos(s);
+}
+
+void cria_objeto()
+{
+    constroi_superficie(ctrlpoints, superficie, stdout);
+}

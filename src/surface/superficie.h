@@ -1,0 +1,47 @@
+// The surface store: a solid of revolution sampled on a grid of rings by samples,
+// with the local frame and the curvatures of every vertex.
+//
+// Indexing is [j][k][c]: j the ring (0..ANEIS-1, the profile turned about +Y by
+// j * 10 degrees, carrying +X towards +Z), k the sample along the profile
+// (0..aSteps-1, at t = k / aSteps), c the coordinate x, y, z. Positions are in the
+// units of the control points; every stored value is a 32-bit float.
+#pragma once
+
+#include <cstdio>
+
+inline constexpr int ANEIS = 36;   // rings, 10 degrees apart
+inline constexpr int aSteps = 30;  // samples per ring; the end point t = 1 is not one
+
+struct Superficie {
+    float pts_super[ANEIS][aSteps][3];   // vertex positions
+    float tangente1[ANEIS][aSteps][3];   // unit tangent along the profile (direction of growing t)
+    float tangente2[ANEIS][aSteps][3];   // unit tangent around the axis (direction of growing angle)
+    float normais[ANEIS][aSteps][3];     // unit normal, tangente1 x tangente2
+    float curvaturas[ANEIS][aSteps][2];  // [0] Gaussian, [1] mean, in 1/units^2 and 1/units
+    float MaiorGauss, MenorGauss;        // largest and smallest Gaussian curvature of the grid
+    float MaiorMed, MenorMed;            // largest and smallest mean curvature of the grid
+};
+
+// The profile's control points P0..P3 in the XY plane (z is unused), fixed for the run.
+extern const float ctrlpoints[4][3];
+
+// The process-wide store the viewer shows; filled once by cria_objeto().
+extern Superficie superficie;
+
+// Fills `s` with the surface of revolution of the cubic Bezier with control points
+// `pontos` (x > 0 is the radius, y the height), and, if `relatorio` is not null, writes
+// the startup report of ring 0 to it: three lines per sample, 90 in all.
+//
+// Mean curvature convention: H = (k1 + k2) / 2 with the principal curvatures measured
+// against `normais`; where the normal points away from the centre of curvature (the
+// convex side of a bulge), H < 0. A cylinder of radius R has H = -1/(2R).
+//
+// Degenerate cases: a vertex on the axis (radius exactly 0) gets the limits there: the
+// tangent around the axis of its ring's direction and, the pole being umbilic, both
+// principal curvatures equal to the profile's normal curvature. A profile whose
+// derivative vanishes (a repeated end control point) or that touches the axis at an
+// angle has no finite curvature there; such profiles are outside this builder's domain.
+void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* relatorio);
+
+// Builds the process-wide store from ctrlpoints and prints the report on stdout.
+void cria_objeto();

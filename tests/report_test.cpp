@@ -1,0 +1,117 @@
+// The startup report: 90 lines of ring 0, each vertex with its own curvatures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "referencia.h"
+#include "superficie.h"
+
+namespace {
+
+std::string relatorio_de(const float P[4][3], Superficie& s)
+{
+    char* texto = nullptr;
+    std::size_t tamanho = 0;
+    std::FILE* saida = open_memstream(&texto, &tamanho);
+    constroi_superficie(P, s, saida);
+    std::fclose(saida);
+    std::string r(texto, tamanho);
+    std::free(texto);
+    return r;
+}
+
+std::vector<std::string> linhas(const std::string& texto)
+{
+    std::vector<std::string> v;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+class Relatorio : public testing::Test {
+protected:
+    void SetUp() override { texto = relatorio_de(ctrlpoints, *s); }
+    std::unique_ptr<Superficie> s = std::make_unique<Superficie>();
+    std::string texto;
+};
+
+TEST_F(Relatorio, HasThreeLinesPerSampleInTheFixedFormats)
+{
+    ASSERT_FALSE(texto.empty());
+    EXPECT_EQ(texto.back(), '\n');
+    const auto l = linhas(texto);
+    ASSERT_EQ(l.size(), 90u);
+    const std::string num = R"(-?\d+\.\d{6})";
+    const std::regex ponto("ponto(\\d+) = \\( " + num + " , " + num + " , " + num + " \\)");
+    const std::regex gauss("Gaussiana = " + num);
+    const std::regex media("Media = " + num);
+    for (int k = 0; k < aSteps; ++k) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l[3 * k], m, ponto)) << l[3 * k];
+        EXPECT_EQ(std::stoi(m[1]), k);
+        EXPECT_TRUE(std::regex_match(l[3 * k + 1], gauss)) << l[3 * k + 1];
+        EXPECT_TRUE(std::regex_match(l[3 * k + 2], media)) << l[3 * k + 2];
+    }
+}
+
+TEST_F(Relatorio, KnownLinesReadAsTheyShould)
+{
+    const auto l = linhas(texto);
+    ASSERT_EQ(l.size(), 90u);
+    const struct {
+        int linha;
+        const char* texto;
+    } esperadas[] = {
+        {0, "ponto0 = ( 0.000000 , 0.000000 , 0.000000 )"},
+        {1, "Gaussiana = 0.005487"},  // the pole's umbilic limit, (24/324)^2
+        {2, "Media = -0.074074"},     // -24/324
+        {9, "ponto3 = ( 1.434000 , 0.112000 , 0.000000 )"},
+        {45, "ponto15 = ( 2.250000 , 2.000000 , 0.000000 )"},
+        {46, "Gaussiana = 0.047407"},  // 32/675 at t = 1/2
+        {87, "ponto29 = ( 2.635778 , 3.986963 , 0.000000 )"},
+    };
+    for (const auto& e : esperadas) EXPECT_EQ(l[e.linha], e.texto);
+}
+
+// Every printed curvature is that of the vertex printed above it, to print resolution.
+TEST_F(Relatorio, CurvatureLinesAreEachVertexsOwnClosedFormValues)
+{
+    const auto l = linhas(texto);
+    ASSERT_EQ(l.size(), 90u);
+    for (int k = 0; k < aSteps; ++k) {
+        const Ref r = referencia(ctrlpoints, static_cast<long double>(k) / aSteps);
+        const double K = std::stod(l[3 * k + 1].substr(std::strlen("Gaussiana = ")));
+        const double H = std::stod(l[3 * k + 2].substr(std::strlen("Media = ")));
+        EXPECT_NEAR(K, static_cast<double>(gauss_fechada(r)), 1.5e-6) << "sample " << k;
+        EXPECT_NEAR(H, static_cast<double>(media_fechada(r)), 1.5e-6) << "sample " << k;
+    }
+}
+
+TEST(CriaObjeto, PrintsTheReportOnStdoutAndFillsTheProcessStore)
+{
+    auto local = std::make_unique<Superficie>();
+    const std::string esperado = relatorio_de(ctrlpoints, *local);
+    testing::internal::CaptureStdout();
+    cria_objeto();
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), esperado);
+    EXPECT_EQ(std::memcmp(&superficie, local.get(), sizeof(Superficie)), 0);
+}
+
+TEST(CriaObjeto, NoReportStreamPrintsNothing)
+{
+    auto s = std::make_unique<Superficie>();
+    testing::internal::CaptureStdout();
+    constroi_superficie(ctrlpoints, *s, nullptr);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace

@@ -7,5 +7,5 @@ struct Cor {
 
 // Colour of `valor` on the range [menor, menor + intervalo]: red at the low end, green in
 // the middle, blue at the high end, linear in between. Values outside the range take the
-// nearer end; a zero (or non-finite) range gives every value the middle, green.
+// nearer end; a zero range (or a NaN value) gives the middle, green.
 Cor cor_rampa(float valor, float menor, float intervalo);

@@ -67,4 +67,5 @@ void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* rel
 void cria_objeto()
 {
     constroi_superficie(ctrlpoints, superficie, stdout);
+    std::fflush(stdout);  // complete before the first frame, even into a pipe
 }

@@ -1,0 +1,21 @@
+# Thin wrapper around CMake; the build lives in build/.
+BUILD := build
+JOBS  := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test clean
+
+# The viewer alone needs no test framework.
+run:
+	@tools/dependencias.sh run
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target revolucao_final
+	./$(BUILD)/revolucao_final
+
+test:
+	@tools/dependencias.sh test
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
+
+clean:
+	rm -rf $(BUILD)

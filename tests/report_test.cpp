@@ -1,4 +1,5 @@
-// The startup report: 90 lines of ring 0, each vertex with its own curvatures.
+// The startup report: 90 lines of ring 0, each vertex with its own curvatures. The pinned
+// lines are the closed-form values (exact rational arithmetic) rounded to six decimals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,9 +74,14 @@ TEST_F(Relatorio, KnownLinesReadAsTheyShould)
         {1, "Gaussiana = 0.005487"},  // the pole's umbilic limit, (24/324)^2
         {2, "Media = -0.074074"},     // -24/324
         {9, "ponto3 = ( 1.434000 , 0.112000 , 0.000000 )"},
+        {10, "Gaussiana = 0.034045"},
+        {11, "Media = -0.193457"},
         {45, "ponto15 = ( 2.250000 , 2.000000 , 0.000000 )"},
         {46, "Gaussiana = 0.047407"},  // 32/675 at t = 1/2
-        {87, "ponto29 = ( 2.635778 , 3.986963 , 0.000000 )"},
+        {47, "Media = -0.258390"},
+        {87, "ponto29 = ( 2.635778 , 3.986963 , 0.000000 )"},  // t = 29/30: the end point is no vertex
+        {88, "Gaussiana = -0.008171"},
+        {89, "Media = 0.123201"},
     };
     for (const auto& e : esperadas) EXPECT_EQ(l[e.linha], e.texto);
 }

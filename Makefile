@@ -4,12 +4,17 @@ JOBS  := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test clean
 
-# The viewer alone needs no test framework.
+# The viewer needs no test framework. With no display it runs in a private X server and
+# leaves screenshots of its modes in $(BUILD)/screenshots.
 run:
 	@tools/dependencias.sh run
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target revolucao_final
-	./$(BUILD)/revolucao_final
+	cmake --build $(BUILD) -j $(JOBS) --target revolucao_final capturas
+	@if [ -n "$$DISPLAY" ]; then \
+	  ./$(BUILD)/revolucao_final; \
+	else \
+	  ./$(BUILD)/tools/capturas ./$(BUILD)/revolucao_final $(BUILD)/screenshots; \
+	fi
 
 test:
 	@tools/dependencias.sh test

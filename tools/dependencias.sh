@@ -4,7 +4,9 @@
 # As root it installs what is missing with apt-get; otherwise it prints the command and fails.
 set -euo pipefail
 
-pacotes=(g++ cmake freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri)
+# The viewer, and for a machine with no display the private X server and the screenshot
+# tool (Xlib, libpng); Mesa's DRI package brings the software renderer.
+pacotes=(g++ cmake freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri xvfb libx11-dev libpng-dev)
 case "${1:-}" in
   run) ;;
   test) pacotes+=(libgtest-dev) ;;

@@ -1,0 +1,444 @@
+// The real viewer in a private X server with Mesa's software renderer: what a person at
+// the screen sees. Positions come from the model and the projection (the shorter side of
+// the window spans -5..5 model units), colours from the ramp; pixels are compared with a
+// tolerance of a few levels and a pixel or two, never against stored images.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "rampa.h"
+#include "superficie.h"
+#include "superficie_fechada.h"
+#include "visualizador.h"
+
+namespace {
+
+const Rgb CINZA{77, 77, 77}, VERDE{0, 255, 0}, VERMELHO{255, 0, 0}, AZUL{51, 51, 255};
+
+// Where the view puts a model point: turned by yRot about Y, then xRot about X (degrees),
+// orthographic with the shorter window side spanning -5..5.
+struct Camera {
+    double xRot = 0, yRot = 0;
+    int largura = 512, altura = 512;
+
+    void gira(const float p[3], double q[3]) const
+    {
+        const double b = yRot * std::numbers::pi / 180, a = xRot * std::numbers::pi / 180;
+        const double x = std::cos(b) * p[0] + std::sin(b) * p[2];
+        const double z = -std::sin(b) * p[0] + std::cos(b) * p[2];
+        q[0] = x;
+        q[1] = std::cos(a) * p[1] - std::sin(a) * z;
+        q[2] = std::sin(a) * p[1] + std::cos(a) * z;
+    }
+    // Window pixel (column, row from the top) of a model point.
+    void pixel(const float p[3], double& col, double& lin) const
+    {
+        double q[3];
+        gira(p, q);
+        const double escala = std::min(largura, altura) / 10.0;  // pixels per model unit
+        col = largura / 2.0 + q[0] * escala;
+        lin = altura - (altura / 2.0 + q[1] * escala);
+    }
+    double profundidade_olho(const float p[3]) const
+    {
+        double q[3];
+        gira(p, q);
+        return q[2] - 1.0;  // the eye translation
+    }
+};
+
+// Is there a pixel within `raio` of (col, lin) that satisfies `cond`?
+bool perto(const Imagem& img, double col, double lin, int raio, const std::function<bool(const Rgb&)>& cond)
+{
+    const int c0 = static_cast<int>(std::floor(col)), l0 = static_cast<int>(std::floor(lin));
+    for (int dl = -raio; dl <= raio; ++dl)
+        for (int dc = -raio; dc <= raio; ++dc)
+            if (img.dentro(c0 + dc, l0 + dl) && cond(img.pixel(c0 + dc, l0 + dl))) return true;
+    return false;
+}
+
+auto cor(const Rgb& alvo, int tolerancia) { return [=](const Rgb& p) { return p.distancia(alvo) <= tolerancia; }; }
+bool aceso(const Rgb& p) { return !p.preto(); }
+
+Rgb para_rgb(const Cor& c)
+{
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255))};
+}
+
+// The builder's report for the fixed profile.
+std::string relatorio_esperado()
+{
+    auto s = std::make_unique<Superficie>();
+    char* texto = nullptr;
+    std::size_t n = 0;
+    std::FILE* f = open_memstream(&texto, &n);
+    constroi_superficie(ctrlpoints, *s, f);
+    std::fclose(f);
+    std::string r(texto, n);
+    std::free(texto);
+    return r;
+}
+
+// Fraction of the vertices that are drawn (some lit pixel within one pixel) where `camera`
+// puts them.
+double fracao_desenhada(const Imagem& img, const Superficie& s, const Camera& camera)
+{
+    int acesos = 0, total = 0;
+    for (const auto& anel : s.pts_super) {
+        for (const auto& p : anel) {
+            double col, lin;
+            camera.pixel(p, col, lin);
+            ++total;
+            if (perto(img, col, lin, 1, aceso)) ++acesos;
+        }
+    }
+    return double(acesos) / total;
+}
+
+std::string programa() { return REVOLUCAO_BIN; }
+
+class Janela : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s = new Superficie;
+        preenche_fechada(ctrlpoints, *s);  // what the picture should show, from the closed forms
+        relatorio = new std::string(relatorio_esperado());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s;
+        delete relatorio;
+    }
+    void SetUp() override { ASSERT_NO_THROW(v = std::make_unique<Visualizador>(programa())); }
+
+    static Superficie* s;
+    static std::string* relatorio;
+    std::unique_ptr<Visualizador> v;
+};
+Superficie* Janela::s = nullptr;
+std::string* Janela::relatorio = nullptr;
+
+TEST_F(Janela, OpensTitled512SquareWithTheWholeReportBeforeTheFirstFrame)
+{
+    EXPECT_EQ(v->tela().titulo(v->janela()), "Solido de Revolucao");
+    int w = 0, h = 0;
+    v->tela().tamanho(v->janela(), w, h);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 512);
+    EXPECT_EQ(v->saida_ate_primeiro_quadro(), *relatorio);  // all 90 lines, nothing else
+
+    v->teclas("xXgmn", 'n');
+    v->tela().fecha(v->janela());
+    ASSERT_TRUE(v->processo().espera_fim(std::chrono::seconds(10)));
+    EXPECT_EQ(v->processo().le_saida(), "");  // nothing after the report, ever
+}
+
+TEST_F(Janela, GreyWireframeStandsWhereTheProjectionPutsItOnBlack)
+{
+    const Imagem img = v->teclas("", 'n');
+    const Camera camera;
+    double col, lin;
+    int cinzas = 0, total = 0;
+    for (const auto& anel : s->pts_super) {
+        for (const auto& p : anel) {
+            camera.pixel(p, col, lin);
+            ++total;
+            if (perto(img, col, lin, 1, cor(CINZA, 3))) ++cinzas;
+        }
+    }
+    EXPECT_GE(cinzas, total - 12) << "vertices not drawn grey";  // a few lie under the frame vectors
+
+    // The bottom pole at the centre, the top rim near y = 3.987.
+    const float polo[3] = {0, 0, 0};
+    camera.pixel(polo, col, lin);
+    EXPECT_NEAR(col, 256, 0.01);
+    EXPECT_NEAR(lin, 256, 0.01);
+    EXPECT_TRUE(perto(img, col, lin, 1, cor(CINZA, 3)));
+    const float rim[3] = {0, 3.987f, 0};
+    camera.pixel(rim, col, lin);
+    EXPECT_TRUE(perto(img, col, lin, 1, cor(CINZA, 3)));
+
+    // Black outside the solid: above the rim, beside the widest circle, below the frame.
+    for (int y = 0; y < img.altura; ++y) {
+        for (int x = 0; x < img.largura; ++x) {
+            const double mx = (x + 0.5 - 256) / 51.2, my = (256 - y - 0.5) / 51.2;
+            if (my > 4.05 || std::fabs(mx) > 2.7 || my < -0.6) {
+                ASSERT_TRUE(img.pixel(x, y).preto()) << "lit pixel at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// Screen distance from (c, l) to the segment (c0, l0)-(c1, l1).
+double distancia_segmento(double c, double l, double c0, double l0, double c1, double l1)
+{
+    const double dc = c1 - c0, dl = l1 - l0, n = dc * dc + dl * dl;
+    const double u = n == 0 ? 0 : std::clamp(((c - c0) * dc + (l - l0) * dl) / n, 0.0, 1.0);
+    return std::hypot(c - (c0 + u * dc), l - (l0 + u * dl));
+}
+
+// The three frame vectors of [posu][posv] where the model points them, each in its colour.
+// Vectors shorter than a few pixels on the screen (pointing at the viewer) are not checked,
+// nor the points of one that a later-drawn vector covers.
+void espera_vetores(const Imagem& img, const Superficie& s, int posu, int posv, const Camera& camera = {})
+{
+    const float* p = s.pts_super[posu][posv];
+    const struct {
+        const float* v;
+        Rgb cor;
+        const char* nome;
+    } vetores[] = {{s.normais[posu][posv], VERDE, "normal"},
+                   {s.tangente1[posu][posv], VERMELHO, "tangente1"},
+                   {s.tangente2[posu][posv], AZUL, "tangente2"}};
+    double c0, l0, fim[3][2];
+    camera.pixel(p, c0, l0);
+    for (int i = 0; i < 3; ++i) {
+        const float q[3] = {p[0] + 0.5f * vetores[i].v[0], p[1] + 0.5f * vetores[i].v[1], p[2] + 0.5f * vetores[i].v[2]};
+        camera.pixel(q, fim[i][0], fim[i][1]);
+    }
+    int verificados = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::hypot(fim[i][0] - c0, fim[i][1] - l0) < 6) continue;
+        for (double f : {0.3, 0.6, 0.9}) {
+            const double col = c0 + f * (fim[i][0] - c0), lin = l0 + f * (fim[i][1] - l0);
+            bool coberto = false;
+            for (int d = i + 1; d < 3; ++d) coberto |= distancia_segmento(col, lin, c0, l0, fim[d][0], fim[d][1]) < 2.5;
+            if (coberto) continue;
+            ++verificados;
+            EXPECT_TRUE(perto(img, col, lin, 1, cor(vetores[i].cor, 3)))
+                << vetores[i].nome << " of [" << posu << "][" << posv << "] missing at " << f << " of its length";
+        }
+    }
+    EXPECT_GE(verificados, 3);
+}
+
+TEST_F(Janela, FrameVectorsFollowTheSelectionKeysWithWrapAround)
+{
+    const struct {
+        std::string teclas;
+        int posu, posv;
+    } passos[] = {
+        {"", 1, 1},
+        {"s", 1, 28},  // below the first selectable sample: the last
+        {"w", 1, 1},
+        {"e", 35, 1},  // below the first selectable ring: the last
+        {"q", 1, 1},
+        {"qqqqqqqq", 9, 1},
+        {std::string(14, 'w'), 9, 15},
+        {"eeeeeeeee", 35, 15},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE("after \"" + passo.teclas + "\"");
+        espera_vetores(v->teclas(passo.teclas, 'n'), *s, passo.posu, passo.posv);
+    }
+}
+
+struct CasoMapa {
+    char modo;
+    int c;
+};
+void PrintTo(const CasoMapa& c, std::ostream* os) { *os << c.modo; }
+
+class Mapas : public Janela, public testing::WithParamInterface<CasoMapa> {};
+
+// A parallel joins two vertices of the same sample, so it is drawn in that sample's own
+// colour along its whole length; its middle, between rings 4 and 5, is crossed by no other
+// line. Samples whose parallel lies within 3 pixels of a neighbour's are left out.
+TEST_P(Mapas, ParallelsTakeTheRampColourOfTheirOwnSample)
+{
+    const auto [modo, c] = GetParam();
+    const Imagem img = v->teclas("", modo);
+    const float menor = c == 0 ? s->MenorGauss : s->MenorMed, maior = c == 0 ? s->MaiorGauss : s->MaiorMed;
+    const Camera camera;
+    int verificadas = 0;
+    bool viu_menor = false, viu_maior = false;
+    for (int k = 1; k < aSteps; ++k) {
+        const float y = s->pts_super[0][k][1];
+        const double vizinho = std::min(y - s->pts_super[0][k - 1][1], k + 1 < aSteps ? s->pts_super[0][k + 1][1] - y : 1.0f);
+        if (vizinho * 51.2 < 3.0) continue;
+        const float* a = s->pts_super[4][k];
+        const float* b = s->pts_super[5][k];
+        const float meio[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+        double col, lin;
+        camera.pixel(meio, col, lin);
+        const float valor = s->curvaturas[4][k][c];
+        const Rgb esperado = para_rgb(cor_rampa(valor, menor, maior - menor));
+        EXPECT_TRUE(perto(img, col, lin, 1, cor(esperado, 6)))
+            << "sample " << k << ": expected " << esperado.r << "," << esperado.g << "," << esperado.b << " got "
+            << img.pixel(int(col), int(lin)).r << "," << img.pixel(int(col), int(lin)).g << "," << img.pixel(int(col), int(lin)).b;
+        ++verificadas;
+        // Rings agree to rounding, so the extremes of the grid are this sample's to 1e-5.
+        viu_menor |= valor - menor < 1e-5f * (maior - menor);
+        viu_maior |= maior - valor < 1e-5f * (maior - menor);
+    }
+    EXPECT_GE(verificadas, 20);
+    EXPECT_TRUE(viu_menor) << "the smallest value's sample (red) was not among those checked";
+    EXPECT_TRUE(viu_maior) << "the largest value's sample (blue) was not among those checked";
+
+    // No frame vectors in a map, and 'n' brings the grey back.
+    const Imagem cinza = v->teclas("", 'n');
+    const float* a = s->pts_super[4][15];
+    double col, lin;
+    camera.pixel(a, col, lin);
+    EXPECT_TRUE(perto(cinza, col, lin, 1, cor(CINZA, 3)));
+    EXPECT_FALSE(mostra_mapa(cinza));
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, Mapas, testing::Values(CasoMapa{'g', 0}, CasoMapa{'m', 1}),
+                         [](const testing::TestParamInfo<CasoMapa>& i) { return std::string(1, i.param.modo); });
+
+TEST_F(Janela, RotationKeysTurnTheImageAboutTheirAxes)
+{
+    const Imagem inicio = v->teclas("", 'n');
+    EXPECT_GE(fracao_desenhada(inicio, *s, Camera{}), 0.99);
+    const struct {
+        std::string teclas;
+        double xRot, yRot;  // after the keys, counted from the start
+    } passos[] = {
+        {std::string(20, 'x'), 20, 0},
+        {std::string(40, 'X'), -20, 0},
+        {std::string(20, 'x') + std::string(5, 'y'), 0, 5},
+        {std::string(10, 'Y'), 0, -5},
+        {std::string(30, 'x') + std::string(20, 'y'), 30, 15},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE("at xRot " + std::to_string(passo.xRot) + ", yRot " + std::to_string(passo.yRot));
+        const Imagem img = v->teclas(passo.teclas, 'n');
+        const Camera camera{passo.xRot, passo.yRot};
+        EXPECT_GE(fracao_desenhada(img, *s, camera), 0.99);
+        espera_vetores(img, *s, 1, 1, camera);  // the frame turns with the solid
+        // Where the unturned view drew the middles of meridian segments that have moved,
+        // there is mostly black now. (Vertices would not do: a turn about the axis slides
+        // them along their parallels, which stay lit.)
+        int movidos = 0, ainda_acesos = 0;
+        for (const auto& anel : s->pts_super) {
+            for (int k = 5; k + 1 < aSteps - 2; ++k) {
+                const float m[3] = {(anel[k][0] + anel[k + 1][0]) / 2, (anel[k][1] + anel[k + 1][1]) / 2,
+                                    (anel[k][2] + anel[k + 1][2]) / 2};
+                double c0, l0, c1, l1;
+                Camera{}.pixel(m, c0, l0);
+                camera.pixel(m, c1, l1);
+                if (std::hypot(c1 - c0, l1 - l0) < 4) continue;
+                ++movidos;
+                if (perto(img, c0, l0, 0, aceso)) ++ainda_acesos;
+            }
+        }
+        EXPECT_GT(movidos, 100);
+        EXPECT_LT(ainda_acesos, movidos / 2);
+    }
+}
+
+int pixels_diferentes(const Imagem& a, const Imagem& b, int tolerancia)
+{
+    int n = 0;
+    for (int y = 0; y < a.altura; ++y)
+        for (int x = 0; x < a.largura; ++x)
+            if (a.pixel(x, y).distancia(b.pixel(x, y)) > tolerancia) ++n;
+    return n;
+}
+
+TEST_F(Janela, FullTurnGivesBackTheStartImage)
+{
+    for (char eixo : {'x', 'Y'}) {
+        SCOPED_TRACE(std::string("360 presses of ") + eixo);
+        const Imagem inicio = v->teclas("", 'g');
+        // Not half way: a half turn about the axis maps the grid onto itself.
+        const Imagem meio = v->teclas(std::string(175, eixo), 'g');
+        ASSERT_GT(pixels_diferentes(inicio, meio, 8), 1000);
+        const Imagem volta = v->teclas(std::string(185, eixo), 'g');
+        EXPECT_LT(pixels_diferentes(inicio, volta, 8), 40);  // float sin/cos of 360 degrees
+    }
+}
+
+// With the eye 1 unit back, turning the solid far about X puts its far side deeper than 5
+// units; the depth range holds it all.
+TEST_F(Janela, FarSideIsStillDrawnWhenTurnedFarAboutX)
+{
+    for (int voltas : {60, 80}) {
+        SCOPED_TRACE("xRot -" + std::to_string(voltas));
+        v = std::make_unique<Visualizador>(programa());
+        const Imagem img = v->teclas(std::string(static_cast<std::size_t>(voltas), 'X'), 'n');
+        const Camera camera{-double(voltas), 0};
+        int fundos = 0, desenhados = 0;
+        for (const auto& anel : s->pts_super) {
+            for (const auto& p : anel) {
+                if (camera.profundidade_olho(p) > -5.0) continue;
+                double col, lin;
+                camera.pixel(p, col, lin);
+                ++fundos;
+                if (perto(img, col, lin, 1, aceso)) ++desenhados;
+            }
+        }
+        EXPECT_GT(fundos, 30);
+        EXPECT_GE(desenhados, fundos * 97 / 100);
+    }
+}
+
+TEST_F(Janela, ResizedWindowKeepsTheShorterSideAtTenUnitsAndTheShape)
+{
+    const struct {
+        int w, h;
+    } tamanhos[] = {{1024, 512}, {512, 1024}, {512, 512}};
+    for (const auto& t : tamanhos) {
+        SCOPED_TRACE(std::to_string(t.w) + " x " + std::to_string(t.h));
+        v->tela().redimensiona(v->janela(), t.w, t.h);
+        const Camera camera{0, 0, t.w, t.h};
+        bool ok = false;
+        const Imagem img = v->tela().espera_imagem(
+            v->janela(),
+            [&](const Imagem& i) { return i.largura == t.w && i.altura == t.h && fracao_desenhada(i, *s, camera) >= 0.99; },
+            std::chrono::seconds(20), ok);
+        EXPECT_TRUE(ok) << "the frame never matched the projection for this size";
+        // The top rim's ends sit 2.636 units either side of the axis, 51.2 pixels a unit.
+        const float* rim = s->pts_super[0][29];
+        double col, lin;
+        camera.pixel(rim, col, lin);
+        EXPECT_NEAR(col, t.w / 2.0 + 2.6358 * 51.2, 0.1);
+        EXPECT_TRUE(perto(img, col, lin, 1, cor(CINZA, 3)));
+    }
+}
+
+double cpu_segundos(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string linha;
+    std::getline(f, linha);
+    std::istringstream in(linha.substr(linha.rfind(')') + 2));
+    std::string campo;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && in >> campo; ++i) {
+        if (i == 14) utime = std::stol(campo);
+        if (i == 15) stime = std::stol(campo);
+    }
+    return double(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+TEST_F(Janela, UsesNoCpuWhileNothingHappensAndEndsWhenTheWindowCloses)
+{
+    v->teclas("gmn", 'n');
+    const double antes = cpu_segundos(v->processo().pid());
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the span measured
+    EXPECT_LE(cpu_segundos(v->processo().pid()) - antes, 0.011) << "CPU used while idle";
+    ASSERT_TRUE(v->processo().vivo());
+
+    v->tela().fecha(v->janela());
+    const auto estado = v->processo().espera_fim(std::chrono::seconds(10));
+    ASSERT_TRUE(estado.has_value()) << "still running after its window was closed";
+    EXPECT_TRUE(WIFEXITED(*estado));
+}
+
+}  // namespace

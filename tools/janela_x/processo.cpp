@@ -1,0 +1,106 @@
+#include "processo.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+Processo::Processo(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente,
+                   bool captura_saida, const std::string& erros)
+{
+    // Build argv and envp before forking: the child only calls async-signal-safe functions.
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string s = *e;
+        env[s.substr(0, s.find('='))] = s;
+    }
+    for (const auto& s : ambiente) env[s.substr(0, s.find('='))] = s;
+    std::vector<std::string> env_textos;
+    for (const auto& [nome, s] : env) env_textos.push_back(s);
+    std::vector<char*> envp, args;
+    for (auto& s : env_textos) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argv_textos = argv;
+    for (auto& s : argv_textos) args.push_back(s.data());
+    args.push_back(nullptr);
+
+    int tubo[2] = {-1, -1};
+    if (captura_saida && pipe2(tubo, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const int fd_erros = erros.empty() ? -1 : open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        if (captura_saida) dup2(tubo[1], STDOUT_FILENO);
+        if (fd_erros >= 0) dup2(fd_erros, STDERR_FILENO);
+        const int nulo = open("/dev/null", O_RDONLY);
+        if (nulo >= 0) dup2(nulo, STDIN_FILENO);
+        execvpe(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    if (fd_erros >= 0) close(fd_erros);
+    if (captura_saida) {
+        close(tubo[1]);
+        saida_ = tubo[0];
+        fcntl(saida_, F_SETFL, fcntl(saida_, F_GETFL) | O_NONBLOCK);
+    }
+}
+
+Processo::~Processo()
+{
+    termina();
+    if (saida_ >= 0) close(saida_);
+}
+
+std::string Processo::le_saida()
+{
+    std::string r;
+    if (saida_ < 0) return r;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(saida_, buf, sizeof buf);
+        if (n > 0) {
+            r.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;  // EAGAIN: nothing more for now; 0: closed
+    }
+    return r;
+}
+
+std::optional<int> Processo::espera_fim(std::chrono::milliseconds prazo)
+{
+    if (estado_) return estado_;
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    for (;;) {
+        int estado = 0;
+        const pid_t r = waitpid(pid_, &estado, WNOHANG);
+        if (r == pid_) {
+            estado_ = estado;
+            return estado_;
+        }
+        if (r < 0 || std::chrono::steady_clock::now() >= fim) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // poll interval
+    }
+}
+
+bool Processo::vivo() { return !espera_fim(std::chrono::milliseconds(0)); }
+
+void Processo::termina()
+{
+    if (pid_ <= 0 || estado_) return;
+    kill(pid_, SIGTERM);
+    if (!espera_fim(std::chrono::seconds(1))) {
+        kill(pid_, SIGKILL);
+        espera_fim(std::chrono::seconds(5));
+    }
+}

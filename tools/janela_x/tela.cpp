@@ -1,0 +1,182 @@
+#include "tela.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cctype>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Requests on a window that is going away are expected here: keep going instead of the
+// default handler's exit.
+int ignora_erro(Display*, XErrorEvent*) { return 0; }
+
+int deslocamento(unsigned long mascara)
+{
+    int s = 0;
+    while (mascara != 0 && (mascara & 1) == 0) {
+        mascara >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+constexpr auto intervalo = std::chrono::milliseconds(5);  // polling period of the waits
+
+}  // namespace
+
+Tela::Tela(const std::string& display)
+{
+    dpy_ = XOpenDisplay(display.c_str());
+    if (dpy_ == nullptr) throw std::runtime_error("cannot open X display " + display);
+    XSetErrorHandler(ignora_erro);
+}
+
+Tela::~Tela()
+{
+    if (dpy_ != nullptr) XCloseDisplay(dpy_);
+}
+
+void Tela::sincroniza() { XSync(dpy_, False); }
+
+JanelaId Tela::espera_janela(const std::string& titulo_procurado, std::chrono::milliseconds prazo)
+{
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    for (;;) {
+        Window raiz, pai, *filhos = nullptr;
+        unsigned int n = 0;
+        Window achada = 0;
+        if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &raiz, &pai, &filhos, &n)) {
+            for (unsigned int i = 0; i < n && achada == 0; ++i) {
+                XWindowAttributes a;
+                if (titulo(filhos[i]) == titulo_procurado && XGetWindowAttributes(dpy_, filhos[i], &a) &&
+                    a.map_state == IsViewable)
+                    achada = filhos[i];
+            }
+            if (filhos) XFree(filhos);
+        }
+        if (achada != 0) return achada;
+        if (std::chrono::steady_clock::now() >= fim) return 0;
+        std::this_thread::sleep_for(intervalo);
+    }
+}
+
+std::string Tela::titulo(JanelaId janela)
+{
+    char* nome = nullptr;
+    std::string r;
+    if (XFetchName(dpy_, janela, &nome) && nome != nullptr) {
+        r = nome;
+        XFree(nome);
+    }
+    return r;
+}
+
+void Tela::tamanho(JanelaId janela, int& largura, int& altura)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy_, janela, &a);
+    largura = a.width;
+    altura = a.height;
+}
+
+void Tela::posicao(JanelaId janela, int& x, int& y)
+{
+    Window filho;
+    XTranslateCoordinates(dpy_, janela, DefaultRootWindow(dpy_), 0, 0, &x, &y, &filho);
+}
+
+void Tela::move(JanelaId janela, int x, int y)
+{
+    XMoveWindow(dpy_, janela, x, y);
+    sincroniza();
+}
+
+void Tela::redimensiona(JanelaId janela, int largura, int altura)
+{
+    XResizeWindow(dpy_, janela, static_cast<unsigned>(largura), static_cast<unsigned>(altura));
+    sincroniza();
+}
+
+Imagem Tela::captura(JanelaId janela)
+{
+    Imagem r;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy_, janela, &a) || a.map_state != IsViewable) return r;
+    XImage* img = XGetImage(dpy_, janela, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+    if (img == nullptr) return r;
+    const int sr = deslocamento(img->red_mask), sg = deslocamento(img->green_mask), sb = deslocamento(img->blue_mask);
+    r.largura = a.width;
+    r.altura = a.height;
+    r.rgb.resize(static_cast<std::size_t>(a.width) * a.height * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            r.rgb[i++] = static_cast<std::uint8_t>((p & img->red_mask) >> sr);
+            r.rgb[i++] = static_cast<std::uint8_t>((p & img->green_mask) >> sg);
+            r.rgb[i++] = static_cast<std::uint8_t>((p & img->blue_mask) >> sb);
+        }
+    }
+    XDestroyImage(img);
+    return r;
+}
+
+void Tela::envia_tecla(JanelaId janela, unsigned long keysym, bool maiuscula)
+{
+    XKeyEvent e{};
+    e.display = dpy_;
+    e.window = janela;
+    e.root = DefaultRootWindow(dpy_);
+    e.subwindow = None;
+    e.time = CurrentTime;
+    e.x = e.y = 10;
+    e.x_root = e.y_root = 10;
+    e.same_screen = True;
+    e.keycode = XKeysymToKeycode(dpy_, keysym);
+    e.state = maiuscula ? ShiftMask : 0;
+    e.type = KeyPress;
+    XSendEvent(dpy_, janela, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
+    e.type = KeyRelease;
+    XSendEvent(dpy_, janela, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
+    XFlush(dpy_);
+}
+
+void Tela::tecla(JanelaId janela, char c)
+{
+    const char nome[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), '\0'};
+    envia_tecla(janela, XStringToKeysym(nome), std::isupper(static_cast<unsigned char>(c)) != 0);
+}
+
+void Tela::tecla_nome(JanelaId janela, const std::string& keysym)
+{
+    envia_tecla(janela, XStringToKeysym(keysym.c_str()), false);
+}
+
+void Tela::fecha(JanelaId janela)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = janela;
+    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, janela, False, NoEventMask, &e);
+    sincroniza();
+}
+
+Imagem Tela::espera_imagem(JanelaId janela, const std::function<bool(const Imagem&)>& condicao,
+                           std::chrono::milliseconds prazo, bool& ok)
+{
+    const auto fim = std::chrono::steady_clock::now() + prazo;
+    for (;;) {
+        Imagem img = captura(janela);
+        ok = img.largura > 0 && condicao(img);
+        if (ok || std::chrono::steady_clock::now() >= fim) return img;
+        std::this_thread::sleep_for(intervalo);
+    }
+}

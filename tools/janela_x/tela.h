@@ -1,0 +1,52 @@
+// A client connection to an X display that drives another program's window as a user
+// would: finds it by title, moves and resizes it, types keys, reads its pixels, closes it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "imagem.h"
+
+using JanelaId = unsigned long;  // an X Window
+
+class Tela {
+public:
+    explicit Tela(const std::string& display);  // throws std::runtime_error
+    ~Tela();
+    Tela(const Tela&) = delete;
+    Tela& operator=(const Tela&) = delete;
+
+    // The top-level window titled `titulo` once it is mapped and viewable, or 0 at the deadline.
+    JanelaId espera_janela(const std::string& titulo, std::chrono::milliseconds prazo);
+
+    std::string titulo(JanelaId janela);
+    void tamanho(JanelaId janela, int& largura, int& altura);
+    void posicao(JanelaId janela, int& x, int& y);  // relative to the root
+    void move(JanelaId janela, int x, int y);
+    void redimensiona(JanelaId janela, int largura, int altura);
+
+    // The window's whole content; an empty image if it cannot be read (not viewable, or
+    // not wholly on the screen).
+    Imagem captura(JanelaId janela);
+
+    // A key press and release of one character key, sent to the window (XSendEvent).
+    void tecla(JanelaId janela, char c);
+    // The same for a keysym name such as "Left" or "F1".
+    void tecla_nome(JanelaId janela, const std::string& keysym);
+
+    // What a window manager sends on the close button: WM_DELETE_WINDOW.
+    void fecha(JanelaId janela);
+
+    // Captures until `condicao` holds or `prazo` passes; returns the last capture and sets ok.
+    Imagem espera_imagem(JanelaId janela, const std::function<bool(const Imagem&)>& condicao,
+                         std::chrono::milliseconds prazo, bool& ok);
+
+    // Flushes the requests and waits for the server to have handled them.
+    void sincroniza();
+
+private:
+    void envia_tecla(JanelaId janela, unsigned long keysym, bool maiuscula);
+
+    struct _XDisplay* dpy_ = nullptr;
+};

@@ -19,117 +19,26 @@
 #include <string>
 #include <thread>
 
-#include "rampa.h"
-#include "superficie.h"
-#include "superficie_fechada.h"
+#include "cena.h"
 #include "visualizador.h"
 
 namespace {
-
-const Rgb CINZA{77, 77, 77}, VERDE{0, 255, 0}, VERMELHO{255, 0, 0}, AZUL{51, 51, 255};
-
-// Where the view puts a model point: turned by yRot about Y, then xRot about X (degrees),
-// orthographic with the shorter window side spanning -5..5.
-struct Camera {
-    double xRot = 0, yRot = 0;
-    int largura = 512, altura = 512;
-
-    void gira(const float p[3], double q[3]) const
-    {
-        const double b = yRot * std::numbers::pi / 180, a = xRot * std::numbers::pi / 180;
-        const double x = std::cos(b) * p[0] + std::sin(b) * p[2];
-        const double z = -std::sin(b) * p[0] + std::cos(b) * p[2];
-        q[0] = x;
-        q[1] = std::cos(a) * p[1] - std::sin(a) * z;
-        q[2] = std::sin(a) * p[1] + std::cos(a) * z;
-    }
-    // Window pixel (column, row from the top) of a model point.
-    void pixel(const float p[3], double& col, double& lin) const
-    {
-        double q[3];
-        gira(p, q);
-        const double escala = std::min(largura, altura) / 10.0;  // pixels per model unit
-        col = largura / 2.0 + q[0] * escala;
-        lin = altura - (altura / 2.0 + q[1] * escala);
-    }
-    double profundidade_olho(const float p[3]) const
-    {
-        double q[3];
-        gira(p, q);
-        return q[2] - 1.0;  // the eye translation
-    }
-};
-
-// Is there a pixel within `raio` of (col, lin) that satisfies `cond`?
-bool perto(const Imagem& img, double col, double lin, int raio, const std::function<bool(const Rgb&)>& cond)
-{
-    const int c0 = static_cast<int>(std::floor(col)), l0 = static_cast<int>(std::floor(lin));
-    for (int dl = -raio; dl <= raio; ++dl)
-        for (int dc = -raio; dc <= raio; ++dc)
-            if (img.dentro(c0 + dc, l0 + dl) && cond(img.pixel(c0 + dc, l0 + dl))) return true;
-    return false;
-}
-
-auto cor(const Rgb& alvo, int tolerancia) { return [=](const Rgb& p) { return p.distancia(alvo) <= tolerancia; }; }
-bool aceso(const Rgb& p) { return !p.preto(); }
-
-Rgb para_rgb(const Cor& c)
-{
-    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255))};
-}
-
-// The builder's report for the fixed profile.
-std::string relatorio_esperado()
-{
-    auto s = std::make_unique<Superficie>();
-    char* texto = nullptr;
-    std::size_t n = 0;
-    std::FILE* f = open_memstream(&texto, &n);
-    constroi_superficie(ctrlpoints, *s, f);
-    std::fclose(f);
-    std::string r(texto, n);
-    std::free(texto);
-    return r;
-}
-
-// Fraction of the vertices that are drawn (some lit pixel within one pixel) where `camera`
-// puts them.
-double fracao_desenhada(const Imagem& img, const Superficie& s, const Camera& camera)
-{
-    int acesos = 0, total = 0;
-    for (const auto& anel : s.pts_super) {
-        for (const auto& p : anel) {
-            double col, lin;
-            camera.pixel(p, col, lin);
-            ++total;
-            if (perto(img, col, lin, 1, aceso)) ++acesos;
-        }
-    }
-    return double(acesos) / total;
-}
-
-std::string programa() { return REVOLUCAO_BIN; }
 
 class Janela : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s = new Superficie;
-        preenche_fechada(ctrlpoints, *s);  // what the picture should show, from the closed forms
+        s = &superficie_verdadeira();  // what the picture should show, from the closed forms
         relatorio = new std::string(relatorio_esperado());
     }
-    static void TearDownTestSuite()
-    {
-        delete s;
-        delete relatorio;
-    }
+    static void TearDownTestSuite() { delete relatorio; }
     void SetUp() override { ASSERT_NO_THROW(v = std::make_unique<Visualizador>(programa())); }
 
-    static Superficie* s;
+    static const Superficie* s;
     static std::string* relatorio;
     std::unique_ptr<Visualizador> v;
 };
-Superficie* Janela::s = nullptr;
+const Superficie* Janela::s = nullptr;
 std::string* Janela::relatorio = nullptr;
 
 TEST_F(Janela, OpensTitled512SquareWithTheWholeReportBeforeTheFirstFrame)
@@ -181,49 +90,6 @@ TEST_F(Janela, GreyWireframeStandsWhereTheProjectionPutsItOnBlack)
             }
         }
     }
-}
-
-// Screen distance from (c, l) to the segment (c0, l0)-(c1, l1).
-double distancia_segmento(double c, double l, double c0, double l0, double c1, double l1)
-{
-    const double dc = c1 - c0, dl = l1 - l0, n = dc * dc + dl * dl;
-    const double u = n == 0 ? 0 : std::clamp(((c - c0) * dc + (l - l0) * dl) / n, 0.0, 1.0);
-    return std::hypot(c - (c0 + u * dc), l - (l0 + u * dl));
-}
-
-// The three frame vectors of [posu][posv] where the model points them, each in its colour.
-// Vectors shorter than a few pixels on the screen (pointing at the viewer) are not checked,
-// nor the points of one that a later-drawn vector covers.
-void espera_vetores(const Imagem& img, const Superficie& s, int posu, int posv, const Camera& camera = {})
-{
-    const float* p = s.pts_super[posu][posv];
-    const struct {
-        const float* v;
-        Rgb cor;
-        const char* nome;
-    } vetores[] = {{s.normais[posu][posv], VERDE, "normal"},
-                   {s.tangente1[posu][posv], VERMELHO, "tangente1"},
-                   {s.tangente2[posu][posv], AZUL, "tangente2"}};
-    double c0, l0, fim[3][2];
-    camera.pixel(p, c0, l0);
-    for (int i = 0; i < 3; ++i) {
-        const float q[3] = {p[0] + 0.5f * vetores[i].v[0], p[1] + 0.5f * vetores[i].v[1], p[2] + 0.5f * vetores[i].v[2]};
-        camera.pixel(q, fim[i][0], fim[i][1]);
-    }
-    int verificados = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::hypot(fim[i][0] - c0, fim[i][1] - l0) < 6) continue;
-        for (double f : {0.3, 0.6, 0.9}) {
-            const double col = c0 + f * (fim[i][0] - c0), lin = l0 + f * (fim[i][1] - l0);
-            bool coberto = false;
-            for (int d = i + 1; d < 3; ++d) coberto |= distancia_segmento(col, lin, c0, l0, fim[d][0], fim[d][1]) < 2.5;
-            if (coberto) continue;
-            ++verificados;
-            EXPECT_TRUE(perto(img, col, lin, 1, cor(vetores[i].cor, 3)))
-                << vetores[i].nome << " of [" << posu << "][" << posv << "] missing at " << f << " of its length";
-        }
-    }
-    EXPECT_GE(verificados, 3);
 }
 
 TEST_F(Janela, FrameVectorsFollowTheSelectionKeysWithWrapAround)
@@ -438,7 +304,8 @@ TEST_F(Janela, UsesNoCpuWhileNothingHappensAndEndsWhenTheWindowCloses)
     v->tela().fecha(v->janela());
     const auto estado = v->processo().espera_fim(std::chrono::seconds(10));
     ASSERT_TRUE(estado.has_value()) << "still running after its window was closed";
-    EXPECT_TRUE(WIFEXITED(*estado));
+    ASSERT_TRUE(WIFEXITED(*estado));
+    EXPECT_EQ(WEXITSTATUS(*estado), 0);
 }
 
 }  // namespace

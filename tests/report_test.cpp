@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,22 +42,28 @@ protected:
     std::string texto;
 };
 
+// Each line reads back with its format and prints again to the same text: the formats are
+// exactly "ponto%i = ( %f , %f , %f )", "Gaussiana = %f" and "Media = %f".
 TEST_F(Relatorio, HasThreeLinesPerSampleInTheFixedFormats)
 {
     ASSERT_FALSE(texto.empty());
     EXPECT_EQ(texto.back(), '\n');
     const auto l = linhas(texto);
     ASSERT_EQ(l.size(), 90u);
-    const std::string num = R"(-?\d+\.\d{6})";
-    const std::regex ponto("ponto(\\d+) = \\( " + num + " , " + num + " , " + num + " \\)");
-    const std::regex gauss("Gaussiana = " + num);
-    const std::regex media("Media = " + num);
+    char volta[128];
     for (int k = 0; k < aSteps; ++k) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(l[3 * k], m, ponto)) << l[3 * k];
-        EXPECT_EQ(std::stoi(m[1]), k);
-        EXPECT_TRUE(std::regex_match(l[3 * k + 1], gauss)) << l[3 * k + 1];
-        EXPECT_TRUE(std::regex_match(l[3 * k + 2], media)) << l[3 * k + 2];
+        int i = -1;
+        float x, y, z, g, m;
+        ASSERT_EQ(std::sscanf(l[3 * k].c_str(), "ponto%i = ( %f , %f , %f )", &i, &x, &y, &z), 4) << l[3 * k];
+        EXPECT_EQ(i, k);
+        std::snprintf(volta, sizeof volta, "ponto%i = ( %f , %f , %f )", i, x, y, z);
+        EXPECT_EQ(l[3 * k], volta);
+        ASSERT_EQ(std::sscanf(l[3 * k + 1].c_str(), "Gaussiana = %f", &g), 1) << l[3 * k + 1];
+        std::snprintf(volta, sizeof volta, "Gaussiana = %f", g);
+        EXPECT_EQ(l[3 * k + 1], volta);
+        ASSERT_EQ(std::sscanf(l[3 * k + 2].c_str(), "Media = %f", &m), 1) << l[3 * k + 2];
+        std::snprintf(volta, sizeof volta, "Media = %f", m);
+        EXPECT_EQ(l[3 * k + 2], volta);
     }
 }
 

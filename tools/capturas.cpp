@@ -15,7 +15,9 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path pasta = argv[2];
     try {
-        Visualizador v(argv[1], /*captura_saida=*/false);
+        OpcoesVisualizador opcoes;
+        opcoes.captura_saida = false;  // the report goes straight to this terminal
+        Visualizador v(argv[1], opcoes);
         std::filesystem::create_directories(pasta);
         const struct {
             const char* nome;

@@ -22,7 +22,12 @@ Processo::Processo(const std::vector<std::string>& argv, const std::vector<std::
         const std::string s = *e;
         env[s.substr(0, s.find('='))] = s;
     }
-    for (const auto& s : ambiente) env[s.substr(0, s.find('='))] = s;
+    for (const auto& s : ambiente) {
+        if (s.find('=') == std::string::npos)
+            env.erase(s);
+        else
+            env[s.substr(0, s.find('='))] = s;
+    }
     std::vector<std::string> env_textos;
     for (const auto& [nome, s] : env) env_textos.push_back(s);
     std::vector<char*> envp, args;

@@ -11,7 +11,8 @@
 
 class Processo {
 public:
-    // argv[0] is the program (searched on PATH). `ambiente` holds "NAME=value" overrides.
+    // argv[0] is the program (searched on PATH). `ambiente` holds "NAME=value" overrides, and
+    // "NAME" alone to remove a variable.
     // With captura_saida the child's stdout is kept for le_saida(); otherwise it is inherited.
     // stderr goes to `erros` if not empty, else it is inherited. Throws std::runtime_error.
     Processo(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente,

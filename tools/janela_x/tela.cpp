@@ -1,7 +1,9 @@
 #include "tela.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cctype>
 #include <stdexcept>
@@ -125,7 +127,7 @@ Imagem Tela::captura(JanelaId janela)
     return r;
 }
 
-void Tela::envia_tecla(JanelaId janela, unsigned long keysym, bool maiuscula)
+void Tela::envia_tecla(JanelaId janela, unsigned int keycode, unsigned int estado)
 {
     XKeyEvent e{};
     e.display = dpy_;
@@ -136,8 +138,8 @@ void Tela::envia_tecla(JanelaId janela, unsigned long keysym, bool maiuscula)
     e.x = e.y = 10;
     e.x_root = e.y_root = 10;
     e.same_screen = True;
-    e.keycode = XKeysymToKeycode(dpy_, keysym);
-    e.state = maiuscula ? ShiftMask : 0;
+    e.keycode = keycode;
+    e.state = estado;
     e.type = KeyPress;
     XSendEvent(dpy_, janela, True, KeyPressMask, reinterpret_cast<XEvent*>(&e));
     e.type = KeyRelease;
@@ -145,15 +147,64 @@ void Tela::envia_tecla(JanelaId janela, unsigned long keysym, bool maiuscula)
     XFlush(dpy_);
 }
 
+// The keycode that gives `keysym`, adding Shift to `estado` when it is the key's second
+// symbol; binds the spare keycode to it when no key has it.
+unsigned int Tela::keycode_para(unsigned long keysym, unsigned int& estado)
+{
+    const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
+    if (kc != 0) {
+        if (XkbKeycodeToKeysym(dpy_, kc, 0, 0) != keysym && XkbKeycodeToKeysym(dpy_, kc, 0, 1) == keysym)
+            estado |= ShiftMask;
+        return kc;
+    }
+    if (keycode_livre_ < 0) {
+        int menor = 0, maior = 0, por_tecla = 0;
+        XDisplayKeycodes(dpy_, &menor, &maior);
+        KeySym* mapa = XGetKeyboardMapping(dpy_, static_cast<KeyCode>(menor), maior - menor + 1, &por_tecla);
+        for (int c = maior; c >= menor && keycode_livre_ < 0; --c) {
+            bool vazia = true;
+            for (int i = 0; i < por_tecla; ++i) vazia &= mapa[(c - menor) * por_tecla + i] == NoSymbol;
+            if (vazia) keycode_livre_ = c;
+        }
+        XFree(mapa);
+        if (keycode_livre_ < 0) throw std::runtime_error("no spare keycode to bind");
+    }
+    KeySym ks = keysym;
+    XChangeKeyboardMapping(dpy_, keycode_livre_, 1, &ks, 1);
+    sincroniza();  // the mapping change reaches every client before the key does
+    return static_cast<unsigned int>(keycode_livre_);
+}
+
 void Tela::tecla(JanelaId janela, char c)
 {
-    const char nome[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(c))), '\0'};
-    envia_tecla(janela, XStringToKeysym(nome), std::isupper(static_cast<unsigned char>(c)) != 0);
+    unsigned int estado = 0;
+    const unsigned int kc = keycode_para(static_cast<unsigned char>(c), estado);  // ASCII keysyms are the codes
+    envia_tecla(janela, kc, estado);
 }
 
 void Tela::tecla_nome(JanelaId janela, const std::string& keysym)
 {
-    envia_tecla(janela, XStringToKeysym(keysym.c_str()), false);
+    unsigned int estado = 0;
+    const unsigned int kc = keycode_para(XStringToKeysym(keysym.c_str()), estado);
+    envia_tecla(janela, kc, estado);
+}
+
+bool Tela::tecla_codigo(JanelaId janela, unsigned char codigo)
+{
+    if (codigo >= 0x80 && codigo < 0xa0) return false;
+    unsigned int estado = 0;
+    unsigned long keysym = codigo;  // Latin-1 keysyms are the character codes
+    if (codigo == 0x7f) {
+        keysym = XK_Delete;
+    } else if (codigo < 0x20) {
+        // Xlib maps Ctrl with '@'..'_' (letters in lower case) and space to 0x00..0x1f.
+        estado = ControlMask;
+        keysym = codigo == 0 ? ' ' : (codigo | 0x40);
+        if (keysym >= 'A' && keysym <= 'Z') keysym += 'a' - 'A';
+    }
+    const unsigned int kc = keycode_para(keysym, estado);
+    envia_tecla(janela, kc, estado);
+    return true;
 }
 
 void Tela::fecha(JanelaId janela)

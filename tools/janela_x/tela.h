@@ -35,6 +35,12 @@ public:
     // The same for a keysym name such as "Left" or "F1".
     void tecla_nome(JanelaId janela, const std::string& keysym);
 
+    // A key press for which Xlib's XLookupString gives the one character `codigo`: printable
+    // Latin-1 through a key bound to that keysym (a spare keycode is bound when the keymap
+    // has none), control codes as Ctrl with the matching key, 127 as Delete. Returns false
+    // for 0x80..0x9f, which no keysym produces.
+    bool tecla_codigo(JanelaId janela, unsigned char codigo);
+
     // What a window manager sends on the close button: WM_DELETE_WINDOW.
     void fecha(JanelaId janela);
 
@@ -46,7 +52,9 @@ public:
     void sincroniza();
 
 private:
-    void envia_tecla(JanelaId janela, unsigned long keysym, bool maiuscula);
+    void envia_tecla(JanelaId janela, unsigned int keycode, unsigned int estado);
+    unsigned int keycode_para(unsigned long keysym, unsigned int& estado);
 
     struct _XDisplay* dpy_ = nullptr;
+    int keycode_livre_ = -1;  // bound on demand to keysyms the keymap lacks
 };

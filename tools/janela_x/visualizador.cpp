@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr auto prazo = std::chrono::seconds(20);  // generous for a loaded CI machine
-
 bool cor_do_modo_n(const Rgb& p)
 {
     const Rgb fixas[] = {{0, 0, 0}, {77, 77, 77}, {0, 255, 0}, {255, 0, 0}, {51, 51, 255}};
@@ -25,16 +23,19 @@ bool mostra_mapa(const Imagem& quadro)
     return outras > 200;  // a map colours thousands of pixels
 }
 
-Visualizador::Visualizador(const std::string& programa, bool captura_saida, int x, int y)
+Visualizador::Visualizador(const std::string& programa, const OpcoesVisualizador& opcoes)
+    : prazo_(opcoes.prazo)
 {
-    processo_ = std::make_unique<Processo>(std::vector<std::string>{programa},
-                                           std::vector<std::string>{"DISPLAY=" + servidor_.display(), "LIBGL_ALWAYS_SOFTWARE=1"},
-                                           captura_saida);
+    std::vector<std::string> argv = opcoes.prefixo;
+    argv.push_back(programa);
+    std::vector<std::string> ambiente = {"DISPLAY=" + servidor_.display(), "LIBGL_ALWAYS_SOFTWARE=1"};
+    ambiente.insert(ambiente.end(), opcoes.ambiente.begin(), opcoes.ambiente.end());
+    processo_ = std::make_unique<Processo>(argv, ambiente, opcoes.captura_saida, opcoes.erros);
     tela_ = std::make_unique<Tela>(servidor_.display());
-    janela_ = tela_->espera_janela(TITULO, prazo);
+    janela_ = tela_->espera_janela(TITULO, prazo_);
     if (janela_ == 0) throw std::runtime_error("no window titled \"" + std::string(TITULO) + "\" appeared");
     // With no window manager the window sits at (-1, -1), partly off the screen.
-    tela_->move(janela_, x, y);
+    tela_->move(janela_, opcoes.x, opcoes.y);
     Imagem q;
     espera([](const Imagem& i) {
         for (std::size_t k = 0; k < i.rgb.size(); ++k)
@@ -47,7 +48,7 @@ Visualizador::Visualizador(const std::string& programa, bool captura_saida, int 
 void Visualizador::espera(const std::function<bool(const Imagem&)>& condicao, Imagem& quadro, const char* o_que)
 {
     bool ok = false;
-    quadro = tela_->espera_imagem(janela_, condicao, prazo, ok);
+    quadro = tela_->espera_imagem(janela_, condicao, prazo_, ok);
     if (!ok) throw std::runtime_error(std::string("timed out waiting for ") + o_que);
 }
 

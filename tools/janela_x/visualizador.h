@@ -1,8 +1,11 @@
 // The viewer running in a private X server, driven through its window.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "imagem.h"
 #include "processo.h"
@@ -15,13 +18,21 @@ inline constexpr const char* TITULO = "Solido de Revolucao";
 // grey and the three frame-vector colours.
 bool mostra_mapa(const Imagem& quadro);
 
+struct OpcoesVisualizador {
+    bool captura_saida = true;             // keep stdout for saida_ate_primeiro_quadro(), else inherit it
+    std::vector<std::string> ambiente;     // more for the program's environment: "NAME=value", or "NAME" to remove
+    std::string erros;                     // a file for its stderr; empty: inherited
+    std::vector<std::string> prefixo;      // a command to run it under, such as valgrind and its options
+    std::chrono::seconds prazo{20};        // for the window, the first frame and every later wait
+    int x = 0, y = 0;                      // where the window is moved to
+};
+
 class Visualizador {
 public:
     // Starts Xvfb and `programa` in it with Mesa's software renderer, waits for its window,
-    // moves it fully onto the screen at (x, y) and waits for the first frame. With
-    // captura_saida the program's stdout is kept (saida()); otherwise it is inherited.
-    // Throws std::runtime_error when any step fails.
-    explicit Visualizador(const std::string& programa, bool captura_saida = true, int x = 0, int y = 0);
+    // moves it fully onto the screen and waits for the first frame. Throws
+    // std::runtime_error when any step fails.
+    explicit Visualizador(const std::string& programa, const OpcoesVisualizador& opcoes = {});
 
     Tela& tela() { return *tela_; }
     JanelaId janela() const { return janela_; }
@@ -42,6 +53,7 @@ public:
 private:
     void espera(const std::function<bool(const Imagem&)>& condicao, Imagem& quadro, const char* o_que);
 
+    std::chrono::seconds prazo_;
     ServidorX servidor_;
     std::unique_ptr<Processo> processo_;
     std::unique_ptr<Tela> tela_;

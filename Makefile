@@ -1,5 +1,6 @@
 # Thin wrapper around CMake; the build lives in build/.
 BUILD := build
+ASAN  := build-asan
 JOBS  := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: run test clean
@@ -16,11 +17,15 @@ run:
 	  ./$(BUILD)/tools/capturas ./$(BUILD)/revolucao_final $(BUILD)/screenshots; \
 	fi
 
+# Every test twice: as built for use, then with AddressSanitizer and UndefinedBehaviorSanitizer.
 test:
 	@tools/dependencias.sh test
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
+	cmake -S . -B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_SANITIZE=ON
+	cmake --build $(ASAN) -j $(JOBS)
+	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --no-tests=error
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN)

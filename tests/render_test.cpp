@@ -187,6 +187,34 @@ TEST_F(Quadro, ZeroCurvatureRangeColoursEveryVertexGreen)
     }
 }
 
+// Whatever the store, GL gets finite vertices and colours inside 0..1.
+TEST_F(Quadro, EveryModeSendsFiniteVerticesAndColoursInRange)
+{
+    auto plano = std::make_unique<Superficie>(*s);
+    for (auto& anel : plano->curvaturas)
+        for (auto& c : anel) c[0] = c[1] = -3.0f;
+    plano->MaiorGauss = plano->MenorGauss = plano->MaiorMed = plano->MenorMed = -3.0f;
+    auto paraboloide = std::make_unique<Superficie>();
+    const float P[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 3, 0}};
+    constroi_superficie(P, *paraboloide, nullptr);
+    for (const Superficie* sup : {s, plano.get(), paraboloide.get()}) {
+        for (char modo : {'n', 'g', 'm'}) {
+            limpa_gravacao();
+            desenha_objeto(*sup, modo, 35, 28);
+            for (const Chamada& c : gravacao()) {
+                for (int i = 0; i < 3; ++i) {
+                    if (c.tipo == Chamada::Vertex) {
+                        ASSERT_TRUE(std::isfinite(c.v[i])) << modo;
+                    }
+                    if (c.tipo == Chamada::Color) {
+                        ASSERT_TRUE(c.v[i] >= 0.0 && c.v[i] <= 1.0) << modo << " colour " << c.v[i];
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Quadro, AnyOtherModeDrawsNothing)
 {
     for (char modo : {'x', 'N', 'G', '\0'}) {

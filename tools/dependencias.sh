@@ -9,7 +9,7 @@ set -euo pipefail
 pacotes=(g++ cmake freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri xvfb libx11-dev libpng-dev)
 case "${1:-}" in
   run) ;;
-  test) pacotes+=(libgtest-dev) ;;
+  test) pacotes+=(libgtest-dev valgrind) ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 

@@ -5,17 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -278,27 +275,12 @@ TEST_F(Janela, ResizedWindowKeepsTheShorterSideAtTenUnitsAndTheShape)
     }
 }
 
-double cpu_segundos(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string linha;
-    std::getline(f, linha);
-    std::istringstream in(linha.substr(linha.rfind(')') + 2));
-    std::string campo;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && in >> campo; ++i) {
-        if (i == 14) utime = std::stol(campo);
-        if (i == 15) stime = std::stol(campo);
-    }
-    return double(utime + stime) / sysconf(_SC_CLK_TCK);
-}
-
 TEST_F(Janela, UsesNoCpuWhileNothingHappensAndEndsWhenTheWindowCloses)
 {
     v->teclas("gmn", 'n');
-    const double antes = cpu_segundos(v->processo().pid());
+    const double antes = v->processo().cpu();
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the span measured
-    EXPECT_LE(cpu_segundos(v->processo().pid()) - antes, 0.011) << "CPU used while idle";
+    EXPECT_LE(v->processo().cpu() - antes, 0.011) << "CPU used while idle";
     ASSERT_TRUE(v->processo().vivo());
 
     v->tela().fecha(v->janela());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are installed.
-#   tools/dependencias.sh run|test
+#   tools/dependencias.sh run|test|bench
 # As root it installs what is missing with apt-get; otherwise it prints the command and fails.
 set -euo pipefail
 
@@ -10,7 +10,8 @@ pacotes=(g++ cmake freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri xvfb libx11-dev
 case "${1:-}" in
   run) ;;
   test) pacotes+=(libgtest-dev valgrind) ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) pacotes+=(libbenchmark-dev) ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 faltam=()

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -96,6 +98,28 @@ std::optional<int> Processo::espera_fim(std::chrono::milliseconds prazo)
         if (r < 0 || std::chrono::steady_clock::now() >= fim) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));  // poll interval
     }
+}
+
+double Processo::cpu() const
+{
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+    std::string linha;
+    if (!std::getline(f, linha)) return 0;
+    // Fields after the command name, which may hold spaces: state is field 3, utime 14, stime 15.
+    std::istringstream in(linha.substr(linha.rfind(')') + 2));
+    std::string campo;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && in >> campo; ++i)
+        if (i >= 14) ticks += std::stod(campo);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double Processo::pico_memoria_mib() const
+{
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string linha; std::getline(f, linha);)
+        if (linha.rfind("VmHWM:", 0) == 0) return std::stod(linha.substr(6)) / 1024.0;  // kB
+    return 0;
 }
 
 bool Processo::vivo() { return !espera_fim(std::chrono::milliseconds(0)); }

@@ -32,6 +32,12 @@ public:
     // Has the child not ended yet?
     bool vivo();
 
+    // CPU time used so far (user plus system), in seconds; 0 once it has ended.
+    double cpu() const;
+
+    // Peak resident set so far (VmHWM), in MiB; 0 once it has ended.
+    double pico_memoria_mib() const;
+
     // SIGTERM, then SIGKILL if it has not gone within a second; reaps it.
     void termina();
 

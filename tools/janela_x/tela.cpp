@@ -104,19 +104,24 @@ void Tela::redimensiona(JanelaId janela, int largura, int altura)
 
 Imagem Tela::captura(JanelaId janela)
 {
-    Imagem r;
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(dpy_, janela, &a) || a.map_state != IsViewable) return r;
-    XImage* img = XGetImage(dpy_, janela, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+    if (!XGetWindowAttributes(dpy_, janela, &a) || a.map_state != IsViewable) return {};
+    return captura(janela, 0, 0, a.width, a.height);
+}
+
+Imagem Tela::captura(JanelaId janela, int x0, int y0, int largura, int altura)
+{
+    Imagem r;
+    XImage* img = XGetImage(dpy_, janela, x0, y0, static_cast<unsigned>(largura), static_cast<unsigned>(altura),
                             AllPlanes, ZPixmap);
     if (img == nullptr) return r;
     const int sr = deslocamento(img->red_mask), sg = deslocamento(img->green_mask), sb = deslocamento(img->blue_mask);
-    r.largura = a.width;
-    r.altura = a.height;
-    r.rgb.resize(static_cast<std::size_t>(a.width) * a.height * 3);
+    r.largura = largura;
+    r.altura = altura;
+    r.rgb.resize(static_cast<std::size_t>(largura) * altura * 3);
     std::size_t i = 0;
-    for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
+    for (int y = 0; y < altura; ++y) {
+        for (int x = 0; x < largura; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
             r.rgb[i++] = static_cast<std::uint8_t>((p & img->red_mask) >> sr);
             r.rgb[i++] = static_cast<std::uint8_t>((p & img->green_mask) >> sg);

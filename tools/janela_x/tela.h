@@ -29,6 +29,8 @@ public:
     // The window's whole content; an empty image if it cannot be read (not viewable, or
     // not wholly on the screen).
     Imagem captura(JanelaId janela);
+    // A rectangle of it, in window coordinates; it must lie on the screen.
+    Imagem captura(JanelaId janela, int x, int y, int largura, int altura);
 
     // A key press and release of one character key, sent to the window (XSendEvent).
     void tecla(JanelaId janela, char c);

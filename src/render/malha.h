@@ -24,6 +24,9 @@ void para_cada_segmento(F&& f)
     for (int k = 0; k < aSteps; ++k) f(Familia::fecho, ANEIS - 1, k, 0, k);
 }
 
+// glVertex3f of vertex [j][k], in model units.
+void vertice_gl(const Superficie& s, int j, int k);
+
 // Grey wireframe: each segment its own two-vertex GL_LINE_STRIP; the grey is set on the
 // meridians and inherited by the other families.
 void desenha_malha(const Superficie& s);

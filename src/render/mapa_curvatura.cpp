@@ -15,7 +15,7 @@ void desenha_mapa(const Superficie& s, Curvatura qual)
     auto vertice = [&](int j, int k) {
         const Cor cor = cor_rampa(s.curvaturas[j][k][c], menor, intervalo);
         glColor3f(cor.r, cor.g, cor.b);
-        glVertex3f(s.pts_super[j][k][0], s.pts_super[j][k][1], s.pts_super[j][k][2]);
+        vertice_gl(s, j, k);
     };
     // Colours blend along each segment under the default smooth shading.
     para_cada_segmento([&](Familia, int ja, int ka, int jb, int kb) {

@@ -5,7 +5,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <cctype>
 #include <stdexcept>
 #include <thread>
 

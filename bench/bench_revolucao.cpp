@@ -57,11 +57,7 @@ Partida parte(const std::string& display, Tela& tela, const std::string& program
     JanelaId janela = 0;
     while ((janela = tela.espera_janela(TITULO, std::chrono::milliseconds(0))) == 0) std::this_thread::sleep_for(pausa);
     // The window sits at (-1, -1): read a rectangle that is on the screen.
-    for (;;) {
-        const Imagem img = tela.captura(janela, 200, 240, 112, 32);
-        if (std::any_of(img.rgb.begin(), img.rgb.end(), [](std::uint8_t c) { return c > 40; })) break;
-        std::this_thread::sleep_for(pausa);
-    }
+    while (!tela.captura(janela, 200, 240, 112, 32).algo_aceso()) std::this_thread::sleep_for(pausa);
     Partida r{segundos(Relogio::now() - t0), p.pico_memoria_mib(), 0};
     if (ocioso > 0) {
         const double antes = p.cpu();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 
+#include "relatorio_texto.h"
 #include "superficie_fechada.h"
 
 
@@ -69,18 +70,10 @@ Rgb para_rgb(const Cor& c)
     return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255))};
 }
 
-// The builder's report for the fixed profile.
 std::string relatorio_esperado()
 {
     auto s = std::make_unique<Superficie>();
-    char* texto = nullptr;
-    std::size_t n = 0;
-    std::FILE* f = open_memstream(&texto, &n);
-    constroi_superficie(ctrlpoints, *s, f);
-    std::fclose(f);
-    std::string r(texto, n);
-    std::free(texto);
-    return r;
+    return relatorio_de(ctrlpoints, *s);
 }
 
 // Fraction of the vertices that are drawn (some lit pixel within one pixel) where `camera`

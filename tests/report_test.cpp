@@ -11,21 +11,10 @@
 #include <vector>
 
 #include "referencia.h"
+#include "relatorio_texto.h"
 #include "superficie.h"
 
 namespace {
-
-std::string relatorio_de(const float P[4][3], Superficie& s)
-{
-    char* texto = nullptr;
-    std::size_t tamanho = 0;
-    std::FILE* saida = open_memstream(&texto, &tamanho);
-    constroi_superficie(P, s, saida);
-    std::fclose(saida);
-    std::string r(texto, tamanho);
-    std::free(texto);
-    return r;
-}
 
 std::vector<std::string> linhas(const std::string& texto)
 {

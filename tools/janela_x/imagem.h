@@ -28,6 +28,13 @@ struct Imagem {
         return {p[0], p[1], p[2]};
     }
     bool dentro(int x, int y) const { return x >= 0 && y >= 0 && x < largura && y < altura; }
+    // Has anything been drawn? Some channel of some pixel clearly above black.
+    bool algo_aceso() const
+    {
+        for (std::uint8_t c : rgb)
+            if (c > 40) return true;
+        return false;
+    }
     bool operator==(const Imagem&) const = default;
 };
 

@@ -179,12 +179,7 @@ unsigned int Tela::keycode_para(unsigned long keysym, unsigned int& estado)
     return static_cast<unsigned int>(keycode_livre_);
 }
 
-void Tela::tecla(JanelaId janela, char c)
-{
-    unsigned int estado = 0;
-    const unsigned int kc = keycode_para(static_cast<unsigned char>(c), estado);  // ASCII keysyms are the codes
-    envia_tecla(janela, kc, estado);
-}
+void Tela::tecla(JanelaId janela, char c) { tecla_codigo(janela, static_cast<unsigned char>(c)); }
 
 void Tela::tecla_nome(JanelaId janela, const std::string& keysym)
 {

@@ -37,11 +37,7 @@ Visualizador::Visualizador(const std::string& programa, const OpcoesVisualizador
     // With no window manager the window sits at (-1, -1), partly off the screen.
     tela_->move(janela_, opcoes.x, opcoes.y);
     Imagem q;
-    espera([](const Imagem& i) {
-        for (std::size_t k = 0; k < i.rgb.size(); ++k)
-            if (i.rgb[k] > 40) return true;
-        return false;
-    }, q, "the first frame");
+    espera([](const Imagem& i) { return i.algo_aceso(); }, q, "the first frame");
     saida_inicial_ = processo_->le_saida();
 }
 

@@ -1,8 +1,7 @@
 // What the viewer costs to run. Every figure is measured side by side with its reference
-// in one run, on one private X server with Mesa's software renderer, and printed with the
-// ratio. Usage: bench_revolucao [--json FILE]
-#include <benchmark/benchmark.h>
-
+// in one run, on private X servers with Mesa's software renderer, and printed with the
+// ratio and a verdict against its target; the exit status is 1 when a target is missed.
+// Usage: bench_revolucao [--json FILE]
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -10,134 +9,127 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "contexto_gl.h"
-#include "desenha_objeto.h"
-#include "malha.h"
-#include "processo.h"
-#include "projecao.h"
-#include "rampa.h"
-#include "servidor_x.h"
-#include "superficie.h"
-#include "tela.h"
-#include "vetores.h"
-#include "visualizador.h"
+#include "harness/contexto_gl.h"
+#include "harness/servidor_x.h"
+#include "harness/tela.h"
+#include "partidas.h"
+#include "pisos.h"
+#include "shell/callbacks.h"
+#include "surface/superficie.h"
 
 namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-double mediana(std::vector<double> v)
+double quantil(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    const double i = q * static_cast<double>(v.size() - 1);
+    const std::size_t a = static_cast<std::size_t>(i);
+    const std::size_t b = std::min(a + 1, v.size() - 1);
+    return v[a] + (i - static_cast<double>(a)) * (v[b] - v[a]);
 }
-
-double segundos(Relogio::duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct Partida {
-    double ate_quadro;  // s from spawning to the first lit pixel
-    double pico_rss;    // MiB, after the first frame
-    double cpu_ocioso;  // s of CPU over the idle span, when measured
-};
-
-// Spawns `programa`, waits for its window and for a lit pixel near the centre (both the
-// viewer and the minimal program draw there), then closes it and waits for it to end.
-Partida parte(const std::string& display, Tela& tela, const std::string& programa, double ocioso)
-{
-    const auto pausa = std::chrono::microseconds(200);  // polling period: well under a frame
-    const auto t0 = Relogio::now();
-    Processo p({programa}, {"DISPLAY=" + display, "LIBGL_ALWAYS_SOFTWARE=1"}, true);
-    JanelaId janela = 0;
-    while ((janela = tela.espera_janela(TITULO, std::chrono::milliseconds(0))) == 0) std::this_thread::sleep_for(pausa);
-    // The window sits at (-1, -1): read a rectangle that is on the screen.
-    while (!tela.captura(janela, 200, 240, 112, 32).algo_aceso()) std::this_thread::sleep_for(pausa);
-    Partida r{segundos(Relogio::now() - t0), p.pico_memoria_mib(), 0};
-    if (ocioso > 0) {
-        const double antes = p.cpu();
-        std::this_thread::sleep_for(std::chrono::duration<double>(ocioso));  // the span measured
-        r.cpu_ocioso = p.cpu() - antes;
-    }
-    p.le_saida();
-    tela.fecha(janela);
-    p.espera_fim(std::chrono::seconds(10));
-    while (tela.espera_janela(TITULO, std::chrono::milliseconds(0)) != 0) std::this_thread::sleep_for(pausa);
-    return r;
-}
-
-// The floor for one frame: the same picture as desenha_objeto, as one GL_LINES batch.
-void lote(const Superficie& s, char modo)
-{
-    const int c = modo == 'g' ? 0 : 1;
-    const float menor = c == 0 ? s.MenorGauss : s.MenorMed;
-    const float intervalo = (c == 0 ? s.MaiorGauss : s.MaiorMed) - menor;
-    auto vertice = [&](int j, int k) {
-        if (modo != 'n') {
-            const Cor cor = cor_rampa(s.curvaturas[j][k][c], menor, intervalo);
-            glColor3f(cor.r, cor.g, cor.b);
-        }
-        glVertex3fv(s.pts_super[j][k]);
-    };
-    glBegin(GL_LINES);
-    if (modo == 'n') glColor3f(0.3f, 0.3f, 0.3f);
-    para_cada_segmento([&](Familia, int ja, int ka, int jb, int kb) {
-        vertice(ja, ka);
-        vertice(jb, kb);
-    });
-    if (modo == 'n') {
-        const float* p = s.pts_super[1][1];
-        for (const float* v : {s.normais[1][1], s.tangente1[1][1], s.tangente2[1][1]}) {
-            glVertex3fv(p);
-            glVertex3f(p[0] + tam_vect * v[0], p[1] + tam_vect * v[1], p[2] + tam_vect * v[2]);
-        }
-    }
-    glEnd();
-}
-
-template <class F>
-double quadro(F&& desenha)
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFinish();
-    const auto t0 = Relogio::now();
-    desenha();
-    glFinish();
-    return segundos(Relogio::now() - t0);
-}
-
-class Coletor : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.iterations > 0) por_construcao = r.real_accumulated_time / static_cast<double>(r.iterations);
-    }
-    double por_construcao = 0;  // s
-};
-
-void BM_constroi_superficie(benchmark::State& estado)
-{
-    auto s = std::make_unique<Superficie>();
-    for (auto _ : estado) {
-        constroi_superficie(ctrlpoints, *s, nullptr);
-        benchmark::DoNotOptimize(s.get());
-        benchmark::ClobberMemory();
-    }
-    estado.SetItemsProcessed(estado.iterations() * ANEIS * aSteps);
-}
+double mediana(const std::vector<double>& v) { return quantil(v, 0.5); }
 
 struct Figura {
     std::string nome, unidade;
-    double programa, referencia;  // referencia < 0: none
-    std::string alvo;
+    double programa;
+    std::optional<double> referencia;
+    std::optional<double> razao;  // measured: the median of paired ratios, or of the medians
+    std::optional<std::pair<double, double>> espalhamento;  // quartiles of the paired ratios
+    std::optional<double> alvo;  // largest acceptable ratio (or value, with no reference)
+
+    bool cumpre() const
+    {
+        if (!alvo) return true;
+        return razao ? *razao <= *alvo : programa <= *alvo;
+    }
 };
+
+// Start to first frame over `pares` alternating pairs of runs, warm or with Mesa's shader
+// cache off (a first-ever run); the ratio is the median of the pairs' ratios.
+void partidas(const std::string& nome, const std::vector<std::string>& ambiente, int pares, const std::string& servidor_x, Tela& tela,
+              std::vector<Figura>& figuras)
+{
+    std::vector<double> ate_v, ate_m, cpu_v, cpu_m, razoes, razoes_cpu;
+    for (int i = 0; i < pares + 2; ++i) {  // the first two pairs warm the caches up
+        Partida v{}, m{};
+        if (i % 2 == 0) {
+            v = parte(servidor_x, tela, REVOLUCAO_BIN, ambiente);
+            m = parte(servidor_x, tela, MINIMO_BIN, ambiente);
+        } else {
+            m = parte(servidor_x, tela, MINIMO_BIN, ambiente);
+            v = parte(servidor_x, tela, REVOLUCAO_BIN, ambiente);
+        }
+        if (i < 2) continue;
+        ate_v.push_back(v.ate_quadro);
+        ate_m.push_back(m.ate_quadro);
+        cpu_v.push_back(v.cpu);
+        cpu_m.push_back(m.cpu);
+        razoes.push_back(v.ate_quadro / m.ate_quadro);
+        if (m.cpu > 0) razoes_cpu.push_back(v.cpu / m.cpu);
+    }
+    const std::string n = " (" + std::to_string(pares) + " pairs)";
+    figuras.push_back({"start to first frame, " + nome + n, "ms", mediana(ate_v) * 1e3, mediana(ate_m) * 1e3, mediana(razoes),
+                       std::pair{quantil(razoes, 0.25), quantil(razoes, 0.75)}, 1.05});
+    figuras.push_back({"  CPU time by then, " + nome, "ms", mediana(cpu_v) * 1e3, mediana(cpu_m) * 1e3,
+                       razoes_cpu.empty() ? std::nullopt : std::optional(mediana(razoes_cpu)),
+                       razoes_cpu.empty() ? std::nullopt : std::optional(std::pair{quantil(razoes_cpu, 0.25), quantil(razoes_cpu, 0.75)}),
+                       std::nullopt});
+}
+
+template <class F>
+double cronometra(F&& quadro)
+{
+    glFinish();
+    const auto t0 = Relogio::now();
+    quadro();
+    glFinish();
+    return std::chrono::duration<double>(Relogio::now() - t0).count();
+}
+
+// One frame of each mode as the viewer draws it (display, then glFinish), against the same
+// picture as one batch and from a vertex buffer, and the fixed cost of a frame.
+void quadros(const std::string& servidor_x, std::vector<Figura>& figuras, std::string& renderizador)
+{
+    ContextoGL contexto(servidor_x, LADO_JANELA, LADO_JANELA);
+    renderizador = contexto.renderizador();
+    constroi_superficie(ctrlpoints, superficie);
+    vista = Vista{};
+    altera_tamanho(LADO_JANELA, LADO_JANELA);
+    constexpr int QUADROS = 300, AQUECIMENTO = 20;
+    std::vector<double> um;
+    for (char modo : {'n', 'g', 'm'}) {
+        vista.tipo_obj = modo;
+        const QuadroLote lote(superficie, modo, vista.posu, vista.posv);
+        const QuadroVbo vbo(superficie, modo, vista.posu, vista.posv);
+        std::vector<double> prog, t_lote, t_vbo;
+        for (int i = 0; i < QUADROS + AQUECIMENTO; ++i) {
+            const double a = cronometra([] { ::display(); });
+            const double b = cronometra([&] { lote.desenha(); });
+            const double c = cronometra([&] { vbo.desenha(); });
+            const double d = cronometra([] { quadro_um_segmento(); });
+            if (i < AQUECIMENTO) continue;
+            prog.push_back(a);
+            t_lote.push_back(b);
+            t_vbo.push_back(c);
+            um.push_back(d);
+        }
+        const std::string m = std::string("frame, mode '") + modo + "'";
+        const double p = mediana(prog);
+        figuras.push_back({m + " vs one batch", "ms", p * 1e3, mediana(t_lote) * 1e3, p / mediana(t_lote), std::nullopt, 1.10});
+        figuras.push_back({m + " vs VBO", "ms", p * 1e3, mediana(t_vbo) * 1e3, p / mediana(t_vbo), std::nullopt, 1.25});
+    }
+    figuras.push_back({"frame with one segment (fixed cost)", "ms", mediana(um) * 1e3, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+}
 
 std::string cpu_modelo()
 {
@@ -145,6 +137,21 @@ std::string cpu_modelo()
     for (std::string linha; std::getline(f, linha);)
         if (linha.rfind("model name", 0) == 0) return linha.substr(linha.find(':') + 2);
     return "unknown";
+}
+
+std::string hoje()
+{
+    char data[32];
+    const std::time_t agora = std::time(nullptr);
+    std::strftime(data, sizeof data, "%Y-%m-%d", std::gmtime(&agora));
+    return data;
+}
+
+std::string com_unidade(double x, const std::string& unidade)
+{
+    char t[48];
+    std::snprintf(t, sizeof t, "%.3f %s", x, unidade.c_str());
+    return t;
 }
 
 }  // namespace
@@ -161,98 +168,94 @@ int main(int argc, char** argv)
         }
     }
     try {
-        ServidorX servidor(1024, 768);
-        Tela tela(servidor.display());
         std::vector<Figura> figuras;
-
-        // Start to first frame, peak memory and idle CPU: alternating runs of the two programs.
-        constexpr int RODADAS = 11;
-        std::vector<double> ate_v, ate_m, rss_v, rss_m;
-        double ocioso_v = 0, ocioso_m = 0;
-        for (int i = 0; i < RODADAS; ++i) {
-            const bool ultima = i == RODADAS - 1;
-            for (int lado = 0; lado < 2; ++lado) {
-                const bool visualizador = (lado == 0) == (i % 2 == 0);
-                const Partida p = parte(servidor.display(), tela, visualizador ? REVOLUCAO_BIN : MINIMO_BIN, ultima ? 2.0 : 0.0);
-                (visualizador ? ate_v : ate_m).push_back(p.ate_quadro);
-                (visualizador ? rss_v : rss_m).push_back(p.pico_rss);
-                if (ultima) (visualizador ? ocioso_v : ocioso_m) = p.cpu_ocioso;
-            }
-        }
-        figuras.push_back({"start to first frame (median of " + std::to_string(RODADAS) + ")", "ms", mediana(ate_v) * 1e3,
-                           mediana(ate_m) * 1e3, "<= 1.10"});
-
-        // Frame cost: desenha_objeto + glFinish against the same picture as one batch.
         std::string renderizador;
         {
-            ContextoGL contexto(servidor.display(), 512, 512);
-            renderizador = contexto.renderizador();
-            auto s = std::make_unique<Superficie>();
-            constroi_superficie(ctrlpoints, *s, nullptr);
-            const Ortho o = limites_ortho(512, 512);
-            glViewport(0, 0, 512, 512);
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(o.esquerda, o.direita, o.baixo, o.cima, o.perto, o.longe);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            glTranslatef(0, 0, -1);
-            constexpr int QUADROS = 300;
-            for (char modo : {'n', 'g', 'm'}) {
-                std::vector<double> prog, piso;
-                for (int i = 0; i < QUADROS + 20; ++i) {  // the first 20 warm up
-                    const double a = quadro([&] { desenha_objeto(*s, modo, 1, 1); });
-                    const double b = quadro([&] { lote(*s, modo); });
-                    if (i >= 20) {
-                        prog.push_back(a);
-                        piso.push_back(b);
-                    }
-                }
-                figuras.push_back({std::string("frame, mode '") + modo + "' (median of " + std::to_string(QUADROS) + ")", "ms",
-                                   mediana(prog) * 1e3, mediana(piso) * 1e3, "<= 2"});
+            ServidorX servidor(1024, 768);
+            Tela tela(servidor.display());
+            partidas("warm", {}, 40, servidor.display(), tela, figuras);
+            partidas("shader cache off", {"MESA_SHADER_CACHE_DISABLE=true", "MESA_GLSL_CACHE_DISABLE=true"}, 40, servidor.display(),
+                     tela, figuras);
+            quadros(servidor.display(), figuras, renderizador);
+        }
+
+        // Peak memory after all three modes, and idle CPU at the scheduler's resolution.
+        constexpr int RODADAS = 5;
+        constexpr double OCIOSO = 3.0;
+        std::vector<double> rss_v, rss_m, ocioso_v, ocioso_m;
+        for (int i = 0; i < RODADAS; ++i) {
+            const Permanencia v = permanece(REVOLUCAO_BIN, i == 0 ? OCIOSO : 0);
+            const Permanencia m = permanece(MINIMO_BIN, i == 0 ? OCIOSO : 0);
+            rss_v.push_back(v.pico_rss);
+            rss_m.push_back(m.pico_rss);
+            if (i == 0) {
+                ocioso_v.push_back(v.cpu_ocioso);
+                ocioso_m.push_back(m.cpu_ocioso);
             }
         }
-        figuras.push_back({"peak RSS (median)", "MiB", mediana(rss_v), mediana(rss_m), "<= 1.05"});
-        figuras.push_back({"CPU while idle, 2 s", "s", ocioso_v, ocioso_m, "0"});
+        figuras.push_back({"peak RSS after all modes (median of " + std::to_string(RODADAS) + ")", "MiB", mediana(rss_v), mediana(rss_m),
+                           mediana(rss_v) / mediana(rss_m), std::nullopt, 1.05});
+        figuras.push_back({"CPU while idle, 3 s", "ms", ocioso_v[0] * 1e3, ocioso_m[0] * 1e3, std::nullopt, std::nullopt, 1.0});
 
-        // Surface build, by Google Benchmark.
-        int bargc = 1;
-        benchmark::Initialize(&bargc, argv);
-        benchmark::RegisterBenchmark("constroi_superficie", BM_constroi_superficie)->MinTime(0.5);
-        Coletor coletor;
-        benchmark::RunSpecifiedBenchmarks(&coletor);
-        figuras.push_back({"surface build, per vertex", "ns", coletor.por_construcao * 1e9 / (ANEIS * aSteps), -1, ""});
+        // The surface build, on its own.
+        {
+            auto s = std::make_unique<Superficie>();
+            std::vector<double> t;
+            for (int i = 0; i < 400; ++i) {
+                const auto t0 = Relogio::now();
+                constroi_superficie(ctrlpoints, *s);
+                t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+            }
+            figuras.push_back({"surface build, per vertex (median of 400)", "ns", mediana(t) * 1e9 / (ANEIS * aSteps), std::nullopt,
+                               std::nullopt, std::nullopt, std::nullopt});
+        }
 
-        std::printf("revolucao_final benchmarks: %s, %ld cores; Xvfb, %s\n", cpu_modelo().c_str(), sysconf(_SC_NPROCESSORS_ONLN),
-                    renderizador.c_str());
-        std::printf("reference: a minimal freeglut program (start, memory, idle); the same picture as one GL_LINES batch (frames)\n\n");
-        std::printf("%-40s %12s %12s %7s  %s\n", "figure", "viewer", "reference", "ratio", "target");
+        bool todos = true;
+        std::printf("revolucao_final benchmarks, %s: %s, %ld cores; Xvfb, %s\n", hoje().c_str(), cpu_modelo().c_str(),
+                    sysconf(_SC_NPROCESSORS_ONLN), renderizador.c_str());
+        std::printf("references: a minimal freeglut program (start, memory, idle); the same picture as one GL_LINES batch and\n"
+                    "from a VBO (frames). Ratios are of medians, or the median of paired ratios with its quartiles.\n\n");
+        std::printf("%-46s %12s %12s %18s %8s  %s\n", "figure", "viewer", "reference", "ratio", "target", "verdict");
+        nlohmann::json saida = {{"date", hoje()}, {"cpu", cpu_modelo()}, {"cores", sysconf(_SC_NPROCESSORS_ONLN)}, {"renderer", renderizador}};
         for (const Figura& f : figuras) {
-            char ref[32] = "", razao[16] = "";
-            if (f.referencia >= 0) std::snprintf(ref, sizeof ref, "%.3f %s", f.referencia, f.unidade.c_str());
-            if (f.referencia > 0) std::snprintf(razao, sizeof razao, "%.2f", f.programa / f.referencia);
-            char prog[32];
-            std::snprintf(prog, sizeof prog, "%.3f %s", f.programa, f.unidade.c_str());
-            std::printf("%-40s %12s %12s %7s  %s\n", f.nome.c_str(), prog, ref, razao, f.alvo.c_str());
+            std::string razao, alvo, veredito;
+            char t[64];
+            if (f.razao) {
+                std::snprintf(t, sizeof t, "%.3f", *f.razao);
+                razao = t;
+                if (f.espalhamento) {
+                    std::snprintf(t, sizeof t, " (%.2f-%.2f)", f.espalhamento->first, f.espalhamento->second);
+                    razao += t;
+                }
+            }
+            if (f.alvo) {
+                std::snprintf(t, sizeof t, f.razao ? "<= %.2f" : "<= %.0f %s", *f.alvo, f.unidade.c_str());
+                alvo = t;
+                veredito = f.cumpre() ? "ok" : "MISSED";
+                todos &= f.cumpre();
+            }
+            std::printf("%-46s %12s %12s %18s %8s  %s\n", f.nome.c_str(), com_unidade(f.programa, f.unidade).c_str(),
+                        f.referencia ? com_unidade(*f.referencia, f.unidade).c_str() : "", razao.c_str(), alvo.c_str(), veredito.c_str());
+            nlohmann::json j = {{"name", f.nome}, {"unit", f.unidade}, {"viewer", f.programa}};
+            if (f.referencia) j["reference"] = *f.referencia;
+            if (f.razao) j["ratio"] = *f.razao;
+            if (f.espalhamento) j["ratio_quartiles"] = {f.espalhamento->first, f.espalhamento->second};
+            if (f.alvo) {
+                j["target"] = *f.alvo;
+                j["met"] = f.cumpre();
+            }
+            saida["figures"].push_back(j);
         }
         if (!json.empty()) {
             std::ofstream out(json);
-            out << "{\n  \"cpu\": \"" << cpu_modelo() << "\",\n  \"cores\": " << sysconf(_SC_NPROCESSORS_ONLN)
-                << ",\n  \"renderer\": \"" << renderizador << "\",\n  \"figures\": [\n";
-            for (std::size_t i = 0; i < figuras.size(); ++i) {
-                const Figura& f = figuras[i];
-                out << "    {\"name\": \"" << f.nome << "\", \"unit\": \"" << f.unidade << "\", \"viewer\": " << f.programa;
-                if (f.referencia >= 0) out << ", \"reference\": " << f.referencia;
-                if (f.referencia > 0) out << ", \"ratio\": " << f.programa / f.referencia;
-                if (!f.alvo.empty()) out << ", \"target\": \"" << f.alvo << "\"";
-                out << "}" << (i + 1 < figuras.size() ? "," : "") << "\n";
-            }
-            out << "  ]\n}\n";
+            out << saida.dump(2) << "\n";
+            if (!out) throw std::runtime_error("cannot write " + json);
             std::printf("\nfigures written to %s\n", json.c_str());
         }
+        if (!todos) std::printf("\nsome targets were missed\n");
+        return todos ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_revolucao: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -2,12 +2,14 @@
 // title, display mode) that draws one line through the centre and waits.
 #include <GL/glut.h>
 
-static void display(void)
+#include "shell/callbacks.h"
+
+static void desenha(void)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(0.3f, 0.3f, 0.3f);
     glBegin(GL_LINES);
-    glVertex2f(-1.0f, 0.0f); // clip space: the middle row
+    glVertex2f(-1.0f, 0.0f);  // clip space: the middle row
     glVertex2f(1.0f, 0.0f);
     glEnd();
     glFlush();
@@ -17,9 +19,9 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DEPTH | GLUT_RGB | GLUT_SINGLE);
-    glutInitWindowSize(512, 512);
-    glutCreateWindow("Solido de Revolucao");
-    glutDisplayFunc(display);
+    glutInitWindowSize(LADO_JANELA, LADO_JANELA);
+    glutCreateWindow(TITULO);
+    glutDisplayFunc(desenha);
     glutMainLoop();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "visualizador.h"
+#include "harness/sessao.h"
 
 int main(int argc, char** argv)
 {
@@ -15,9 +15,9 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path pasta = argv[2];
     try {
-        OpcoesVisualizador opcoes;
+        OpcoesSessao opcoes;
         opcoes.captura_saida = false;  // the report goes straight to this terminal
-        Visualizador v(argv[1], opcoes);
+        Sessao v(argv[1], opcoes);
         std::filesystem::create_directories(pasta);
         const struct {
             const char* nome;

@@ -1,23 +1,24 @@
-#include "desenha_objeto.h"
+#include "render/desenha_objeto.h"
 
-#include "malha.h"
-#include "mapa_curvatura.h"
-#include "vetores.h"
+#include "render/malha.h"
+#include "render/mapa_curvatura.h"
+#include "render/vetores.h"
+
+std::optional<Curvatura> curvatura_do_modo(char tipo_obj)
+{
+    switch (tipo_obj) {
+    case 'g': return Curvatura::gauss;
+    case 'm': return Curvatura::media;
+    default: return std::nullopt;
+    }
+}
 
 void desenha_objeto(const Superficie& s, char tipo_obj, int posu, int posv)
 {
-    switch (tipo_obj) {
-    case 'n':
+    if (tipo_obj == 'n') {
         desenha_malha(s);
         desenha_vetores(s, posu, posv);  // on top: the depth test is off
-        break;
-    case 'g':
-        desenha_mapa(s, Curvatura::gauss);
-        break;
-    case 'm':
-        desenha_mapa(s, Curvatura::media);
-        break;
-    default:
-        break;
+    } else if (const auto qual = curvatura_do_modo(tipo_obj)) {
+        desenha_mapa(s, *qual);
     }
 }

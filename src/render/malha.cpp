@@ -1,6 +1,9 @@
-#include "malha.h"
+#include "render/malha.h"
 
 #include <GL/gl.h>
+
+#include "render/cores.h"
+#include "surface/segmentos.h"
 
 void vertice_gl(const Superficie& s, int j, int k)
 {
@@ -11,7 +14,7 @@ void desenha_malha(const Superficie& s)
 {
     para_cada_segmento([&](Familia familia, int ja, int ka, int jb, int kb) {
         glBegin(GL_LINE_STRIP);
-        if (familia == Familia::meridiano) glColor3f(0.3f, 0.3f, 0.3f);
+        if (familia == Familia::meridiano) glColor3f(CINZA_MALHA.r, CINZA_MALHA.g, CINZA_MALHA.b);
         vertice_gl(s, ja, ka);
         vertice_gl(s, jb, kb);
         glEnd();

@@ -1,32 +1,11 @@
-// The segments of the wireframe over the ANEIS x aSteps vertex grid, and the grey mode.
+// The grey wireframe of mode 'n'.
 #pragma once
 
-#include "superficie.h"
-
-enum class Familia {
-    meridiano,  // along each ring's profile: [j][k] -> [j][k+1], k = 0..aSteps-2
-    paralelo,   // between neighbouring rings: [j][k] -> [j+1][k], j = 0..ANEIS-2
-    fecho,      // closing the circle: [ANEIS-1][k] -> [0][k]
-};
-
-inline constexpr int SEGMENTOS = ANEIS * (aSteps - 1) + (ANEIS - 1) * aSteps + aSteps;  // 2124
-
-// Calls f(familia, ja, ka, jb, kb) for every segment A = [ja][ka] -> B = [jb][kb], in
-// drawing order: all meridians (ring by ring), all parallels, then the closing family.
-// No segment leaves sample aSteps-1 upwards: the grid is open at the top.
-template <class F>
-void para_cada_segmento(F&& f)
-{
-    for (int j = 0; j < ANEIS; ++j)
-        for (int k = 0; k < aSteps - 1; ++k) f(Familia::meridiano, j, k, j, k + 1);
-    for (int j = 0; j < ANEIS - 1; ++j)
-        for (int k = 0; k < aSteps; ++k) f(Familia::paralelo, j, k, j + 1, k);
-    for (int k = 0; k < aSteps; ++k) f(Familia::fecho, ANEIS - 1, k, 0, k);
-}
+#include "surface/superficie.h"
 
 // glVertex3f of vertex [j][k], in model units.
 void vertice_gl(const Superficie& s, int j, int k);
 
-// Grey wireframe: each segment its own two-vertex GL_LINE_STRIP; the grey is set on the
-// meridians and inherited by the other families.
+// Each segment of surface/segmentos.h its own two-vertex GL_LINE_STRIP; the grey is set on
+// the meridians and inherited by the other families.
 void desenha_malha(const Superficie& s);

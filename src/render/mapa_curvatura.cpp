@@ -1,19 +1,18 @@
-#include "mapa_curvatura.h"
+#include "render/mapa_curvatura.h"
 
 #include <GL/gl.h>
 
-#include "malha.h"
-#include "rampa.h"
+#include "render/malha.h"
+#include "render/rampa.h"
+#include "surface/segmentos.h"
 
 void desenha_mapa(const Superficie& s, Curvatura qual)
 {
-    const int c = static_cast<int>(qual);
-    const float menor = qual == Curvatura::gauss ? s.MenorGauss : s.MenorMed;
-    const float maior = qual == Curvatura::gauss ? s.MaiorGauss : s.MaiorMed;
-    const float intervalo = maior - menor;
+    const Faixa f = faixa(s, qual);
+    const float intervalo = f.maior - f.menor;
 
     auto vertice = [&](int j, int k) {
-        const Cor cor = cor_rampa(s.curvaturas[j][k][c], menor, intervalo);
+        const Cor cor = cor_rampa(valor(s, qual, j, k), f.menor, intervalo);
         glColor3f(cor.r, cor.g, cor.b);
         vertice_gl(s, j, k);
     };

@@ -1,4 +1,4 @@
-#include "rampa.h"
+#include "render/rampa.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The frame overlay of the grey mode: normal, tangent along and tangent around at one vertex.
 #pragma once
 
-#include "superficie.h"
+#include "surface/superficie.h"
 
 inline constexpr float tam_vect = 0.5f;  // drawn length of each unit vector, model units
 
-// Three GL_LINES from vertex [posu][posv]: normal green, tangente1 red, tangente2 blue.
+// Three GL_LINES from vertex [posu][posv] in the colours of render/cores.h.
 void desenha_vetores(const Superficie& s, int posu, int posv);

@@ -13,15 +13,16 @@
 
 #include <GL/glut.h>
 
-#include "janela.h"
+#include "shell/callbacks.h"
 
 int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DEPTH | GLUT_RGB | GLUT_SINGLE);
-    glutInitWindowSize(512, 512);
-    glutCreateWindow("Solido de Revolucao");
+    glutInitWindowSize(LADO_JANELA, LADO_JANELA);
+    glutCreateWindow(TITULO);
     init();
+    pede_redesenho = glutPostRedisplay;
     glutDisplayFunc(display);
     glutReshapeFunc(altera_tamanho);
     glutKeyboardFunc(KeyboardFunc);

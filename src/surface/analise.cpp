@@ -1,4 +1,4 @@
-#include "analise.h"
+#include "surface/analise.h"
 
 #include <cmath>
 

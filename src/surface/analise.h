@@ -1,8 +1,8 @@
 // The per-vertex analysis: local frame, fundamental forms and curvatures.
 #pragma once
 
-#include "perfil.h"
-#include "superficie.h"
+#include "surface/perfil.h"
+#include "surface/superficie.h"
 
 // Writes tangente1, tangente2, normais and curvaturas of vertex [j][k] of `s`, for the
 // profile sample `a` turned by the ring's angle (given by its float sine and cosine).

@@ -1,4 +1,4 @@
-#include "perfil.h"
+#include "surface/perfil.h"
 
 Perfil perfil_de(const float pontos[4][3])
 {

@@ -1,9 +1,19 @@
-#include "relatorio.h"
+#include "surface/relatorio.h"
 
-void imprime_amostra(std::FILE* saida, const Superficie& s, int k)
+#include <cstdio>
+
+std::string texto_relatorio(const Superficie& s)
 {
-    const float* p = s.pts_super[0][k];
-    std::fprintf(saida, "ponto%i = ( %f , %f , %f )\n", k, p[0], p[1], p[2]);
-    std::fprintf(saida, "Gaussiana = %f\n", s.curvaturas[0][k][0]);
-    std::fprintf(saida, "Media = %f\n", s.curvaturas[0][k][1]);
+    std::string texto;
+    char linha[512];  // %f of a float takes at most 47 characters
+    for (int k = 0; k < aSteps; ++k) {
+        const float* p = s.pts_super[0][k];
+        std::snprintf(linha, sizeof linha, "ponto%i = ( %f , %f , %f )\n", k, p[0], p[1], p[2]);
+        texto += linha;
+        std::snprintf(linha, sizeof linha, "Gaussiana = %f\n", s.curvaturas[0][k][0]);
+        texto += linha;
+        std::snprintf(linha, sizeof linha, "Media = %f\n", s.curvaturas[0][k][1]);
+        texto += linha;
+    }
+    return texto;
 }

@@ -1,9 +1,10 @@
-// The startup report: three lines per sample of ring 0.
+// The startup report: three lines per sample of ring 0, 90 in all.
 #pragma once
 
-#include <cstdio>
+#include <string>
 
-#include "superficie.h"
+#include "surface/superficie.h"
 
-// Writes sample k of ring 0: "ponto<k> = ( x , y , z )", then its Gaussian and mean curvature.
-void imprime_amostra(std::FILE* saida, const Superficie& s, int k);
+// For each sample k of ring 0, in order: "ponto<k> = ( x , y , z )", "Gaussiana = K" and
+// "Media = H", each number with printf's %f, each line ending in '\n'.
+std::string texto_relatorio(const Superficie& s);

@@ -1,11 +1,12 @@
-#include "superficie.h"
+#include "surface/superficie.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
-#include "analise.h"
-#include "perfil.h"
-#include "relatorio.h"
+#include "surface/analise.h"
+#include "surface/perfil.h"
+#include "surface/relatorio.h"
 
 const float ctrlpoints[4][3] = {
     {0.0f, 0.0f, 0.0f},
@@ -37,10 +38,10 @@ void calcula_extremos(Superficie& s)
 
 }  // namespace
 
-void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* relatorio)
+void constroi_superficie(const float pontos[4][3], Superficie& s)
 {
-    // The profile is sampled once and shared by every ring. t advances by repeated
-    // addition, as the vertices always have: t_k = delta + ... + delta (k terms).
+    // The profile is sampled once and shared by every ring; t advances by repeated
+    // addition, t_k = delta + ... + delta (k terms).
     const Perfil perfil = perfil_de(pontos);
     const double delta = 1.0 / aSteps;
     Amostra amostras[aSteps];
@@ -58,7 +59,6 @@ void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* rel
             v[1] = p[1];
             v[2] = double(p[0]) * sinang + double(p[2]) * cosang;
             analisa_amostra(s, j, k, amostras[k], sinang, cosang);
-            if (j == 0 && relatorio != nullptr) imprime_amostra(relatorio, s, k);
         }
     }
     calcula_extremos(s);
@@ -66,6 +66,7 @@ void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* rel
 
 void cria_objeto()
 {
-    constroi_superficie(ctrlpoints, superficie, stdout);
-    std::fflush(stdout);  // complete before the first frame, even into a pipe
+    constroi_superficie(ctrlpoints, superficie);
+    std::fputs(texto_relatorio(superficie).c_str(), stdout);
+    std::fflush(stdout);
 }

@@ -7,8 +7,6 @@
 // units of the control points; every stored value is a 32-bit float.
 #pragma once
 
-#include <cstdio>
-
 inline constexpr int ANEIS = 36;   // rings, 10 degrees apart
 inline constexpr int aSteps = 30;  // samples per ring; the end point t = 1 is not one
 
@@ -29,8 +27,8 @@ extern const float ctrlpoints[4][3];
 extern Superficie superficie;
 
 // Fills `s` with the surface of revolution of the cubic Bezier with control points
-// `pontos` (x > 0 is the radius, y the height), and, if `relatorio` is not null, writes
-// the startup report of ring 0 to it: three lines per sample, 90 in all.
+// `pontos` (x > 0 is the radius, y the height). Pure: reads nothing else, writes nothing
+// else.
 //
 // Mean curvature convention: H = (k1 + k2) / 2 with the principal curvatures measured
 // against `normais`; where the normal points away from the centre of curvature (the
@@ -41,7 +39,8 @@ extern Superficie superficie;
 // principal curvatures equal to the profile's normal curvature. A profile whose
 // derivative vanishes (a repeated end control point) or that touches the axis at an
 // angle has no finite curvature there; such profiles are outside this builder's domain.
-void constroi_superficie(const float pontos[4][3], Superficie& s, std::FILE* relatorio);
+void constroi_superficie(const float pontos[4][3], Superficie& s);
 
-// Builds the process-wide store from ctrlpoints and prints the report on stdout.
+// Builds the process-wide store from ctrlpoints and prints its report (surface/relatorio.h)
+// on stdout, flushed, so that it is complete before the first frame even into a pipe.
 void cria_objeto();

@@ -1,0 +1,19 @@
+// The GLUT callbacks, the window they draw into and the process-wide view state they share.
+#pragma once
+
+#include "shell/vista.h"
+
+inline constexpr const char* TITULO = "Solido de Revolucao";  // the window's title
+inline constexpr int LADO_JANELA = 512;                        // its initial width and height, pixels
+
+extern Vista vista;
+
+// The one window-system call the callbacks make: ask for the window to be drawn again.
+// The entry point sets it (to glutPostRedisplay) before the main loop; whoever drives the
+// callbacks without GLUT sets its own.
+extern void (*pede_redesenho)();
+
+void init();                          // clear colour, then builds the surface (prints the report)
+void display();                       // one frame under the current rotation
+void altera_tamanho(int w, int h);    // viewport, projection and the eye translation
+void KeyboardFunc(unsigned char key, int x, int y);  // one key, then a redisplay

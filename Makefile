@@ -1,38 +1,60 @@
-# Thin wrapper around CMake; the build lives in build/.
-BUILD := build
-ASAN  := build-asan
-JOBS  := $(shell nproc 2>/dev/null || echo 2)
+# Thin wrapper around CMake. The viewer is built into build/revolucao_final.
+BUILD  := build
+ASAN   := build-asan
+CLANG  := build-clang
+JOBS   := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+CMAKE_CONFIGURE := cmake --log-level=WARNING -S .
+MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench clean
+.DEFAULT_GOAL := all
+.PHONY: all help run test test-clang bench install clean
 
-# The viewer needs no test framework. With no display it runs in a private X server and
-# leaves screenshots of its modes in $(BUILD)/screenshots.
+help:
+	@echo "make            build the viewer into $(BUILD)/revolucao_final (installs nothing)"
+	@echo "make run        install missing packages, build and start the viewer; with no DISPLAY, the"
+	@echo "                headless run: report on the terminal, screenshots in $(BUILD)/screenshots"
+	@echo "make test       install missing packages, build and run every test: with g++, again under"
+	@echo "                AddressSanitizer and UBSan, and with clang++"
+	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
+	@echo "make install    install the viewer under PREFIX (now $(PREFIX))"
+	@echo "make clean      remove the build folders"
+
+all:
+	@$(CMAKE_CONFIGURE) -B $(BUILD)
+	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final
+
 run:
-	@tools/dependencias.sh run
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target revolucao_final capturas
-	@if [ -n "$$DISPLAY" ]; then \
-	  ./$(BUILD)/revolucao_final; \
-	else \
-	  ./$(BUILD)/tools/capturas ./$(BUILD)/revolucao_final $(BUILD)/screenshots; \
-	fi
+	@tools/dependencias.sh $(if $(DISPLAY),run,headless)
+	@$(CMAKE_CONFIGURE) -B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(if $(DISPLAY),revolucao_final,revolucao_final capturas)
+	@tools/executa.sh $(BUILD)
 
-# Every test twice: as built for use, then with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Warnings are errors here. Three builds: g++, g++ with the sanitizers, clang++.
 test:
 	@tools/dependencias.sh test
-	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS)
+	@$(CMAKE_CONFIGURE) -B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON
+	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
-	cmake -S . -B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_SANITIZE=ON
-	cmake --build $(ASAN) -j $(JOBS)
+	@$(CMAKE_CONFIGURE) -B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON
+	@cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --no-tests=error
+	@$(MAKE) test-clang
 
-# Costs against references measured side by side; BENCH_ARGS="--json FILE" also writes them as JSON.
+test-clang:
+	@tools/dependencias.sh test
+	@$(CMAKE_CONFIGURE) -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON
+	@cmake --build $(CLANG) -j $(JOBS)
+	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS) --no-tests=error
+
 bench:
 	@tools/dependencias.sh bench
-	cmake -S . -B $(BUILD) -DREVOLUCAO_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target bench_revolucao
+	@$(CMAKE_CONFIGURE) -B $(BUILD) -DREVOLUCAO_BENCH=ON
+	@cmake --build $(BUILD) -j $(JOBS) --target bench_revolucao
 	./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS)
 
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(CLANG)

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages a make target needs are installed.
-#   tools/dependencias.sh run|test|bench
-# As root it installs what is missing with apt-get; otherwise it prints the command and fails.
+# Makes sure the Debian packages that a make target needs are installed.
+#   tools/dependencias.sh run|headless|test|bench
+# As root it installs what is missing with apt-get; otherwise it prints the command and
+# fails. Without dpkg (not a Debian system) it says so and leaves the rest to CMake.
 set -euo pipefail
 
-# The viewer, and for a machine with no display the private X server and the screenshot
-# tool (Xlib, libpng); Mesa's DRI package brings the software renderer.
-pacotes=(g++ cmake freeglut3-dev libgl1-mesa-dev libgl1-mesa-dri xvfb libx11-dev libpng-dev)
+# The viewer: a compiler, CMake, OpenGL and freeglut; Mesa's DRI package brings the
+# software renderer.
+pacotes=(g++ make cmake freeglut3-dev libgl-dev libgl1-mesa-dri)
+# Driving it in a private X server: the headless run, the tests, the benchmarks.
+harness=(xvfb libx11-dev libpng-dev)
 case "${1:-}" in
   run) ;;
-  test) pacotes+=(libgtest-dev valgrind) ;;
-  bench) pacotes+=(libbenchmark-dev) ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  headless) pacotes+=("${harness[@]}") ;;
+  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14) ;;
+  bench) pacotes+=("${harness[@]}" nlohmann-json3-dev) ;;
+  *) echo "usage: $0 run|headless|test|bench" >&2; exit 2 ;;
 esac
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "No dpkg here: not checking packages; CMake will say what is missing."
+  exit 0
+fi
 
 faltam=()
 for p in "${pacotes[@]}"; do

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include "comum/casos_mapa.h"
+#include "harness/processo.h"
 #include "harness/sessao.h"
 #include "programa/cena.h"
 
@@ -274,6 +277,25 @@ TEST_F(ProgramaReal, UsesNoCpuWhileNothingHappensAndEndsWhenTheWindowCloses)
     ASSERT_TRUE(estado.has_value()) << "still running after its window was closed";
     ASSERT_TRUE(WIFEXITED(*estado));
     EXPECT_EQ(WEXITSTATUS(*estado), 0);
+}
+
+// The installed program, from a temporary prefix, is the same program.
+TEST(Instalacao, InstalledProgramRunsFromItsPrefix)
+{
+    const std::string prefixo = testing::TempDir() + "instalacao_" + std::to_string(getpid());
+    Processo instala({CMAKE_BIN, "--install", BUILD_DIR, "--prefix", prefixo}, {}, true);
+    const auto estado = instala.espera_fim(std::chrono::seconds(60));
+    ASSERT_TRUE(estado.has_value());
+    ASSERT_TRUE(WIFEXITED(*estado) && WEXITSTATUS(*estado) == 0) << instala.le_saida();
+    const std::string instalado = prefixo + "/bin/revolucao_final";
+    ASSERT_EQ(access(instalado.c_str(), X_OK), 0) << instalado << " is not there";
+    std::unique_ptr<Sessao> v;
+    ASSERT_NO_THROW(v = std::make_unique<Sessao>(instalado));
+    EXPECT_EQ(v->saida_ate_primeiro_quadro(), relatorio_esperado());
+    const Imagem img = v->teclas("", 'g');
+    EXPECT_TRUE(mostra_mapa(img));
+    v.reset();
+    std::filesystem::remove_all(prefixo);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ public:
     Processo(const Processo&) = delete;
     Processo& operator=(const Processo&) = delete;
 
+    pid_t pid() const { return pid_; }
+
     // What the child has written to stdout so far and not yet read (never blocks).
     std::string le_saida();
 

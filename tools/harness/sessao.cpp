@@ -78,11 +78,12 @@ Sessao::Sessao(const std::string& programa, const OpcoesSessao& opcoes)
     ambiente.insert(ambiente.end(), opcoes.ambiente.begin(), opcoes.ambiente.end());
     processo_ = std::make_unique<Processo>(argv, ambiente, opcoes.captura_saida, opcoes.erros);
     tela_ = std::make_unique<Tela>(servidor_.display());
-    janela_ = tela_->espera_janela(TITULO, prazo_);
-    if (janela_ == 0) {
-        const auto estado = processo_->espera_fim(std::chrono::milliseconds(0));
-        throw std::runtime_error("no window titled \"" + std::string(TITULO) + "\" appeared" +
-                                 (estado ? " (the program ended)" : ""));
+    const auto fim = std::chrono::steady_clock::now() + prazo_;
+    while ((janela_ = tela_->espera_janela(TITULO, std::chrono::milliseconds(50))) == 0) {
+        if (const auto estado = processo_->espera_fim(std::chrono::milliseconds(0)))
+            throw std::runtime_error("the program ended (wait status " + std::to_string(*estado) + ") before its window appeared");
+        if (std::chrono::steady_clock::now() >= fim)
+            throw std::runtime_error("no window titled \"" + std::string(TITULO) + "\" appeared");
     }
     // With no window manager the window sits at (-1, -1), partly off the screen.
     tela_->move(janela_, 0, 0);

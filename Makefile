@@ -4,8 +4,10 @@ ASAN   := build-asan
 CLANG  := build-clang
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
-CMAKE_CONFIGURE := cmake --log-level=WARNING -S .
 MAKEFLAGS += --no-print-directory
+# Configures quietly: CMake's status lines are dropped, anything else it says is shown.
+configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
+	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
 .PHONY: all help run test test-clang bench install clean
@@ -21,35 +23,35 @@ help:
 	@echo "make clean      remove the build folders"
 
 all:
-	@$(CMAKE_CONFIGURE) -B $(BUILD)
+	@$(call configura,-B $(BUILD))
 	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final
 
 run:
 	@tools/dependencias.sh $(if $(DISPLAY),run,headless)
-	@$(CMAKE_CONFIGURE) -B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON)
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON))
 	@cmake --build $(BUILD) -j $(JOBS) --target $(if $(DISPLAY),revolucao_final,revolucao_final capturas)
 	@tools/executa.sh $(BUILD)
 
 # Warnings are errors here. Three builds: g++, g++ with the sanitizers, clang++.
 test:
 	@tools/dependencias.sh test
-	@$(CMAKE_CONFIGURE) -B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
-	@$(CMAKE_CONFIGURE) -B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON
+	@$(call configura,-B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON)
 	@cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --no-tests=error
 	@$(MAKE) test-clang
 
 test-clang:
 	@tools/dependencias.sh test
-	@$(CMAKE_CONFIGURE) -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON
+	@$(call configura,-B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON)
 	@cmake --build $(CLANG) -j $(JOBS)
 	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS) --no-tests=error
 
 bench:
 	@tools/dependencias.sh bench
-	@$(CMAKE_CONFIGURE) -B $(BUILD) -DREVOLUCAO_BENCH=ON
+	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_revolucao
 	./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS)
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -17,10 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "exporter/formato.h"
+#include "exporter/gravacao.h"
 #include "harness/contexto_gl.h"
 #include "harness/servidor_x.h"
 #include "harness/tela.h"
 #include "partidas.h"
+#include "piso_exportacao.h"
 #include "pisos.h"
 #include "shell/callbacks.h"
 #include "surface/superficie.h"
@@ -208,6 +212,29 @@ int main(int argc, char** argv)
             }
             figuras.push_back({"surface build, per vertex (median of 400)", "ns", mediana(t) * 1e9 / (ANEIS * aSteps), std::nullopt,
                                std::nullopt, std::nullopt, std::nullopt});
+        }
+
+        // The data export of the fixed profile (build, format, write a file) against its floor.
+        {
+            const std::string pasta = std::filesystem::temp_directory_path() / ("bench_revolucao_" + std::to_string(getpid()));
+            std::filesystem::create_directories(pasta);
+            auto s = std::make_unique<Superficie>();
+            std::vector<double> t, piso;
+            std::size_t bytes = 0;
+            for (int i = 0; i < 60; ++i) {
+                auto t0 = Relogio::now();
+                constroi_superficie(ctrlpoints, *s);
+                if (const auto falha = grava_arquivo(pasta + "/s.vtk", texto_vtk(*s, ctrlpoints))) throw std::runtime_error(*falha);
+                t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+                t0 = Relogio::now();
+                piso_exportacao(*s, pasta + "/piso.txt");
+                piso.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+            }
+            bytes = std::filesystem::file_size(pasta + "/s.vtk");
+            std::filesystem::remove_all(pasta);
+            figuras.push_back({"data export, VTK file (median of 60)", "ms", mediana(t) * 1e3, mediana(piso) * 1e3,
+                               mediana(t) / mediana(piso), std::nullopt, 1.5});
+            figuras.push_back({"  its size", "KiB", bytes / 1024.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
         }
 
         bool todos = true;

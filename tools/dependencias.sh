@@ -13,7 +13,7 @@ harness=(xvfb libx11-dev libpng-dev)
 case "${1:-}" in
   run) ;;
   headless) pacotes+=("${harness[@]}") ;;
-  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14) ;;
+  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 nlohmann-json3-dev python3-vtk9) ;;
   bench) pacotes+=("${harness[@]}" nlohmann-json3-dev) ;;
   *) echo "usage: $0 run|headless|test|bench" >&2; exit 2 ;;
 esac

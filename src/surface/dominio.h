@@ -1,0 +1,25 @@
+// Which profiles the builder can handle: those whose surface has a finite frame and finite
+// curvatures at every point of t in [0, 1]. Every reader of control points from outside
+// (the data export, the web page) asks here before building.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Recusa {
+    enum class Motivo {
+        nao_finito,      // a coordinate is NaN, infinite, or beyond +-LIMITE_COORDENADA
+        raio_negativo,   // x(t) < 0 somewhere: the profile crosses to the other side of the axis
+        toca_eixo,       // x(t) = 0 somewhere but at t = 0: the surface pinches to a point there
+        ponta_de_cone,   // starts on the axis with a tangent that is not horizontal: a cone point
+        derivada_nula,   // (x'(t), y'(t)) = 0 somewhere: no tangent, as with a repeated end point
+        valor_infinito,  // the built store would hold a non-finite value anyway
+    } motivo;
+    std::string texto;  // one sentence for the user, in English
+};
+
+inline constexpr float LIMITE_COORDENADA = 1.0e6f;  // model units; keeps every square finite in float
+
+// Nothing when the builder handles the profile with control points `pontos` (x, y; z unused),
+// else why not. Deterministic and cheap (it builds one store to check it).
+std::optional<Recusa> perfil_recusado(const float pontos[4][3]);

@@ -1,0 +1,283 @@
+// The export command as a user runs it, and its files read back by VTK's own reader.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness/processo.h"
+#include "harness/servidor_x.h"
+#include "surface/segmentos.h"
+#include "surface/superficie.h"
+
+namespace {
+
+struct Resultado {
+    int estado = -1;  // exit status, or -1 when it did not exit normally
+    std::string saida, erros;
+};
+
+std::string le(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class Exportacao : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta = testing::TempDir() + "exportacao_" + std::to_string(getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(pasta);
+    }
+    void TearDown() override { std::filesystem::remove_all(pasta); }
+
+    Resultado roda(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente = {}) const
+    {
+        std::vector<std::string> a = argv;
+        a[0] = a[0] == "dados" ? REVOLUCAO_DADOS_BIN : PYTHON_VTK;
+        const std::string erros = pasta + "/stderr.txt";
+        Processo p(a, ambiente, true, erros);
+        Resultado r;
+        std::string saida;
+        std::optional<int> estado;
+        while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
+        r.saida += p.le_saida();
+        if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
+        r.erros = le(erros);
+        std::filesystem::remove(erros);
+        return r;
+    }
+    std::vector<std::string> arquivos() const
+    {
+        std::vector<std::string> r;
+        for (const auto& e : std::filesystem::directory_iterator(pasta)) r.push_back(e.path().filename().string());
+        return r;
+    }
+    std::string pasta;
+};
+
+// Reads little-endian 32-bit values off a dump in order.
+class Dump {
+public:
+    explicit Dump(std::string bytes) : b_(std::move(bytes)) {}
+    float f() { return proximo<float>(); }
+    int i() { return proximo<int>(); }
+    bool fim() const { return p_ == b_.size(); }
+
+private:
+    template <class T>
+    T proximo()
+    {
+        T v{};
+        if (p_ + sizeof v > b_.size()) throw std::runtime_error("dump too short");
+        std::memcpy(&v, b_.data() + p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    std::string b_;
+    std::size_t p_ = 0;
+};
+
+struct CasoPerfil {
+    const char* nome;
+    const char* pontos;  // as given to --pontos; empty: the default
+    float P[4][3];
+};
+void PrintTo(const CasoPerfil& c, std::ostream* os) { *os << c.nome; }
+
+const CasoPerfil perfis[] = {
+    {"fixo", "", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}},
+    {"cilindro", "2,0,2,1,2,2,2,3", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}},
+    {"cone", "1,0,2,1,3,2,4,3", {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}},
+    {"paraboloide", "0,0,1,0,2,1,3,3", {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 3, 0}}},
+};
+
+class Perfis : public Exportacao, public testing::WithParamInterface<CasoPerfil> {};
+
+// VTK's reader finds the counts, the arrays by name and type, and every value equal to the
+// builder's store; Python's csv module reads the CSV to the same values.
+TEST_P(Perfis, VtksOwnReaderReadsBackTheStore)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> argv = {"dados", "--vtk", pasta + "/s.vtk", "--csv", pasta + "/s.csv"};
+    if (*c.pontos) argv.insert(argv.end(), {"--pontos", c.pontos});
+    const Resultado exportado = roda(argv);
+    ASSERT_EQ(exportado.estado, 0) << exportado.erros;
+    EXPECT_EQ(exportado.saida, "");
+
+    const Resultado lido = roda({"python", LE_EXPORTACAO_PY, pasta + "/s.vtk", pasta + "/s.csv", pasta + "/dump.bin"});
+    ASSERT_EQ(lido.estado, 0) << lido.erros;
+    const auto j = nlohmann::json::parse(lido.saida);
+    EXPECT_EQ(j["errors"], 0);
+    EXPECT_EQ(j["points"], 1080);
+    EXPECT_EQ(j["lines"], 2124);
+    EXPECT_EQ(j["polys"], 36 * 29);
+    EXPECT_TRUE(j["csv_equals_vtk"].get<bool>());
+    const std::pair<const char*, std::pair<const char*, int>> arrays[] = {
+        {"K", {"float", 1}}, {"H", {"float", 1}}, {"normal", {"float", 3}}, {"tangente1", {"float", 3}},
+        {"tangente2", {"float", 3}}, {"j", {"int", 1}}, {"k", {"int", 1}}};
+    EXPECT_EQ(j["arrays"].size(), std::size(arrays));
+    for (const auto& [nome, tipo] : arrays) {
+        ASSERT_TRUE(j["arrays"].contains(nome)) << nome;
+        EXPECT_EQ(j["arrays"][nome]["type"], tipo.first) << nome;
+        EXPECT_EQ(j["arrays"][nome]["components"], tipo.second) << nome;
+        EXPECT_EQ(j["arrays"][nome]["tuples"], 1080) << nome;
+    }
+
+    auto s = std::make_unique<Superficie>();
+    constroi_superficie(c.P, *s);
+    Dump d(le(pasta + "/dump.bin"));
+    int diferentes = 0;
+    auto compara = [&](float lido_vtk, float esperado) { diferentes += !(lido_vtk == esperado); };
+    for (int jj = 0; jj < ANEIS; ++jj)
+        for (int k = 0; k < aSteps; ++k)
+            for (int i = 0; i < 3; ++i) compara(d.f(), s->pts_super[jj][k][i]);
+    for (int q = 0; q < 2; ++q)
+        for (int jj = 0; jj < ANEIS; ++jj)
+            for (int k = 0; k < aSteps; ++k) compara(d.f(), s->curvaturas[jj][k][q]);
+    for (const auto* v : {s->normais, s->tangente1, s->tangente2})
+        for (int jj = 0; jj < ANEIS; ++jj)
+            for (int k = 0; k < aSteps; ++k)
+                for (int i = 0; i < 3; ++i) compara(d.f(), v[jj][k][i]);
+    EXPECT_EQ(diferentes, 0) << "values that VTK read differently from the store";
+    for (int anel : {1, 0})
+        for (int jj = 0; jj < ANEIS; ++jj)
+            for (int k = 0; k < aSteps; ++k) ASSERT_EQ(d.i(), anel ? jj : k);
+    // The wireframe's segments, in the viewer's drawing order.
+    para_cada_segmento([&](Familia, int ja, int ka, int jb, int kb) {
+        EXPECT_EQ(d.i(), ja * aSteps + ka);
+        EXPECT_EQ(d.i(), jb * aSteps + kb);
+    });
+    // The cells: quads of neighbouring samples on neighbouring rings, a triangle where two
+    // of their corners are the same pole.
+    int triangulos = 0;
+    for (int jj = 0; jj < ANEIS; ++jj) {
+        for (int k = 0; k + 1 < aSteps; ++k) {
+            const int n = d.i();
+            const int jn = (jj + 1) % ANEIS;
+            const int esperado[4] = {jj * aSteps + k, jj * aSteps + k + 1, jn * aSteps + k + 1, jn * aSteps + k};
+            ASSERT_TRUE(n == 4 || (n == 3 && k == 0 && s->pts_super[jj][0][0] == 0));
+            triangulos += n == 3;
+            for (int i = 0; i < n; ++i) EXPECT_EQ(d.i(), esperado[i]);
+        }
+    }
+    EXPECT_EQ(triangulos, s->pts_super[0][0][0] == 0 ? ANEIS : 0);
+    EXPECT_TRUE(d.fim());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Perfis, testing::ValuesIn(perfis),
+                         [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
+
+// VTK's discrete curvature of the exported quads beside the exact values, printed for the
+// record; what must hold whatever VTK does: it runs, and the Gaussian curvature's sign agrees
+// where |K| is not near zero.
+TEST_F(Exportacao, VtkCurvaturesRunsOnTheFileAndAgreesOnTheSignOfK)
+{
+    ASSERT_EQ(roda({"dados", "--vtk", pasta + "/s.vtk"}).estado, 0);
+    const Resultado r = roda({"python", CURVATURA_VTK_PY, pasta + "/s.vtk"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const auto j = nlohmann::json::parse(r.saida);
+    std::printf("vtkCurvatures against the exact values, samples 2..27 (%d vertices):\n", j["K"]["vertices"].get<int>());
+    for (const char* q : {"K", "H"})
+        std::printf("  %s: largest relative difference %.3f, median %.3f\n", q, j[q]["max_relative"].get<double>(),
+                    j[q]["median_relative"].get<double>());
+    RecordProperty("K_median_relative", std::to_string(j["K"]["median_relative"].get<double>()));
+    RecordProperty("H_median_relative", std::to_string(j["H"]["median_relative"].get<double>()));
+    EXPECT_GT(j["K"]["not_near_zero"].get<int>(), 300);
+    EXPECT_EQ(j["K"]["same_sign"], j["K"]["not_near_zero"]);
+}
+
+// The exported file in a VTK rendering pipeline (the README's picture is made so).
+TEST_F(Exportacao, RendersInAVtkPipeline)
+{
+    ASSERT_EQ(roda({"dados", "--vtk", pasta + "/s.vtk"}).estado, 0);
+    ServidorX servidor;
+    const Resultado r = roda({"python", IMAGEM_VTK_PY, pasta + "/s.vtk", pasta + "/s.png"}, {"DISPLAY=" + servidor.display()});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_GT(std::filesystem::file_size(pasta + "/s.png"), 20000u);
+}
+
+struct CasoRuim {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    const char* mensagem;  // a part of what it must say on stderr
+};
+void PrintTo(const CasoRuim& c, std::ostream* os) { *os << c.nome; }
+
+const CasoRuim ruins[] = {
+    {"no output", {}, "nothing to write"},
+    {"unknown option", {"--vtx", "a.vtk"}, "unknown argument"},
+    {"option without value", {"--vtk"}, "needs a value"},
+    {"seven numbers", {"--pontos", "0,0,6,0,-1,4,3", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"nine numbers", {"--pontos", "0,0,6,0,-1,4,3,4,5", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"junk", {"--pontos", "0,0,6,0,-1,4,3,4x", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"empty field", {"--pontos", "0,0,6,,-1,4,3,4", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"nan", {"--pontos", "0,0,nan,0,-1,4,3,4", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"infinity", {"--pontos", "0,0,6,0,-1,inf,3,4", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"overflowing number", {"--pontos", "0,0,6,0,-1,4,3,1e999", "--vtk", "a.vtk"}, "eight finite numbers"},
+    {"both to stdout", {"--vtk", "-", "--csv", "-"}, "only one"},
+    {"negative radius", {"--pontos", "1,0,-3,1,-3,2,1,3", "--vtk", "a.vtk"}, "negative"},
+    {"meets the axis", {"--pontos", "3,0,-1,1,-1,2,3,3", "--vtk", "a.vtk"}, "meets the axis"},
+    {"ends on the axis", {"--pontos", "1,0,2,1,1,2,0,3", "--vtk", "a.vtk"}, "meets the axis"},
+    {"cone point", {"--pontos", "0,0,1,1,2,2,3,3", "--vtk", "a.vtk"}, "cone point"},
+    {"repeated end point", {"--pontos", "1,0,1,0,2,2,3,3", "--csv", "a.csv"}, "derivative vanishes"},
+    {"beyond the limit", {"--pontos", "0,0,6,0,-1,4,3,4e6", "--vtk", "a.vtk"}, "finite number"},
+};
+
+class Ruins : public Exportacao, public testing::WithParamInterface<CasoRuim> {};
+
+TEST_P(Ruins, GetAMessageStatusTwoAndNoFile)
+{
+    std::vector<std::string> argv = {"dados"};
+    for (const auto& a : GetParam().argumentos) argv.push_back(a == "a.vtk" || a == "a.csv" ? pasta + "/" + a : a);
+    const Resultado r = roda(argv);
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_NE(r.erros.find(GetParam().mensagem), std::string::npos) << r.erros;
+    EXPECT_EQ(r.saida, "");
+    EXPECT_TRUE(arquivos().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Ruins, testing::ValuesIn(ruins), [](const testing::TestParamInfo<CasoRuim>& i) {
+    std::string n;
+    for (const char* p = i.param.nome; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+TEST_F(Exportacao, UnwritableDestinationsGetAMessageAndStatusOne)
+{
+    for (const std::string& destino : {pasta + "/nao/existe.vtk", std::string("/dev/full")}) {
+        SCOPED_TRACE(destino);
+        const Resultado r = roda({"dados", "--vtk", destino});
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_NE(r.erros.find("cannot"), std::string::npos) << r.erros;
+        EXPECT_NE(r.erros.find(destino), std::string::npos) << r.erros;
+    }
+    EXPECT_TRUE(arquivos().empty());
+}
+
+TEST_F(Exportacao, DashIsStandardOutputAndHelpSaysHow)
+{
+    const Resultado csv = roda({"dados", "--csv", "-"});
+    EXPECT_EQ(csv.estado, 0);
+    EXPECT_EQ(csv.saida.rfind("j,k,t,x,y,z,", 0), 0u);
+    EXPECT_EQ(std::count(csv.saida.begin(), csv.saida.end(), '\n'), 1081);
+    const Resultado ajuda = roda({"dados", "--help"});
+    EXPECT_EQ(ajuda.estado, 0);
+    EXPECT_NE(ajuda.saida.find("--pontos"), std::string::npos);
+    EXPECT_NE(ajuda.saida.find("--vtk"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "gl/fixo.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace fixo {
+
+Matriz identidade() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+
+Matriz produto(const Matriz& a, const Matriz& b)
+{
+    Matriz r{};
+    for (int c = 0; c < 4; ++c)
+        for (int l = 0; l < 4; ++l) {
+            double s = 0;
+            for (int i = 0; i < 4; ++i) s += a[i * 4 + l] * b[c * 4 + i];
+            r[c * 4 + l] = s;
+        }
+    return r;
+}
+
+Estado::Estado() : modelview_{identidade()}, projecao_{identidade()} {}
+
+Matriz& Estado::atual() { return modo_matriz_ == PROJECTION ? projecao_.back() : modelview_.back(); }
+
+const Matriz& Estado::topo(unsigned qual) const { return qual == PROJECTION ? projecao_.back() : modelview_.back(); }
+
+void Estado::begin(unsigned modo)
+{
+    dentro_ = true;
+    primitiva_ = modo;
+    primitiva_vertices_.clear();
+}
+
+void Estado::end()
+{
+    if (!dentro_) return;
+    dentro_ = false;
+    const auto& v = primitiva_vertices_;
+    if (primitiva_ == LINES) {
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) lote_.insert(lote_.end(), {v[i], v[i + 1]});
+    } else if (primitiva_ == LINE_STRIP) {
+        for (std::size_t i = 0; i + 1 < v.size(); ++i) lote_.insert(lote_.end(), {v[i], v[i + 1]});
+    }
+}
+
+void Estado::color(float r, float g, float b)
+{
+    cor_[0] = r;
+    cor_[1] = g;
+    cor_[2] = b;
+}
+
+void Estado::vertex(float x, float y, float z)
+{
+    if (!dentro_) return;
+    const Matriz m = produto(projecao_.back(), modelview_.back());
+    const double p[4] = {x, y, z, 1};
+    double q[4];
+    for (int l = 0; l < 4; ++l) q[l] = m[l] * p[0] + m[4 + l] * p[1] + m[8 + l] * p[2] + m[12 + l] * p[3];
+    primitiva_vertices_.push_back({float(q[0]), float(q[1]), float(q[2]), float(q[3]), cor_[0], cor_[1], cor_[2]});
+}
+
+void Estado::matrix_mode(unsigned qual) { modo_matriz_ = qual; }
+
+void Estado::load_identity() { atual() = identidade(); }
+
+void Estado::push_matrix()
+{
+    auto& pilha = modo_matriz_ == PROJECTION ? projecao_ : modelview_;
+    pilha.push_back(pilha.back());
+}
+
+void Estado::pop_matrix()
+{
+    auto& pilha = modo_matriz_ == PROJECTION ? projecao_ : modelview_;
+    if (pilha.size() > 1) pilha.pop_back();  // GL: stack underflow, nothing changes
+}
+
+void Estado::rotate(float graus, float x, float y, float z)
+{
+    const double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
+    if (n == 0) return;
+    const double a = graus * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    const double ux = x / n, uy = y / n, uz = z / n, t = 1 - c;
+    const Matriz r = {t * ux * ux + c,      t * ux * uy + s * uz, t * ux * uz - s * uy, 0,
+                      t * ux * uy - s * uz, t * uy * uy + c,      t * uy * uz + s * ux, 0,
+                      t * ux * uz + s * uy, t * uy * uz - s * ux, t * uz * uz + c,      0,
+                      0,                    0,                    0,                    1};
+    atual() = produto(atual(), r);
+}
+
+void Estado::translate(float x, float y, float z)
+{
+    Matriz t = identidade();
+    t[12] = x;
+    t[13] = y;
+    t[14] = z;
+    atual() = produto(atual(), t);
+}
+
+void Estado::ortho(double l, double r, double b, double t, double n, double f)
+{
+    Matriz o{};
+    o[0] = 2 / (r - l);
+    o[5] = 2 / (t - b);
+    o[10] = -2 / (f - n);
+    o[12] = -(r + l) / (r - l);
+    o[13] = -(t + b) / (t - b);
+    o[14] = -(f + n) / (f - n);
+    o[15] = 1;
+    atual() = produto(atual(), o);
+}
+
+}  // namespace fixo

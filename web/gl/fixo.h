@@ -1,0 +1,60 @@
+// The fixed-function subset of OpenGL that the renderer and the callbacks use, as pure
+// state: current colour, the modelview and projection stacks, and primitives turned into one
+// batch of coloured line segments in clip space. No GL of its own: a back end draws the batch.
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace fixo {
+
+constexpr unsigned LINES = 0x0001, LINE_STRIP = 0x0003;            // glBegin's modes drawn
+constexpr unsigned MODELVIEW = 0x1700, PROJECTION = 0x1701;        // glMatrixMode's matrices
+using Matriz = std::array<double, 16>;                             // column-major, as GL's
+
+struct VerticeLote {
+    float x, y, z, w;  // clip space: projection x modelview x (x, y, z, 1)
+    float r, g, b;     // the colour current at the vertex, 0..1
+};
+
+class Estado {
+public:
+    Estado();
+
+    void begin(unsigned modo);
+    void end();
+    void color(float r, float g, float b);
+    void vertex(float x, float y, float z);
+
+    void matrix_mode(unsigned qual);
+    void load_identity();
+    void push_matrix();
+    void pop_matrix();
+    void rotate(float graus, float x, float y, float z);
+    void translate(float x, float y, float z);
+    void ortho(double esquerda, double direita, double baixo, double cima, double perto, double longe);
+
+    // Every segment since the last esvazia(), two vertices each, in the order given: a
+    // GL_LINE_STRIP of n vertices is its n - 1 segments, GL_LINES takes vertices in pairs
+    // (an odd last one is dropped, as GL does). Other modes draw nothing.
+    const std::vector<VerticeLote>& lote() const { return lote_; }
+    void esvazia() { lote_.clear(); }
+
+    const Matriz& topo(unsigned qual) const;
+
+private:
+    Matriz& atual();
+
+    std::vector<Matriz> modelview_, projecao_;
+    unsigned modo_matriz_ = MODELVIEW;
+    float cor_[3] = {1.0f, 1.0f, 1.0f};  // GL's initial colour
+    bool dentro_ = false;
+    unsigned primitiva_ = 0;
+    std::vector<VerticeLote> primitiva_vertices_;
+    std::vector<VerticeLote> lote_;
+};
+
+Matriz identidade();
+Matriz produto(const Matriz& a, const Matriz& b);  // a * b
+
+}  // namespace fixo

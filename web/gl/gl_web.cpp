@@ -1,0 +1,102 @@
+// The fixed-function calls of the renderer and the callbacks, on WebGL: the state and the
+// batch are gl/fixo.h's; each frame's segments reach WebGL as one buffer drawn as GL_LINES
+// when the frame is flushed (or before a clear or a viewport change, so order is kept).
+// Emscripten's own GL functions are reached by their emscripten_ names, since these
+// definitions take the plain ones.
+#include <GL/gl.h>
+#include <webgl/webgl1.h>
+
+#include "gl/fixo.h"
+#include "gl/gl_web.h"
+
+namespace {
+
+fixo::Estado estado;
+
+struct Programa {
+    GLuint id = 0, buffer = 0;
+    GLint posicao = -1, cor = -1;
+};
+
+GLuint compila(GLenum tipo, const char* fonte)
+{
+    const GLuint s = emscripten_glCreateShader(tipo);
+    emscripten_glShaderSource(s, 1, &fonte, nullptr);
+    emscripten_glCompileShader(s);
+    return s;
+}
+
+const Programa& programa()
+{
+    static const Programa p = [] {
+        Programa r;
+        r.id = emscripten_glCreateProgram();
+        emscripten_glAttachShader(r.id, compila(GL_VERTEX_SHADER,
+                                                "attribute vec4 posicao;\n"  // clip space, from the CPU
+                                                "attribute vec3 cor;\n"
+                                                "varying vec3 v_cor;\n"
+                                                "void main() { gl_Position = posicao; v_cor = cor; }\n"));
+        emscripten_glAttachShader(r.id, compila(GL_FRAGMENT_SHADER,
+                                                "precision mediump float;\n"
+                                                "varying vec3 v_cor;\n"  // smooth along the segment
+                                                "void main() { gl_FragColor = vec4(v_cor, 1.0); }\n"));
+        emscripten_glLinkProgram(r.id);
+        r.posicao = emscripten_glGetAttribLocation(r.id, "posicao");
+        r.cor = emscripten_glGetAttribLocation(r.id, "cor");
+        emscripten_glGenBuffers(1, &r.buffer);
+        return r;
+    }();
+    return p;
+}
+
+void desenha_lote()
+{
+    const auto& lote = estado.lote();
+    if (lote.empty()) return;
+    const Programa& p = programa();
+    emscripten_glUseProgram(p.id);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
+    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lote.size() * sizeof(fixo::VerticeLote)), lote.data(), GL_STREAM_DRAW);
+    emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.posicao));
+    emscripten_glVertexAttribPointer(static_cast<GLuint>(p.posicao), 4, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote), nullptr);
+    emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.cor));
+    emscripten_glVertexAttribPointer(static_cast<GLuint>(p.cor), 3, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote),
+                                     reinterpret_cast<const void*>(offsetof(fixo::VerticeLote, r)));
+    emscripten_glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lote.size()));
+    estado.esvazia();
+}
+
+}  // namespace
+
+const fixo::Estado& estado_gl_web() { return estado; }
+
+void glBegin(GLenum mode) { estado.begin(mode); }
+void glEnd() { estado.end(); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { estado.color(r, g, b); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { estado.vertex(x, y, z); }
+void glMatrixMode(GLenum mode) { estado.matrix_mode(mode); }
+void glLoadIdentity() { estado.load_identity(); }
+void glPushMatrix() { estado.push_matrix(); }
+void glPopMatrix() { estado.pop_matrix(); }
+void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { estado.rotate(a, x, y, z); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { estado.translate(x, y, z); }
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { estado.ortho(l, r, b, t, n, f); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emscripten_glClearColor(r, g, b, a); }
+
+void glClear(GLbitfield mask)
+{
+    desenha_lote();
+    emscripten_glClear(mask);
+}
+
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
+{
+    desenha_lote();
+    emscripten_glViewport(x, y, w, h);
+}
+
+void glFlush()
+{
+    desenha_lote();
+    emscripten_glFlush();
+}

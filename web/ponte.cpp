@@ -1,0 +1,105 @@
+// What the page around the canvas asks the program: the report, the view state with the
+// selected vertex's values and the maps' ranges, and a new profile to build. The same store
+// and view state the callbacks draw; numbers only, so the answers are plain JSON.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "shell/callbacks.h"
+#include "surface/dominio.h"
+#include "surface/relatorio.h"
+#include "surface/superficie.h"
+
+namespace {
+
+float pontos_atuais[4][3] = {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}};  // replaced by ctrlpoints at the first call
+bool iniciado = false;
+std::string resposta;  // what the last call returned, alive until the next
+
+void inicia()
+{
+    if (iniciado) return;
+    std::memcpy(pontos_atuais, ctrlpoints, sizeof pontos_atuais);
+    iniciado = true;
+}
+
+void junta(const char* formato, double x)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, formato, x);
+    resposta += b;
+}
+
+void vetor(const char* nome, const float v[3])
+{
+    resposta += std::string("\"") + nome + "\":[";
+    for (int i = 0; i < 3; ++i) junta(i ? ",%.9g" : "%.9g", v[i]);
+    resposta += "],";
+}
+
+}  // namespace
+
+extern "C" {
+
+// The startup report of the surface shown, 90 lines.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
+{
+    resposta = texto_relatorio(superficie);
+    return resposta.c_str();
+}
+
+// {"modo", "xRot", "yRot", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
+//  "K", "H", "faixaK", "faixaH", "pontos"}: the view state, the selected vertex, the ranges
+// of the maps and the profile's control points.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
+{
+    inicia();
+    const int j = vista.posu, k = vista.posv;
+    resposta = "{\"modo\":\"";
+    resposta += vista.tipo_obj;
+    resposta += "\",";
+    junta("\"xRot\":%.9g,", vista.xRot);
+    junta("\"yRot\":%.9g,", vista.yRot);
+    junta("\"posu\":%.0f,", j);
+    junta("\"posv\":%.0f,", k);
+    junta("\"t\":%.17g,", static_cast<double>(k) / aSteps);
+    vetor("ponto", superficie.pts_super[j][k]);
+    vetor("normal", superficie.normais[j][k]);
+    vetor("tangente1", superficie.tangente1[j][k]);
+    vetor("tangente2", superficie.tangente2[j][k]);
+    junta("\"K\":%.9g,", superficie.curvaturas[j][k][0]);
+    junta("\"H\":%.9g,", superficie.curvaturas[j][k][1]);
+    junta("\"faixaK\":[%.9g,", superficie.MenorGauss);
+    junta("%.9g],", superficie.MaiorGauss);
+    junta("\"faixaH\":[%.9g,", superficie.MenorMed);
+    junta("%.9g],", superficie.MaiorMed);
+    resposta += "\"pontos\":[";
+    for (int p = 0; p < 4; ++p) {
+        junta(p ? ",%.9g" : "%.9g", pontos_atuais[p][0]);
+        junta(",%.9g", pontos_atuais[p][1]);
+    }
+    resposta += "]}";
+    return resposta.c_str();
+}
+
+// Builds the surface of the profile P0..P3 = (x0, y0) .. (x3, y3) and redraws, or, when the
+// builder cannot handle it, leaves everything as it was and says why. "" means built.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_perfil(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3)
+{
+    inicia();
+    const float pontos[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
+    if (const auto recusa = perfil_recusado(pontos)) {
+        resposta = recusa->texto;
+        return resposta.c_str();
+    }
+    constroi_superficie(pontos, superficie);
+    std::memcpy(pontos_atuais, pontos, sizeof pontos_atuais);
+    pede_redesenho();
+    resposta.clear();
+    return resposta.c_str();
+}
+
+}  // extern "C"

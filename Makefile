@@ -2,6 +2,8 @@
 BUILD  := build
 ASAN   := build-asan
 CLANG  := build-clang
+WEB    := build-web
+PORT   ?= 8000
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
@@ -10,7 +12,7 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
-.PHONY: all help run test test-clang bench install clean
+.PHONY: all help run test test-clang web web-site bench install clean
 
 help:
 	@echo "make            build the viewer into $(BUILD)/revolucao_final (installs nothing)"
@@ -18,6 +20,7 @@ help:
 	@echo "                headless run: report on the terminal, screenshots in $(BUILD)/screenshots"
 	@echo "make test       install missing packages, build and run every test: with g++, again under"
 	@echo "                AddressSanitizer and UBSan, and with clang++"
+	@echo "make web        build the web page into $(WEB)/site and serve it on 127.0.0.1:$(PORT) (PORT=...)"
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
 	@echo "make install    install the viewer under PREFIX (now $(PREFIX))"
 	@echo "make clean      remove the build folders"
@@ -32,10 +35,13 @@ run:
 	@cmake --build $(BUILD) -j $(JOBS) --target $(if $(DISPLAY),revolucao_final,revolucao_final capturas)
 	@tools/executa.sh $(BUILD)
 
-# Warnings are errors here. Three builds: g++, g++ with the sanitizers, clang++.
+# Warnings are errors here. Three builds: g++ (with the web page, tested in Chromium),
+# g++ with the sanitizers, clang++.
 test:
 	@tools/dependencias.sh test
-	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON)
+	@$(MAKE) web-site
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SITE=$(CURDIR)/$(WEB)/site)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
 	@$(call configura,-B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON)
@@ -49,6 +55,20 @@ test-clang:
 	@cmake --build $(CLANG) -j $(JOBS)
 	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS) --no-tests=error
 
+# Debian's Emscripten (which ships its system libraries prebuilt): its JS optimizer finds
+# acorn only through NODE_PATH.
+EMSCRIPTEN_ENV := export NODE_PATH=/usr/share/nodejs;
+
+web-site:
+	@$(EMSCRIPTEN_ENV) $(call configura,-B $(WEB) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=$$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake)
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB) -j $(JOBS)
+
+web:
+	@tools/dependencias.sh web
+	@$(MAKE) web-site
+	@echo "The page, in $(WEB)/site (any static web server will do), served until interrupted at:"
+	@node web/servidor.js $(WEB)/site $(PORT)
+
 bench:
 	@tools/dependencias.sh bench
 	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON)
@@ -59,4 +79,4 @@ install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(CLANG)
+	rm -rf $(BUILD) $(ASAN) $(CLANG) $(WEB)

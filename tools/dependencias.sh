@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a make target needs are installed.
-#   tools/dependencias.sh run|headless|test|bench
+#   tools/dependencias.sh run|headless|test|bench|web
 # As root it installs what is missing with apt-get; otherwise it prints the command and
 # fails. Without dpkg (not a Debian system) it says so and leaves the rest to CMake.
 set -euo pipefail
@@ -13,9 +13,10 @@ harness=(xvfb libx11-dev libpng-dev)
 case "${1:-}" in
   run) ;;
   headless) pacotes+=("${harness[@]}") ;;
-  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 nlohmann-json3-dev python3-vtk9) ;;
+  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 nlohmann-json3-dev python3-vtk9 emscripten chromium) ;;
+  web) pacotes=(cmake make emscripten) ;;
   bench) pacotes+=("${harness[@]}" nlohmann-json3-dev) ;;
-  *) echo "usage: $0 run|headless|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 run|headless|test|bench|web" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

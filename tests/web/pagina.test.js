@@ -1,0 +1,257 @@
+// The web page as a user meets it, in headless Chromium: the canvas against the native
+// program's own window, the keys, the legend, the selected vertex, links, the editor and bad
+// input. Expected numbers come from the closed forms (ajuda.js), not from the program.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { PNG } = require('pngjs');
+const a = require('./ajuda.js');
+
+let ambiente;
+before(async () => { ambiente = await a.abre(); });
+after(async () => { await ambiente.fecha(); });
+
+const f6 = (x) => x.toFixed(6);
+const vec = (v) => '(' + v.map(f6).join(', ') + ')';
+const f4 = (x) => Number(x.toPrecision(4)).toString();
+
+// Every lit pixel of one picture has one within a pixel in the other, within a few levels.
+function semPar(de, em) {
+  let n = 0, acesos = 0;
+  for (let y = 0; y < de.height; ++y)
+    for (let x = 0; x < de.width; ++x) {
+      const c = a.pixel(de, x, y);
+      if (!a.aceso(c)) continue;
+      ++acesos;
+      if (!a.perto(em, x, y, 1, (q) => a.distancia(q, c) <= 10)) ++n;
+    }
+  return { n, acesos };
+}
+
+describe('the same picture as the native window', () => {
+  let pasta;
+  before(() => {
+    pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-nativo-'));
+    const env = { ...process.env };
+    delete env.DISPLAY;
+    const r = spawnSync(process.env.CAPTURAS_BIN, [process.env.REVOLUCAO_BIN, pasta], { env, encoding: 'utf8', timeout: 60000 });
+    assert.equal(r.status, 0, r.stderr);
+  });
+  after(() => fs.rmSync(pasta, { recursive: true, force: true }));
+
+  for (const [nome, teclas] of [['modo_n', ''], ['modo_g', 'g'], ['modo_m', 'm'], ['girado_g', 'x'.repeat(25) + 'y'.repeat(5) + 'g']]) {
+    it(`${nome}: every lit pixel matches within a pixel and a few levels`, async () => {
+      const p = await a.Pagina.de(ambiente);
+      await p.teclas(teclas);
+      const web = await p.imagem();
+      const nativo = PNG.sync.read(fs.readFileSync(path.join(pasta, nome + '.png')));
+      assert.equal(web.width, 512);
+      assert.equal(web.height, 512);
+      for (const [x, y] of [[semPar(nativo, web), 'native'], [semPar(web, nativo), 'web']]) {
+        assert.ok(x.acesos > 5000, `${y}: only ${x.acesos} lit pixels`);
+        assert.ok(x.n <= x.acesos * 0.005, `${y}: ${x.n} of ${x.acesos} lit pixels have no match in the other picture`);
+      }
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+});
+
+describe('keys', () => {
+  it('turn the view, and a full turn gives the start picture back', async () => {
+    const p = await a.Pagina.de(ambiente);
+    const inicio = await p.imagem();
+    await p.teclas('x'.repeat(20) + 'Y'.repeat(5));
+    const girada = await p.imagem();
+    let desenhados = 0, total = 0;
+    for (let j = 0; j < 36; ++j)
+      for (let k = 0; k < 30; ++k) {
+        const [c, l] = a.pixelDe(a.vertice(a.FIXO, j, k).ponto, 20, -5);
+        ++total;
+        if (a.perto(girada, c, l, 1, a.aceso)) ++desenhados;
+      }
+    assert.ok(desenhados >= total * 0.99, `${desenhados} of ${total} vertices drawn where xRot 20, yRot -5 puts them`);
+    assert.ok(a.diferentes(inicio, girada, 8) > 1000);
+    await p.teclas('X'.repeat(20) + 'y'.repeat(5) + 'x'.repeat(360));
+    assert.ok(a.diferentes(inicio, await p.imagem(), 8) < 40, 'after a full turn');
+    await p.fecha();
+  });
+
+  it('move the frame and the probe, wrapping both ways', async () => {
+    const p = await a.Pagina.de(ambiente);
+    for (const [teclas, posu, posv] of [['', 1, 1], ['s', 1, 28], ['w', 1, 1], ['e', 35, 1], ['q', 1, 1],
+      ['qqqqqqqq' + 'w'.repeat(14), 9, 15], ['w'.repeat(14), 9, 1]]) {
+      await p.teclas(teclas);
+      const s = await p.sonda();
+      const v = a.vertice(a.FIXO, posu, posv);
+      assert.equal(s['ring, sample'], `${posu}, ${posv}`, `after "${teclas}"`);
+      assert.equal(s.t, f6(posv / 30));
+      for (const campo of ['ponto', 'normal', 'tangente1', 'tangente2']) {
+        const lido = s[campo === 'ponto' ? 'position' : campo].slice(1, -1).split(', ').map(Number);
+        lido.forEach((x, i) => assert.ok(Math.abs(x - v[campo][i]) <= 2e-6, `${campo} of [${posu}][${posv}]: ${lido} vs ${v[campo]}`));
+      }
+      assert.ok(Math.abs(Number(s.K) - v.K) <= 2e-6, `K ${s.K} vs ${v.K}`);
+      assert.ok(Math.abs(Number(s.H) - v.H) <= 2e-6, `H ${s.H} vs ${v.H}`);
+      // Each frame vector near its end, half a unit from the vertex, in its colour; not
+      // checked where it is short on the screen or a later-drawn vector covers it.
+      const img = await p.imagem();
+      const origem = a.pixelDe(v.ponto);
+      const fins = ['normal', 'tangente1', 'tangente2'].map((n) => a.pixelDe(v.ponto.map((x, i) => x + 0.5 * v[n][i])));
+      const cores = [[0, 255, 0], [255, 0, 0], [51, 51, 255]];
+      let vistos = 0;
+      fins.forEach((fim, i) => {
+        if (Math.hypot(fim[0] - origem[0], fim[1] - origem[1]) < 6) return;
+        const q = [0, 1].map((c) => origem[c] + 0.9 * (fim[c] - origem[c]));
+        if (fins.slice(i + 1).some((f) => a.distanciaSegmento(q, origem, f) < 2.5)) return;
+        ++vistos;
+        assert.ok(a.perto(img, q[0], q[1], 1, (c) => a.distancia(c, cores[i]) <= 12), `vector ${i} of [${posu}][${posv}] is not drawn`);
+      });
+      assert.ok(vistos >= 1);
+    }
+    await p.fecha();
+  });
+
+  it('go to the program only while the canvas has focus', async () => {
+    const p = await a.Pagina.de(ambiente);
+    await p.page.focus('input[name="x1"]');
+    await p.page.keyboard.type('gq');
+    await p.quadro();
+    assert.equal((await p.sonda())['ring, sample'], '1, 1');
+    assert.match(await p.texto('#legenda'), /local frame/);
+    await p.page.click('#canvas');
+    await p.page.keyboard.press('KeyG');
+    await p.quadro();
+    assert.match(await p.texto('#legenda'), /Gaussian curvature K/);
+    await p.fecha();
+  });
+});
+
+describe('legend', () => {
+  it('labels the ramp of each map with the range of its quantity and marks zero', async () => {
+    const p = await a.Pagina.de(ambiente);
+    assert.match(await p.texto('#legenda'), /normal.*tangente1.*tangente2/s);
+    const faixas = a.faixas(a.FIXO);
+    for (const [tecla, nome, [menor, maior], esperado] of [['g', 'Gaussian curvature K', faixas.K, ['-1.203', '0.5332']],
+      ['m', 'Mean curvature H', faixas.H, ['-0.9187', '0.8692']]]) {
+      await p.teclas(tecla);
+      assert.match(await p.texto('#legenda h2'), new RegExp(nome));
+      assert.equal(await p.texto('#legenda-menor'), esperado[0]);
+      assert.equal(await p.texto('#legenda-maior'), esperado[1]);
+      assert.equal(await p.texto('#legenda-menor'), f4(menor));
+      assert.equal(await p.texto('#legenda-maior'), f4(maior));
+      assert.equal(await p.texto('#legenda-meio'), f4((menor + maior) / 2));
+      const zero = Number(await p.page.$eval('#legenda-zero', (e) => e.dataset.fracao));
+      assert.ok(Math.abs(zero - (0 - menor) / (maior - menor)) < 1e-5);
+    }
+    await p.fecha();
+  });
+});
+
+describe('profiles', () => {
+  it('a cylinder from a link: K is 0 everywhere and H is -1/(2R)', async () => {
+    const p = await a.Pagina.de(ambiente, '?pontos=2,0,2,1,2,2,2,3');
+    assert.match(await p.texto('#mensagem'), /profile of the link/);
+    for (const teclas of ['', 'www', 'qqqqq', 's'.repeat(10)]) {
+      await p.teclas(teclas);
+      const s = await p.sonda();
+      assert.equal(Math.abs(Number(s.K)), 0);
+      assert.equal(s.H, '-0.250000');
+    }
+    await p.teclas('m');
+    assert.equal(await p.texto('#legenda-menor'), '-0.25');
+    assert.equal(await p.texto('#legenda-maior'), '-0.25');
+    assert.match(await p.texto('#relatorio'), /^ponto0 = \( 2\.000000 , 0\.000000 , 0\.000000 \)\nGaussiana = -?0\.000000\nMedia = -0\.250000\n/);
+    await p.fecha();
+  });
+
+  it('a paraboloid from a link, against its closed form', async () => {
+    const P = [[0, 0], [1, 0], [2, 1], [3, 3]];
+    const p = await a.Pagina.de(ambiente, '?pontos=0,0,1,0,2,1,3,3');
+    for (const [teclas, posu, posv] of [['', 1, 1], ['w'.repeat(9), 1, 10], ['qqq' + 'w'.repeat(17), 4, 27]]) {
+      await p.teclas(teclas);
+      const s = await p.sonda();
+      const v = a.vertice(P, posu, posv);
+      assert.ok(Math.abs(Number(s.K) - v.K) <= 2e-6, `K ${s.K} vs ${v.K}`);
+      assert.ok(Math.abs(Number(s.H) - v.H) <= 2e-6, `H ${s.H} vs ${v.H}`);
+      // y = x^2 / 3 exactly
+      const [x, y, z] = s.position.slice(1, -1).split(', ').map(Number);
+      assert.ok(Math.abs(y - (x * x + z * z) / 3) < 2e-5);
+    }
+    await p.teclas('g');
+    const f = a.faixas(P);
+    assert.equal(await p.texto('#legenda-menor'), f4(f.K[0]));
+    assert.equal(await p.texto('#legenda-maior'), f4(f.K[1]));
+    await p.fecha();
+  });
+
+  it('the editor applies a profile, keeps the link in step, and resets', async () => {
+    const p = await a.Pagina.de(ambiente);
+    const inicio = await p.imagem();
+    await p.aplicaCampos([1, 0, 2, 1, 3, 2, 4, 3]);  // a truncated cone
+    assert.match(await p.texto('#mensagem'), /Applied/);
+    assert.equal(new URL(p.endereco()).searchParams.get('pontos'), '1,0,2,1,3,2,4,3');
+    const s = await p.sonda();
+    const v = a.vertice([[1, 0], [2, 1], [3, 2], [4, 3]], 1, 1);
+    assert.ok(Math.abs(Number(s.H) - v.H) <= 2e-6);
+    assert.match(await p.texto('#relatorio'), /^ponto0 = \( 1\.000000 , 0\.000000 , 0\.000000 \)/);
+    assert.ok(a.diferentes(inicio, await p.imagem(), 8) > 1000);
+
+    await p.page.click('#repor');
+    await p.quadro();
+    assert.equal(new URL(p.endereco()).searchParams.get('pontos'), null);
+    assert.ok(a.diferentes(inicio, await p.imagem(), 8) < 20);
+    assert.match(await p.texto('#relatorio'), /^ponto0 = \( 0\.000000 , 0\.000000 , 0\.000000 \)\nGaussiana = 0\.005487\n/);
+    await p.fecha();
+  });
+});
+
+describe('bad input', () => {
+  const recusados = [
+    ['a negative radius', [1, 0, -3, 1, -3, 2, 1, 3], /negative/],
+    ['meeting the axis', [3, 0, -1, 1, -1, 2, 3, 3], /meets the axis/],
+    ['a cone point', [0, 0, 1, 1, 2, 2, 3, 3], /cone point/],
+    ['a vanishing derivative', [1, 0, 1, 0, 2, 2, 3, 3], /derivative vanishes/],
+  ];
+
+  for (const [nome, pontos, motivo] of recusados) {
+    it(`a link with ${nome} is refused and the viewer's profile shown`, async () => {
+      const p = await a.Pagina.de(ambiente, '?pontos=' + pontos.join(','));
+      assert.match(await p.texto('#mensagem'), /refused/);
+      assert.match(await p.texto('#mensagem'), motivo);
+      assert.match(await p.texto('#relatorio'), /^ponto0 = \( 0\.000000 , 0\.000000 , 0\.000000 \)\nGaussiana = 0\.005487\n/);
+      await p.fecha();
+    });
+  }
+
+  it('the editor refuses bad fields and unbuildable profiles and keeps the surface', async () => {
+    const p = await a.Pagina.de(ambiente);
+    const inicio = await p.imagem();
+    const sonda = await p.sonda();
+    for (const [valores, motivo] of [[[0, 0, 'abc', 0, -1, 4, 3, 4], /not a number/], [[0, 0, 'NaN', 0, -1, 4, 3, 4], /not a number/],
+      [[0, 0, '1e999', 0, -1, 4, 3, 4], /not a number/], [[0, 0, '', 0, -1, 4, 3, 4], /not a number/],
+      ...recusados.map(([, v, m]) => [v, m])]) {
+      await p.aplicaCampos(valores);
+      assert.match(await p.texto('#mensagem'), motivo, String(valores));
+      assert.match(await p.texto('#mensagem'), /unchanged/);
+      assert.deepEqual(await p.sonda(), sonda);
+      assert.ok(a.diferentes(inicio, await p.imagem(), 8) < 20);
+      assert.equal(new URL(p.endereco()).searchParams.get('pontos'), null);
+    }
+    await p.fecha();
+  });
+
+  it('a link with the wrong count or junk is refused', async () => {
+    for (const consulta of ['?pontos=1,2,3', '?pontos=0,0,6,0,-1,4,3,4,5', '?pontos=0,0,6,0,-1,4,3,x', '?pontos=0,0,6,0,-1,4,3,Infinity', '?pontos=']) {
+      const p = await a.Pagina.de(ambiente, consulta);
+      assert.match(await p.texto('#mensagem'), /refused.*eight finite numbers/, consulta);
+      const textos = (await p.texto('#sonda')) + (await p.texto('#relatorio'));
+      assert.doesNotMatch(textos, /NaN|Infinity/);
+      assert.match(await p.texto('#relatorio'), /^ponto0 = \( 0\.000000 /);
+      await p.fecha();
+    }
+  });
+});

@@ -69,11 +69,15 @@ web:
 	@echo "The page, in $(WEB)/site (any static web server will do), served until interrupted at:"
 	@node web/servidor.js $(WEB)/site $(PORT)
 
+# Both tables are printed whatever the first says; either one missing a target fails.
 bench:
 	@tools/dependencias.sh bench
 	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_revolucao
-	./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS)
+	@$(MAKE) web-site
+	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@nativo=0; ./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS) || nativo=$$?; \
+	  node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || exit $$?; exit $$nativo
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -15,7 +15,7 @@ case "${1:-}" in
   headless) pacotes+=("${harness[@]}") ;;
   test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 nlohmann-json3-dev python3-vtk9 emscripten chromium) ;;
   web) pacotes=(cmake make emscripten) ;;
-  bench) pacotes+=("${harness[@]}" nlohmann-json3-dev) ;;
+  bench) pacotes+=("${harness[@]}" nlohmann-json3-dev emscripten chromium) ;;
   *) echo "usage: $0 run|headless|test|bench|web" >&2; exit 2 ;;
 esac
 

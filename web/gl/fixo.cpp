@@ -21,7 +21,11 @@ Matriz produto(const Matriz& a, const Matriz& b)
 
 Estado::Estado() : modelview_{identidade()}, projecao_{identidade()} {}
 
-Matriz& Estado::atual() { return modo_matriz_ == PROJECTION ? projecao_.back() : modelview_.back(); }
+Matriz& Estado::atual()
+{
+    mvp_valida_ = false;  // every caller changes the matrix it gets
+    return modo_matriz_ == PROJECTION ? projecao_.back() : modelview_.back();
+}
 
 const Matriz& Estado::topo(unsigned qual) const { return qual == PROJECTION ? projecao_.back() : modelview_.back(); }
 
@@ -29,19 +33,14 @@ void Estado::begin(unsigned modo)
 {
     dentro_ = true;
     primitiva_ = modo;
-    primitiva_vertices_.clear();
+    vertices_ = 0;
 }
 
 void Estado::end()
 {
     if (!dentro_) return;
     dentro_ = false;
-    const auto& v = primitiva_vertices_;
-    if (primitiva_ == LINES) {
-        for (std::size_t i = 0; i + 1 < v.size(); i += 2) lote_.insert(lote_.end(), {v[i], v[i + 1]});
-    } else if (primitiva_ == LINE_STRIP) {
-        for (std::size_t i = 0; i + 1 < v.size(); ++i) lote_.insert(lote_.end(), {v[i], v[i + 1]});
-    }
+    if (primitiva_ == LINES && vertices_ % 2 == 1) lote_.pop_back();  // an unpaired last vertex
 }
 
 void Estado::color(float r, float g, float b)
@@ -54,11 +53,25 @@ void Estado::color(float r, float g, float b)
 void Estado::vertex(float x, float y, float z)
 {
     if (!dentro_) return;
-    const Matriz m = produto(projecao_.back(), modelview_.back());
+    if (!mvp_valida_) {
+        mvp_ = produto(projecao_.back(), modelview_.back());
+        mvp_valida_ = true;
+    }
+    const Matriz& m = mvp_;
     const double p[4] = {x, y, z, 1};
     double q[4];
     for (int l = 0; l < 4; ++l) q[l] = m[l] * p[0] + m[4 + l] * p[1] + m[8 + l] * p[2] + m[12 + l] * p[3];
-    primitiva_vertices_.push_back({float(q[0]), float(q[1]), float(q[2]), float(q[3]), cor_[0], cor_[1], cor_[2]});
+    const VerticeLote v{float(q[0]), float(q[1]), float(q[2]), float(q[3]), cor_[0], cor_[1], cor_[2]};
+    if (primitiva_ == LINES) {
+        lote_.push_back(v);
+    } else if (primitiva_ == LINE_STRIP) {
+        if (vertices_ > 0) {
+            lote_.push_back(anterior_);
+            lote_.push_back(v);
+        }
+        anterior_ = v;
+    }
+    ++vertices_;
 }
 
 void Estado::matrix_mode(unsigned qual) { modo_matriz_ = qual; }
@@ -75,6 +88,7 @@ void Estado::pop_matrix()
 {
     auto& pilha = modo_matriz_ == PROJECTION ? projecao_ : modelview_;
     if (pilha.size() > 1) pilha.pop_back();  // GL: stack underflow, nothing changes
+    mvp_valida_ = false;
 }
 
 void Estado::rotate(float graus, float x, float y, float z)

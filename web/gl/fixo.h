@@ -46,11 +46,14 @@ private:
     Matriz& atual();
 
     std::vector<Matriz> modelview_, projecao_;
+    Matriz mvp_;              // projection x modelview, kept while neither changes
+    bool mvp_valida_ = false;
     unsigned modo_matriz_ = MODELVIEW;
     float cor_[3] = {1.0f, 1.0f, 1.0f};  // GL's initial colour
     bool dentro_ = false;
     unsigned primitiva_ = 0;
-    std::vector<VerticeLote> primitiva_vertices_;
+    std::size_t vertices_ = 0;  // of the primitive being given
+    VerticeLote anterior_{};     // its last vertex, where a strip goes on from
     std::vector<VerticeLote> lote_;
 };
 

@@ -12,10 +12,12 @@
 namespace {
 
 fixo::Estado estado;
+std::vector<fixo::VerticeLote>* copia = nullptr;
 
 struct Programa {
     GLuint id = 0, buffer = 0;
     GLint posicao = -1, cor = -1;
+    std::size_t capacidade = 0;  // bytes of the buffer's store, reused while the batch fits
 };
 
 GLuint compila(GLenum tipo, const char* fonte)
@@ -26,9 +28,9 @@ GLuint compila(GLenum tipo, const char* fonte)
     return s;
 }
 
-const Programa& programa()
+Programa& programa()
 {
-    static const Programa p = [] {
+    static Programa p = [] {
         Programa r;
         r.id = emscripten_glCreateProgram();
         emscripten_glAttachShader(r.id, compila(GL_VERTEX_SHADER,
@@ -53,22 +55,32 @@ void desenha_lote()
 {
     const auto& lote = estado.lote();
     if (lote.empty()) return;
-    const Programa& p = programa();
+    Programa& p = programa();
     emscripten_glUseProgram(p.id);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
-    emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lote.size() * sizeof(fixo::VerticeLote)), lote.data(), GL_STREAM_DRAW);
+    const std::size_t bytes = lote.size() * sizeof(fixo::VerticeLote);
+    if (bytes > p.capacidade) {
+        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), lote.data(), GL_DYNAMIC_DRAW);
+        p.capacidade = bytes;
+    } else {
+        emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lote.data());
+    }
     emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.posicao));
     emscripten_glVertexAttribPointer(static_cast<GLuint>(p.posicao), 4, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote), nullptr);
     emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.cor));
     emscripten_glVertexAttribPointer(static_cast<GLuint>(p.cor), 3, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote),
                                      reinterpret_cast<const void*>(offsetof(fixo::VerticeLote, r)));
     emscripten_glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lote.size()));
+    if (copia != nullptr) {
+        *copia = lote;
+        copia = nullptr;
+    }
     estado.esvazia();
 }
 
 }  // namespace
 
-const fixo::Estado& estado_gl_web() { return estado; }
+void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino) { copia = destino; }
 
 void glBegin(GLenum mode) { estado.begin(mode); }
 void glEnd() { estado.end(); }

@@ -1,6 +1,9 @@
-// The WebGL back end's fixed-function state, for the page's own measurements.
+// The WebGL back end's own state, for the page's benchmark.
 #pragma once
+
+#include <vector>
 
 #include "gl/fixo.h"
 
-const fixo::Estado& estado_gl_web();
+// The next batch drawn is also copied to `destino` (once; nothing is copied otherwise).
+void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino);

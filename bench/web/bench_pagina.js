@@ -1,0 +1,70 @@
+// The web page's costs, in headless Chromium with software WebGL, each against its floor
+// in the same page: node bench_pagina.js SITE BENCH_SITE. SITE is the page as served (its
+// size is measured), BENCH_SITE the same page built with the two frame functions of
+// web/bench_ponte.cpp. Exit status 1 when a target is missed.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+
+const [site, siteBench] = process.argv.slice(2);
+process.env.REVOLUCAO_SITE = siteBench;
+const a = require('../../tests/web/ajuda.js');
+
+const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+
+(async () => {
+  const ambiente = await a.abre();
+  const linhas = [];
+  let todos = true;
+  const linha = (nome, valor, ref, razao, alvo) => {
+    const ok = alvo === undefined ? '' : (razao ?? valor) <= alvo ? 'ok' : 'MISSED';
+    if (ok === 'MISSED') todos = false;
+    linhas.push([nome, valor, ref ?? '', razao === undefined ? '' : razao.toFixed(3), alvo === undefined ? '' : '<= ' + alvo, ok]);
+  };
+  try {
+    const cargas = [];
+    for (let i = 0; i < 10; ++i) {
+      const p = await a.Pagina.de(ambiente);
+      cargas.push(await p.page.evaluate(() => performance.now()));  // from the navigation's start
+      await p.fecha();
+    }
+    linha('page load to first frame (median of 10)', mediana(cargas).toFixed(1) + ' ms');
+
+    const p = await a.Pagina.de(ambiente);
+    for (const modo of ['n', 'g', 'm']) {
+      const codigo = modo.charCodeAt(0);
+      // Blocks of 50 frames, alternating, each block timed up to a pixel read, which waits
+      // for WebGL to have drawn it all; ms per frame.
+      const { quadro, piso } = await p.page.evaluate((c) => {
+        const gl = Module.ctx, pixel = new Uint8Array(4), q = [], f = [];
+        const bloco = (desenha) => {
+          const t0 = performance.now();
+          for (let i = 0; i < 50; ++i) desenha(c);
+          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+          return (performance.now() - t0) / 50;
+        };
+        for (let i = 0; i < 22; ++i) {
+          const x = bloco(Module._revolucao_bench_quadro), y = bloco(Module._revolucao_bench_piso);
+          if (i >= 2) { q.push(x); f.push(y); }
+        }
+        return { quadro: q, piso: f };
+      }, codigo);
+      linha(`frame, mode '${modo}' vs one WebGL buffer (20 x 50 frames)`, mediana(quadro).toFixed(3) + ' ms',
+        mediana(piso).toFixed(3) + ' ms', mediana(quadro) / mediana(piso), 1.25);
+    }
+    await p.fecha();
+    const tamanho = ['revolucao.wasm', 'revolucao.js'].reduce((s, n) => s + fs.statSync(path.join(site, n)).size, 0);
+    linha('wasm and js of the page', (tamanho / 1024).toFixed(1) + ' KiB', undefined, undefined, undefined);
+    if (tamanho > 200 * 1000) { todos = false; linhas[linhas.length - 1][5] = 'MISSED'; }
+    linhas[linhas.length - 1][4] = '<= 200 KB';
+    if (linhas[linhas.length - 1][5] === '') linhas[linhas.length - 1][5] = 'ok';
+  } finally {
+    await ambiente.fecha();
+  }
+  console.log('\nweb page benchmarks: headless Chromium, SwiftShader WebGL\n');
+  console.log(['figure'.padEnd(56), 'page'.padStart(12), 'floor'.padStart(12), 'ratio'.padStart(8), 'target'.padStart(11), '  verdict'].join(''));
+  for (const [n, v, r, q, t, ok] of linhas)
+    console.log([n.padEnd(56), String(v).padStart(12), String(r).padStart(12), q.padStart(8), t.padStart(11), '  ' + ok].join(''));
+  if (!todos) console.log('\nsome targets were missed');
+  process.exit(todos ? 0 : 1);
+})().catch((e) => { console.error('bench_pagina: ' + e.message); process.exit(1); });

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "comum/pasta_temporaria.h"
 #include "exporter/formato.h"
 #include "exporter/gravacao.h"
 #include "surface/superficie.h"
@@ -57,19 +58,7 @@ TEST(Csv, EveryRowReadsBackAsTheStoresOwnFloats)
 
 class Gravacao : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        pasta = testing::TempDir() + "gravacao_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(pasta);
-    }
-    void TearDown() override { std::filesystem::remove_all(pasta); }
-    std::vector<std::string> arquivos() const
-    {
-        std::vector<std::string> r;
-        for (const auto& e : std::filesystem::directory_iterator(pasta)) r.push_back(e.path().filename().string());
-        return r;
-    }
+    std::vector<std::string> arquivos() const { return temporaria.conteudo(); }
     static std::string le(const std::string& caminho)
     {
         std::ifstream f(caminho);
@@ -77,7 +66,8 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
-    std::string pasta;
+    PastaTemporaria temporaria{"gravacao"};
+    const std::string pasta = temporaria.caminho();
 };
 
 TEST_F(Gravacao, WritesTheWholeTextAndLeavesNothingElse)

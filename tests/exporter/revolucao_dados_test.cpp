@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "comum/pasta_temporaria.h"
 #include "harness/processo.h"
 #include "harness/servidor_x.h"
 #include "surface/segmentos.h"
@@ -36,13 +37,6 @@ std::string le(const std::string& caminho)
 
 class Exportacao : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        pasta = testing::TempDir() + "exportacao_" + std::to_string(getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::create_directories(pasta);
-    }
-    void TearDown() override { std::filesystem::remove_all(pasta); }
 
     Resultado roda(const std::vector<std::string>& argv, const std::vector<std::string>& ambiente = {}) const
     {
@@ -60,13 +54,9 @@ protected:
         std::filesystem::remove(erros);
         return r;
     }
-    std::vector<std::string> arquivos() const
-    {
-        std::vector<std::string> r;
-        for (const auto& e : std::filesystem::directory_iterator(pasta)) r.push_back(e.path().filename().string());
-        return r;
-    }
-    std::string pasta;
+    std::vector<std::string> arquivos() const { return temporaria.conteudo(); }
+    PastaTemporaria temporaria{"exportacao"};
+    const std::string pasta = temporaria.caminho();
 };
 
 // Reads little-endian 32-bit values off a dump in order.

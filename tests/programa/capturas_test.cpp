@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "comum/pasta_temporaria.h"
 #include "harness/processo.h"
 
 namespace {
@@ -71,18 +72,10 @@ std::set<pid_t> vivos(const std::set<pid_t>& pids)
     return r;
 }
 
-std::string pasta_temporaria()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string p = testing::TempDir() + "capturas_" + std::to_string(getpid()) + "_" + info->name();
-    std::filesystem::create_directories(p);
-    return p;
-}
-
 TEST(Capturas, SavesTheFourScreenshotsAndLeavesNoProcessBehind)
 {
-    const std::string pasta = pasta_temporaria();
-    Processo p({CAPTURAS_BIN, REVOLUCAO_BIN, pasta}, {"DISPLAY"}, true);
+    const PastaTemporaria pasta("capturas");
+    Processo p({CAPTURAS_BIN, REVOLUCAO_BIN, pasta.caminho()}, {"DISPLAY"}, true);
     std::set<pid_t> vistos;
     std::optional<int> estado;
     const auto fim = Relogio::now() + std::chrono::seconds(60);
@@ -94,20 +87,19 @@ TEST(Capturas, SavesTheFourScreenshotsAndLeavesNoProcessBehind)
     const std::string saida = p.le_saida();
     EXPECT_NE(saida.find("ponto0 = ( 0.000000 , 0.000000 , 0.000000 )"), std::string::npos);
     for (const char* nome : {"modo_n.png", "modo_g.png", "modo_m.png", "girado_g.png"}) {
-        EXPECT_GT(std::filesystem::file_size(pasta + "/" + nome), 1000u) << nome;
+        EXPECT_GT(std::filesystem::file_size(pasta / nome), 1000u) << nome;
         EXPECT_NE(saida.find(nome), std::string::npos) << "the run does not say where " << nome << " is";
     }
     EXPECT_GE(vistos.size(), 2u);  // its Xvfb and the viewer
     EXPECT_TRUE(vivos(vistos).empty());
-    std::filesystem::remove_all(pasta);
 }
 
 class Sinal : public testing::TestWithParam<int> {};
 
 TEST_P(Sinal, EndsItsXServerAndTheViewer)
 {
-    const std::string pasta = pasta_temporaria();
-    Processo p({CAPTURAS_BIN, REVOLUCAO_BIN, pasta}, {"DISPLAY"}, true);
+    const PastaTemporaria pasta("capturas");
+    Processo p({CAPTURAS_BIN, REVOLUCAO_BIN, pasta.caminho()}, {"DISPLAY"}, true);
     // Wait until it has started both its Xvfb and the viewer, then signal it alone.
     std::set<pid_t> filhos;
     const auto fim = Relogio::now() + std::chrono::seconds(30);
@@ -128,7 +120,6 @@ TEST_P(Sinal, EndsItsXServerAndTheViewer)
         restantes = vivos(restantes);
     }
     EXPECT_TRUE(restantes.empty()) << restantes.size() << " of its processes outlived it";
-    std::filesystem::remove_all(pasta);
 }
 
 INSTANTIATE_TEST_SUITE_P(Capturas, Sinal, testing::Values(SIGTERM, SIGHUP, SIGINT),

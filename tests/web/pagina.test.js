@@ -209,6 +209,29 @@ describe('profiles', () => {
   });
 });
 
+describe('the profile drawing', () => {
+  it('moves a control point where it is dragged, and applying builds that profile', async () => {
+    const p = await a.Pagina.de(ambiente);
+    const circulo = await p.page.$('circle[data-ponto="3"]');
+    const caixa = await circulo.boundingBox();
+    const [x0, y0] = [caixa.x + caixa.width / 2, caixa.y + caixa.height / 2];
+    await p.page.mouse.move(x0, y0);
+    await p.page.mouse.down();
+    await p.page.mouse.move(x0 + 20, y0 - 10, { steps: 5 });
+    await p.page.mouse.up();
+    const x3 = Number(await p.page.$eval('input[name="x3"]', (e) => e.value));
+    const y3 = Number(await p.page.$eval('input[name="y3"]', (e) => e.value));
+    assert.ok(x3 > 3 && y3 > 4, `P3 dragged right and up, now (${x3}, ${y3})`);
+    await p.page.click('#aplicar');
+    await p.quadro();
+    assert.match(await p.texto('#mensagem'), /Applied/);
+    assert.equal(new URL(p.endereco()).searchParams.get('pontos'), `0,0,6,0,-1,4,${x3},${y3}`);
+    const v = a.vertice([[0, 0], [6, 0], [-1, 4], [x3, y3]], 1, 1);
+    assert.ok(Math.abs(Number((await p.sonda()).K) - v.K) <= 2e-6);
+    await p.fecha();
+  });
+});
+
 describe('bad input', () => {
   const recusados = [
     ['a negative radius', [1, 0, -3, 1, -3, 2, 1, 3], /negative/],

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "shell/callbacks.h"
@@ -15,16 +14,17 @@
 
 namespace {
 
-float pontos_atuais[4][3] = {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}};  // replaced by ctrlpoints at the first call
-bool iniciado = false;
+// The control points of the surface shown; ctrlpoints is constant-initialised, so it is
+// complete before this copy is made.
+struct Pontos {
+    float p[4][3];
+};
+Pontos pontos_atuais = [] {
+    Pontos r;
+    std::memcpy(r.p, ctrlpoints, sizeof r.p);
+    return r;
+}();
 std::string resposta;  // what the last call returned, alive until the next
-
-void inicia()
-{
-    if (iniciado) return;
-    std::memcpy(pontos_atuais, ctrlpoints, sizeof pontos_atuais);
-    iniciado = true;
-}
 
 void junta(const char* formato, double x)
 {
@@ -56,7 +56,6 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 // of the maps and the profile's control points.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
-    inicia();
     const int j = vista.posu, k = vista.posv;
     resposta = "{\"modo\":\"";
     resposta += vista.tipo_obj;
@@ -78,8 +77,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     junta("%.9g],", superficie.MaiorMed);
     resposta += "\"pontos\":[";
     for (int p = 0; p < 4; ++p) {
-        junta(p ? ",%.9g" : "%.9g", pontos_atuais[p][0]);
-        junta(",%.9g", pontos_atuais[p][1]);
+        junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
+        junta(",%.9g", pontos_atuais.p[p][1]);
     }
     resposta += "]}";
     return resposta.c_str();
@@ -89,17 +88,23 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 // builder cannot handle it, leaves everything as it was and says why. "" means built.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_perfil(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3)
 {
-    inicia();
-    const float pontos[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
-    if (const auto recusa = perfil_recusado(pontos)) {
+    const Pontos novos{{{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}}};
+    if (const auto recusa = constroi_se_aceito(novos.p, superficie)) {
         resposta = recusa->texto;
         return resposta.c_str();
     }
-    constroi_superficie(pontos, superficie);
-    std::memcpy(pontos_atuais, pontos, sizeof pontos_atuais);
+    pontos_atuais = novos;
     pede_redesenho();
     resposta.clear();
     return resposta.c_str();
+}
+
+// Back to the viewer's own profile, ctrlpoints.
+EMSCRIPTEN_KEEPALIVE void revolucao_repoe()
+{
+    constroi_superficie(ctrlpoints, superficie);
+    std::memcpy(pontos_atuais.p, ctrlpoints, sizeof pontos_atuais.p);
+    pede_redesenho();
 }
 
 }  // extern "C"

@@ -95,12 +95,11 @@ int main(int argc, char** argv)
     if (vtk == "-" && csv == "-") return erro_de_uso("only one of the outputs can go to standard output");
     if (vtk.empty() == false && vtk == csv) return erro_de_uso("--vtk and --csv name the same file");
 
-    if (const auto recusa = perfil_recusado(pontos)) {
+    auto s = std::make_unique<Superficie>();
+    if (const auto recusa = constroi_se_aceito(pontos, *s)) {
         std::fprintf(stderr, "revolucao_dados: this profile cannot be analysed: %s\n", recusa->texto.c_str());
         return 2;
     }
-    auto s = std::make_unique<Superficie>();
-    constroi_superficie(pontos, *s);
     int estado = 0;
     if (!vtk.empty())
         if (const auto falha = grava_arquivo(vtk, texto_vtk(*s, pontos))) {

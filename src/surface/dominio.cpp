@@ -49,9 +49,8 @@ bool store_finito(const Superficie& s)
     return true;
 }
 
-}  // namespace
-
-std::optional<Recusa> perfil_recusado(const float pontos[4][3])
+// The profile itself, before any building: every test that needs no store.
+std::optional<Recusa> recusa_do_perfil(const float pontos[4][3])
 {
     using M = Recusa::Motivo;
     for (int i = 0; i < 4; ++i)
@@ -99,8 +98,17 @@ std::optional<Recusa> perfil_recusado(const float pontos[4][3])
                                            "starting on the axis, its first tangent must point straight outwards (P1.y = P0.y, P1.x > P0.x)"};
     }
 
-    auto s = std::make_unique<Superficie>();
-    constroi_superficie(pontos, *s);
-    if (!store_finito(*s)) return Recusa{M::valor_infinito, "the surface's frame or curvature overflows for this profile"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s)
+{
+    if (auto recusa = recusa_do_perfil(pontos)) return recusa;
+    auto nova = std::make_unique<Superficie>();
+    constroi_superficie(pontos, *nova);
+    if (!store_finito(*nova)) return Recusa{Recusa::Motivo::valor_infinito, "the surface's frame or curvature overflows for this profile"};
+    s = *nova;
     return std::nullopt;
 }

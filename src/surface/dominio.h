@@ -1,10 +1,12 @@
 // Which profiles the builder can handle: those whose surface has a finite frame and finite
 // curvatures at every point of t in [0, 1]. Every reader of control points from outside
-// (the data export, the web page) asks here before building.
+// (the data export, the web page) builds through here.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "surface/superficie.h"
 
 struct Recusa {
     enum class Motivo {
@@ -20,6 +22,6 @@ struct Recusa {
 
 inline constexpr float LIMITE_COORDENADA = 1.0e6f;  // model units; keeps every square finite in float
 
-// Nothing when the builder handles the profile with control points `pontos` (x, y; z unused),
-// else why not. Deterministic and cheap (it builds one store to check it).
-std::optional<Recusa> perfil_recusado(const float pontos[4][3]);
+// When the builder handles the profile with control points `pontos` (x, y; z unused), builds
+// its surface into `s` and returns nothing; otherwise leaves `s` as it was and says why.
+std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -48,12 +49,15 @@ class Dominio : public testing::TestWithParam<CasoDominio> {};
 TEST_P(Dominio, AcceptsOrRefusesWithTheReason)
 {
     const auto& c = GetParam();
-    const auto recusa = perfil_recusado(c.P);
+    auto s = std::make_unique<Superficie>();
+    s->MaiorGauss = 12345.0f;  // a mark: a refused profile leaves the store as it was
+    const auto recusa = constroi_se_aceito(c.P, *s);
     if (!c.esperado) {
         EXPECT_FALSE(recusa.has_value()) << recusa->texto;
-        // Accepted means built without a single non-finite value.
-        auto s = std::make_unique<Superficie>();
-        constroi_superficie(c.P, *s);
+        // Accepted means built, without a single non-finite value.
+        auto construida = std::make_unique<Superficie>();
+        constroi_superficie(c.P, *construida);
+        EXPECT_EQ(std::memcmp(s.get(), construida.get(), sizeof(Superficie)), 0);
         for (int j = 0; j < ANEIS; ++j)
             for (int k = 0; k < aSteps; ++k)
                 for (int q = 0; q < 2; ++q) ASSERT_TRUE(std::isfinite(s->curvaturas[j][k][q])) << "[" << j << "][" << k << "]";
@@ -62,6 +66,7 @@ TEST_P(Dominio, AcceptsOrRefusesWithTheReason)
     ASSERT_TRUE(recusa.has_value());
     EXPECT_EQ(recusa->motivo, *c.esperado) << recusa->texto;
     EXPECT_FALSE(recusa->texto.empty());
+    EXPECT_EQ(s->MaiorGauss, 12345.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Surface, Dominio, testing::ValuesIn(casos), [](const testing::TestParamInfo<CasoDominio>& caso) {

@@ -58,8 +58,6 @@ public:
     // Waits until the program has settled (as above) and returns what it shows.
     Imagem espera_sossego();
 
-    const std::string& display() const { return servidor_.display(); }
-
 private:
     // Captures into `quadro` until `condicao` holds (true) or the program settles (false);
     // throws when it ends or at the deadline.

@@ -51,12 +51,24 @@ Programa& programa()
     return p;
 }
 
+// Draws `vertices` of `buffer`, laid out as fixo::VerticeLote, as GL_LINES.
+void desenha_linhas(const Programa& p, GLuint buffer, GLsizei vertices)
+{
+    emscripten_glUseProgram(p.id);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.posicao));
+    emscripten_glVertexAttribPointer(static_cast<GLuint>(p.posicao), 4, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote), nullptr);
+    emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.cor));
+    emscripten_glVertexAttribPointer(static_cast<GLuint>(p.cor), 3, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote),
+                                     reinterpret_cast<const void*>(offsetof(fixo::VerticeLote, r)));
+    emscripten_glDrawArrays(GL_LINES, 0, vertices);
+}
+
 void desenha_lote()
 {
     const auto& lote = estado.lote();
     if (lote.empty()) return;
     Programa& p = programa();
-    emscripten_glUseProgram(p.id);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
     const std::size_t bytes = lote.size() * sizeof(fixo::VerticeLote);
     if (bytes > p.capacidade) {
@@ -65,12 +77,7 @@ void desenha_lote()
     } else {
         emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lote.data());
     }
-    emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.posicao));
-    emscripten_glVertexAttribPointer(static_cast<GLuint>(p.posicao), 4, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote), nullptr);
-    emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.cor));
-    emscripten_glVertexAttribPointer(static_cast<GLuint>(p.cor), 3, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote),
-                                     reinterpret_cast<const void*>(offsetof(fixo::VerticeLote, r)));
-    emscripten_glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lote.size()));
+    desenha_linhas(p, p.buffer, static_cast<GLsizei>(lote.size()));
     if (copia != nullptr) {
         *copia = lote;
         copia = nullptr;
@@ -81,6 +88,8 @@ void desenha_lote()
 }  // namespace
 
 void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino) { copia = destino; }
+
+void desenha_buffer_de_linhas(unsigned buffer, int vertices) { desenha_linhas(programa(), buffer, vertices); }
 
 void glBegin(GLenum mode) { estado.begin(mode); }
 void glEnd() { estado.end(); }

@@ -4,7 +4,6 @@
 'use strict';
 
 const canvas = document.getElementById('canvas');
-const PONTOS_FIXOS = [0, 0, 6, 0, -1, 4, 3, 4];  // shown until the program says otherwise
 const NUMERO = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 const relatorioInicial = [];
 let pronto = false;
@@ -194,14 +193,11 @@ formulario.addEventListener('submit', (e) => {
 });
 
 document.getElementById('repor').addEventListener('click', () => {
-  const s = estado();
-  aplica(PONTOS_FIXOS);
+  Module.ccall('revolucao_repoe', null, [], []);
   guardaNoEndereco(null);
   mostraRelatorio(chama('revolucao_relatorio'));
-  preencheCampos(PONTOS_FIXOS);
-  atualiza();
+  preencheCampos(atualiza().pontos);
   diz('Back to the viewer\'s own profile.', false);
-  return s;
 });
 
 // ?pontos=x0,y0,x1,y1,x2,y2,x3,y3 opens that profile.
@@ -228,7 +224,7 @@ var Module = {
     pronto = true;
     document.getElementById('carregando').hidden = true;
     mostraRelatorio(relatorioInicial.join('\n') + '\n');
-    preencheCampos(PONTOS_FIXOS);
+    preencheCampos(estado().pontos);  // the program's own, until a link says otherwise
     perfilDoEndereco();
     atualiza();
     canvas.focus();

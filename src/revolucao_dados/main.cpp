@@ -5,11 +5,13 @@
 // builder cannot handle (nothing is written then).
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/opcoes_dados.h"
 #include "cli/uso.h"
+#include "exporter/destino.h"
 #include "exporter/formato.h"
 #include "exporter/gravacao.h"
 #include "surface/dominio.h"
@@ -29,6 +31,20 @@ int perfil_recusado(const Recusa& recusa)
 {
     std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa.texto.c_str());
     return ESTADO_USO;
+}
+
+// Two outputs that name one file (the same path written two ways, a link, a hard link) would
+// leave only the last; the scores written over the estimates they read would lose them.
+std::optional<std::string> mesmo_destino(const OpcoesDados& o)
+{
+    std::vector<Saida> arquivos = o.saidas();
+    if (!o.avalia.empty()) arquivos.push_back({"--avalia", o.avalia});
+    for (std::size_t i = 0; i < arquivos.size(); ++i)
+        for (std::size_t j = i + 1; j < arquivos.size(); ++j)
+            if (arquivos[i].caminho != "-" && arquivos[j].caminho != "-" && mesmo_arquivo(arquivos[i].caminho, arquivos[j].caminho))
+                return std::string(arquivos[i].opcao) + " " + arquivos[i].caminho + " and " + std::string(arquivos[j].opcao) + " " +
+                       arquivos[j].caminho + " name the same file";
+    return std::nullopt;
 }
 
 // The surface on the viewer's 36 x 30 grid.
@@ -75,6 +91,7 @@ int main(int argc, char** argv)
         std::fputs(USO_DADOS, stdout);
         return 0;
     }
+    if (const auto mesmo = mesmo_destino(o)) return erro_de_uso(PROGRAMA, *mesmo);
     switch (o.tarefa()) {
     case Tarefa::superficie: return o.grade ? exporta_grade(o) : exporta_grade_do_visualizador(o);
     case Tarefa::avaliacao: return avalia(o);

@@ -16,6 +16,9 @@ struct Superficie {
     float tangente2[ANEIS][aSteps][3];   // unit tangent around the axis (direction of growing angle)
     float normais[ANEIS][aSteps][3];     // unit normal, tangente1 x tangente2 (its side: see below)
     float curvaturas[ANEIS][aSteps][2];  // [0] Gaussian, [1] mean, in 1/units^2 and 1/units
+    float principais[ANEIS][aSteps][2];  // principal curvatures [0] k1 >= [1] k2, 1/units
+    float direcao1[ANEIS][aSteps][3];    // unit direction of k1: tangente1 or tangente2
+    float direcao2[ANEIS][aSteps][3];    // unit direction of k2: the other tangent
     float MaiorGauss, MenorGauss;        // largest and smallest Gaussian curvature of the grid
     float MaiorMed, MenorMed;            // largest and smallest mean curvature of the grid
 };
@@ -29,6 +32,9 @@ extern Superficie superficie;
 // Fills `s` with the surface of revolution of the cubic Bezier with control points
 // `pontos` (x > 0 is the radius, y the height). Pure: reads nothing else, writes nothing
 // else.
+//
+// Every value is the analysis of surface/ponto.h at the vertex, with each working value
+// rounded to float.
 //
 // Normal and sign convention: the normal is tangente1 x tangente2, which at a point with
 // profile derivative (x', y') and ring angle u is (y' cos u, -x', y' sin u) / |(x', y')|: it

@@ -94,6 +94,19 @@ private:
 
 }  // namespace
 
+std::vector<Exato> exatos_do_visualizador(const Superficie& s)
+{
+    std::vector<Exato> r;
+    r.reserve(ANEIS * aSteps);
+    for (int j = 0; j < ANEIS; ++j)
+        for (int k = 0; k < aSteps; ++k) {
+            const double K = s.curvaturas[j][k][0], H = s.curvaturas[j][k][1];
+            const double d = std::sqrt(std::max(H * H - K, 0.0));
+            r.push_back({j, k, k > 0, {K, H, H + d, H - d}});
+        }
+    return r;
+}
+
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice)
 {

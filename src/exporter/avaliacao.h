@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "surface/superficie.h"
+
 // The quantities an estimate may give, in the order they are reported. Signs are against the
 // drawn normal: a cylinder of radius R has K = 0, H = -1/(2R), k1 = 0, k2 = -1/R.
 enum class Grandeza { K, H, k1, k2 };
@@ -47,6 +49,12 @@ struct Avaliacao {
     std::size_t vertices = 0;
     bool por_indice = false;  // rows matched by their index columns, not by their order
 };
+
+// The exact values of the viewer's grid, in the order its CSV has them (ring j by ring, sample
+// k along each), index (j, k): K and H as the store holds them, k1 >= k2 from them. The
+// interior is every vertex off the t = 0 parallel (where a profile that starts on the axis
+// has its pole).
+std::vector<Exato> exatos_do_visualizador(const Superficie& s);
 
 // Reads `csv` (a header line, then one row per vertex; commas, optional spaces around fields,
 // LF or CRLF line ends, header names optionally in double quotes) and scores its columns K, H,

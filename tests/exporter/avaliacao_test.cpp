@@ -1,9 +1,12 @@
 // The scorer in process: its statistics against a second computation, malformed files, JSON.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -12,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "comum/pasta_temporaria.h"
 #include "exporter/avaliacao.h"
+#include "harness/processo.h"
 
 namespace {
 
@@ -357,5 +362,95 @@ TEST(ScorerTable, HasARowPerQuantityAndVertexSet)
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// The command, as a user runs it.
+
+class ScorerProgram : public testing::Test {
+protected:
+    struct Resultado {
+        int estado = -1;  // exit status, -1 when it did not exit normally
+        std::string saida, erros;
+    };
+    Resultado dados(const std::vector<std::string>& argumentos) const
+    {
+        std::vector<std::string> argv = {REVOLUCAO_DADOS_BIN};
+        argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+        const std::string erros = temporaria / "stderr.txt";
+        Resultado r;
+        {
+            Processo p(argv, {}, true, erros);
+            std::optional<int> estado;
+            while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
+            r.saida += p.le_saida();
+            if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
+        }
+        r.erros = le(erros);
+        std::filesystem::remove(erros);
+        return r;
+    }
+    static std::string le(const std::string& caminho)
+    {
+        std::ifstream f(caminho, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    static void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+    PastaTemporaria temporaria{"avaliacao"};
+};
+
+// Its own export, read back: the CSV's 9 significant digits are all that differ.
+TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
+{
+    ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);
+    const auto r = dados({"--avalia", temporaria / "s.csv", "--json", temporaria / "notas.json"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_EQ(r.erros, "");
+    EXPECT_NE(r.saida.find("1080 vertices matched by index"), std::string::npos) << r.saida;
+    const auto j = nlohmann::json::parse(le(temporaria / "notas.json"));
+    ASSERT_TRUE(j.contains("K") && j.contains("H")) << j.dump();
+    for (const auto& [nome, g] : j.items()) {
+        EXPECT_EQ(g["n"], ANEIS * aSteps) << nome;
+        EXPECT_EQ(g["interior"]["n"], ANEIS * (aSteps - 1)) << nome;  // the pole's parallel is out
+        EXPECT_LT(g["rel_max"].get<double>(), 1e-8) << nome;
+    }
+}
+
+TEST_F(ScorerProgram, WritesTheJsonAloneWhenItGoesToStandardOutput)
+{
+    ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);
+    const auto r = dados({"--avalia", temporaria / "s.csv", "--json", "-"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_TRUE(nlohmann::json::accept(r.saida)) << r.saida;
+    EXPECT_EQ(r.saida.find("quantity"), std::string::npos);  // no table mixed in
+}
+
+struct CasoArquivoRuim {
+    const char* nome;
+    const char* conteudo;  // nullptr: no such file
+    int linha;             // the line the message names; 0: the file cannot be read
+};
+
+class ScorerProgramRefuses : public ScorerProgram, public testing::WithParamInterface<CasoArquivoRuim> {};
+
+TEST_P(ScorerProgramRefuses, WithOneLineStatus2AndNothingWritten)
+{
+    const std::string estimativas = temporaria / "e.csv";
+    if (GetParam().conteudo) escreve(estimativas, GetParam().conteudo);
+    const auto r = dados({"--avalia", estimativas, "--json", temporaria / "notas.json"});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(r.saida, "");
+    const std::string inicio = GetParam().linha ? "revolucao_dados: " + estimativas + ", line " + std::to_string(GetParam().linha) + ": "
+                                                : "revolucao_dados: cannot read " + estimativas;
+    EXPECT_EQ(r.erros.rfind(inicio, 0), 0u) << r.erros;
+    EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), 1) << r.erros;
+    EXPECT_FALSE(std::filesystem::exists(temporaria / "notas.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scorer, ScorerProgramRefuses,
+                         testing::Values(CasoArquivoRuim{"NoSuchFile", nullptr, 0},
+                                         CasoArquivoRuim{"TooFewRows", "K,H\n0.1,0.2\n", 3},
+                                         CasoArquivoRuim{"NotANumber", "j,k,K\n0,0,1\n0,1,x\n", 3},
+                                         CasoArquivoRuim{"UnknownIndex", "j,k,K\n36,0,1\n", 2}),
+                         nome_do_caso<CasoArquivoRuim>);
 
 }  // namespace

@@ -3,14 +3,18 @@
 //
 // Exit status: 0 written, 1 a file could not be written, 2 bad arguments or a profile the
 // builder cannot handle (nothing is written then).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/opcoes_dados.h"
 #include "cli/uso.h"
+#include "exporter/avaliacao.h"
 #include "exporter/destino.h"
 #include "exporter/formato.h"
 #include "exporter/gravacao.h"
@@ -25,6 +29,19 @@ int falha_de_escrita(const std::string& texto)
 {
     std::fprintf(stderr, "%s: %s\n", PROGRAMA, texto.c_str());
     return 1;
+}
+
+// Reads the whole of a file ("-": standard input) into `texto`; or says why it cannot.
+std::optional<std::string> le_arquivo(const std::string& caminho, std::string& texto)
+{
+    std::FILE* f = caminho == "-" ? stdin : std::fopen(caminho.c_str(), "rb");
+    if (!f) return "cannot read " + caminho + ": " + std::strerror(errno);
+    char bloco[1 << 16];
+    for (std::size_t n; (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) texto.append(bloco, n);
+    const bool erro = std::ferror(f);
+    if (f != stdin) std::fclose(f);
+    if (erro) return "cannot read " + caminho;
+    return std::nullopt;
 }
 
 int perfil_recusado(const Recusa& recusa)
@@ -67,10 +84,33 @@ int exporta_grade(const OpcoesDados&)
     return erro_de_uso(PROGRAMA, "--grade is not built yet");
 }
 
-// Scoring estimates against the exact values (--avalia).
-int avalia(const OpcoesDados&)
+// Scoring estimates against the exact values (--avalia): the table on stdout, unless the JSON
+// goes there. A malformed file writes nothing and exits with ESTADO_USO.
+int avalia(const OpcoesDados& o)
 {
-    return erro_de_uso(PROGRAMA, "--avalia is not built yet");
+    std::vector<Exato> exatos;
+    if (o.grade) {
+        return erro_de_uso(PROGRAMA, "--avalia with --grade is not built yet");
+    } else {
+        auto s = std::make_unique<Superficie>();
+        if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+        exatos = exatos_do_visualizador(*s);
+    }
+    std::string texto;
+    if (const auto erro = le_arquivo(o.avalia, texto)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro->c_str());
+        return ESTADO_USO;
+    }
+    const auto notas = ::avalia(texto, exatos, o.grade ? "i" : "j");
+    if (const auto* erro = std::get_if<std::string>(&notas)) {
+        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, o.avalia == "-" ? "standard input" : o.avalia.c_str(), erro->c_str());
+        return ESTADO_USO;
+    }
+    const Avaliacao& a = std::get<Avaliacao>(notas);
+    if (o.json != "-") std::fputs(texto_avaliacao(a).c_str(), stdout);
+    if (!o.json.empty())
+        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) return falha_de_escrita(*falha);
+    return 0;
 }
 
 // A geodesic (--geodesica).

@@ -69,7 +69,6 @@ web-site:
 web:
 	@tools/dependencias.sh web
 	@$(MAKE) web-site
-	@echo "The page, in $(WEB)/site (any static web server will do), served until interrupted at:"
 	@node web/servidor.js $(WEB)/site $(PORT)
 
 # Both tables are printed whatever the first says; either one missing a target fails.

@@ -1,4 +1,4 @@
-# Thin wrapper around CMake. The viewer is built into build/revolucao_final.
+# Thin wrapper around CMake. Both programs are built into build/: revolucao_final and revolucao_dados.
 BUILD  := build
 ASAN   := build-asan
 CLANG  := build-clang
@@ -16,7 +16,8 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 .PHONY: all help run test test-clang web web-site bench convergencia install clean
 
 help:
-	@echo "make            build the viewer into $(BUILD)/revolucao_final (installs nothing)"
+	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
+	@echo "                $(BUILD)/revolucao_dados (installs nothing)"
 	@echo "make run        install missing packages, build and start the viewer; with no DISPLAY, the"
 	@echo "                headless run: report on the terminal, screenshots in $(BUILD)/screenshots"
 	@echo "make test       install missing packages, build and run every test: with g++, again under"
@@ -25,12 +26,13 @@ help:
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
 	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
 	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
-	@echo "make install    install the viewer under PREFIX (now $(PREFIX))"
+	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin"
+	@echo "                (PREFIX=... ; now $(PREFIX))"
 	@echo "make clean      remove the build folders"
 
 all:
 	@$(call configura,-B $(BUILD))
-	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final
+	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados
 
 run:
 	@tools/dependencias.sh $(if $(DISPLAY),run,headless)

@@ -241,6 +241,7 @@ const CasoRuim ruins[] = {
     {"repeated end point", {"--pontos", "1,0,1,0,2,2,3,3", "--csv", "a.csv"}, "derivative vanishes"},
     {"beyond the limit", {"--pontos", "0,0,6,0,-1,4,3,4e6", "--vtk", "a.vtk"}, "finite number"},
     {"empty file name", {"--vtk", ""}, "not an empty string"},
+    {"a repeated option", {"--vtk", "a.vtk", "--vtk", "./b.vtk"}, "more than once"},
     {"empty file name beside another", {"--csv", "a.csv", "--vtk", ""}, "not an empty string"},
     {"one file written two ways", {"--vtk", "a.vtk", "--csv", "./a.vtk"}, "name the same file"},
     {"the csv and the ply on one file", {"--csv", "a.csv", "--ply", "./a.csv"}, "name the same file"},

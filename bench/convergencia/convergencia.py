@@ -102,6 +102,47 @@ def estima_vtk(ply, saida, sinal):
     np.savetxt(saida, tabela, delimiter=",", header="K,H,k1,k2", comments="", fmt="%.17g")
 
 
+def vertices_ply(caminho):
+    """The vertex properties of a binary little-endian PLY, by name (numpy arrays)."""
+    import numpy as np
+    with open(caminho, "rb") as f:
+        dados = f.read()
+    fim = dados.index(b"end_header\n") + len(b"end_header\n")
+    tipos = {"float": "<f4", "double": "<f8", "int": "<i4", "uint": "<u4", "uchar": "u1", "char": "i1",
+             "short": "<i2", "ushort": "<u2", "float32": "<f4", "float64": "<f8", "int32": "<i4", "uint8": "u1"}
+    campos, n, elemento = [], 0, None
+    for linha in dados[:fim].decode("ascii").splitlines():
+        p = linha.split()
+        if p[:1] == ["element"]:
+            elemento = p[1]
+            if elemento == "vertex":
+                n = int(p[2])
+        elif p[:1] == ["property"] and elemento == "vertex":
+            campos.append((p[-1], tipos[p[1]]))
+    tabela = np.frombuffer(dados, dtype=np.dtype(campos), count=n, offset=fim)
+    return {nome: tabela[nome].astype(float) for nome, _ in campos}
+
+
+# Where the errors are, on a middle and the finest grid: bands of t between the t = 0 and t = 1
+# parallels.
+GRADES_DAS_FAIXAS = [(144, 120), (576, 480)]
+FAIXAS = [("t <= 0.1", lambda t: t <= 0.1), ("middle", lambda t: (t > 0.1) & (t < 0.9)), ("t >= 0.9", lambda t: t >= 0.9)]
+
+
+def faixas(ply, estimativas, passos):
+    """Interior RMS error of K and H per band of t, per estimator, against the PLY's exact values."""
+    import numpy as np
+    v = vertices_ply(ply)
+    interior = (v["k"] > 0) & (v["k"] < passos)
+    r = {}
+    for estimador, csv in estimativas.items():
+        e = np.genfromtxt(csv, delimiter=",", names=True)
+        for g in GRANDEZAS:
+            erro = e[g] - v[g]
+            r[(estimador, g)] = [float(np.sqrt(np.mean(erro[interior & f(v["t"])] ** 2))) for _, f in FAIXAS]
+    return r
+
+
 def um_caso(a, sinal, perfil, malha, grade):
     """Writes one mesh, runs both estimators on it and scores them: {estimator: scores}."""
     nome = "%s_%s_%dx%d" % (perfil[0], malha[0].replace(" ", ""), grade[0], grade[1])
@@ -114,6 +155,9 @@ def um_caso(a, sinal, perfil, malha, grade):
     notas = {}
     for estimador, csv in estimativas.items():
         notas[estimador] = json.loads(roda([a.dados] + opcoes + ["--avalia", csv, "--json", "-"]))
+    if grade in GRADES_DAS_FAIXAS:
+        notas["faixas"] = faixas(base + ".ply", estimativas, grade[1])
+    for csv in estimativas.values():
         os.remove(csv)
     os.remove(base + ".ply")
     os.remove(base + ".obj")
@@ -126,6 +170,12 @@ def ordem(hs, erros):
     y = [math.log(e) for e in erros]
     mx, my = sum(x) / len(x), sum(y) / len(y)
     return sum((xi - mx) * (yi - my) for xi, yi in zip(x, y)) / sum((xi - mx) ** 2 for xi in x)
+
+
+def imprime(colunas, linhas):
+    larguras = [max(len(str(r[i])) for r in [colunas] + linhas) for i in range(len(colunas))]
+    for r in [colunas] + linhas:
+        print("  ".join(str(x).ljust(w) if i < 4 else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
 
 
 def desenha(resultados, hs, caminho):
@@ -196,24 +246,40 @@ def main():
                     resultados[(perfil[0], malha[0], est, g)] = [
                         notas[(perfil[0], malha[0], grade)][est][g]["interior"]["rms"] for grade in GRADES]
 
-    colunas = ["profile", "mesh", "estimator", "qty"] + ["%dx%d" % g for g in GRADES] + ["order"]
+    colunas = ["profile", "mesh", "estimator", "qty"] + ["%dx%d" % g for g in GRADES] + ["order", "to %dx%d" % GRADES[3]]
     linhas = []
     for (perfil, malha, est, g), erros in resultados.items():
-        linhas.append([perfil, malha, est, g] + ["%.3e" % e for e in erros] + ["%.2f" % ordem(hs, erros)])
-    larguras = [max(len(str(r[i])) for r in [colunas] + linhas) for i in range(len(colunas))]
+        linhas.append([perfil, malha, est, g] + ["%.3e" % e for e in erros] +
+                      ["%.2f" % ordem(hs, erros), "%.2f" % ordem(hs[:4], erros[:4])])
     print("Interior RMS error against the exact values (K in 1/units^2, H in 1/units) and the order of")
-    print("convergence (slope of log error against log h); VTK's H taken with sign %+g." % sinal)
-    for r in [colunas] + linhas:
-        print("  ".join(str(x).ljust(w) if i < 4 else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
+    print("convergence (slope of log error against log h, over all six grids and over the first four);")
+    print("VTK's H taken with sign %+g." % sinal)
+    imprime(colunas, linhas)
     for perfil in PERFIS:
         print("%s: %s" % perfil[:2])
     for malha in MALHAS:
         print("%s: %s" % malha[:2])
+    print()
+    print("Where: interior RMS error per band of t (the parallels t = 0 and t = 1 left out), at "
+          + " and ".join("%dx%d" % g for g in GRADES_DAS_FAIXAS))
+    colunas_f = ["profile", "mesh", "estimator", "qty"] + ["%s %dx%d" % (nome, *g) for g in GRADES_DAS_FAIXAS
+                                                           for nome, _ in FAIXAS]
+    linhas_f = []
+    for perfil in PERFIS:
+        for malha in MALHAS:
+            for est in ESTIMADORES:
+                for g in GRANDEZAS:
+                    linhas_f.append([perfil[0], malha[0], est, g] + [
+                        "%.3e" % x for grade in GRADES_DAS_FAIXAS
+                        for x in notas[(perfil[0], malha[0], grade)]["faixas"][(est, g)]])
+    imprime(colunas_f, linhas_f)
     if a.markdown:
         with open(a.markdown, "w") as f:
-            f.write("| " + " | ".join(colunas) + " |\n|" + "---|" * len(colunas) + "\n")
-            for r in linhas:
-                f.write("| " + " | ".join(r) + " |\n")
+            for c, ls in ((colunas, linhas), (colunas_f, linhas_f)):
+                f.write("| " + " | ".join(c) + " |\n|" + "---|" * len(c) + "\n")
+                for r in ls:
+                    f.write("| " + " | ".join(r) + " |\n")
+                f.write("\n")
     desenha(resultados, hs, a.grafico)
     print("plot: %s; %d meshes, %d estimates scored in %.0f s" % (a.grafico, len(casos), 2 * len(casos),
                                                                  time.monotonic() - inicio))

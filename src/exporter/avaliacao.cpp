@@ -94,16 +94,29 @@ private:
 
 }  // namespace
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s)
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
 {
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);
     for (int j = 0; j < ANEIS; ++j)
         for (int k = 0; k < aSteps; ++k) {
-            const double K = s.curvaturas[j][k][0], H = s.curvaturas[j][k][1];
-            const double d = std::sqrt(std::max(H * H - K, 0.0));
-            r.push_back({j, k, k > 0, {K, H, H + d, H - d}});
+            // The principal curvatures of a surface of revolution do not depend on theta.
+            const Ponto a = analisa_ponto(p, static_cast<double>(k) / aSteps, 0.0);
+            r.push_back({j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], a.k1, a.k2}});
         }
+    return r;
+}
+
+std::vector<Exato> exatos_da_grade(const Malha& m)
+{
+    std::vector<Exato> r;
+    r.reserve(static_cast<std::size_t>(m.vertices()));
+    std::vector<Vertice> v;
+    for (int k = 0; k <= m.passos(); ++k) {
+        m.paralelo(k, v);
+        const bool interior = k > 0 && k < m.passos() && !m.polo(k);
+        for (const auto& x : v) r.push_back({x.i, x.k, interior, {x.ponto.K, x.ponto.H, x.ponto.k1, x.ponto.k2}});
+    }
     return r;
 }
 

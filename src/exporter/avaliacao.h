@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "surface/grade.h"
+#include "surface/perfil.h"
 #include "surface/superficie.h"
 
 // The quantities an estimate may give, in the order they are reported. Signs are against the
@@ -50,11 +52,17 @@ struct Avaliacao {
     bool por_indice = false;  // rows matched by their index columns, not by their order
 };
 
-// The exact values of the viewer's grid, in the order its CSV has them (ring j by ring, sample
-// k along each), index (j, k): K and H as the store holds them, k1 >= k2 from them. The
-// interior is every vertex off the t = 0 parallel (where a profile that starts on the axis
-// has its pole).
-std::vector<Exato> exatos_do_visualizador(const Superficie& s);
+// The exact values of the viewer's grid `s` of profile `p`, in the order its CSV has them
+// (ring j by ring, sample k along each), index (j, k): K and H as the store holds them, k1
+// and k2 from the analysis at the vertex's t = k / aSteps. The interior is every vertex off
+// the t = 0 parallel (where a profile that starts on the axis has its pole); the grid has no
+// t = 1 parallel.
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p);
+
+// The exact values of the --grade mesh `m` at its vertices (tremor included), in its vertex
+// order, index (i, k). The interior is every vertex off the t = 0 and t = 1 parallels, which
+// holds every pole.
+std::vector<Exato> exatos_da_grade(const Malha& m);
 
 // Reads `csv` (a header line, then one row per vertex; commas, optional spaces around fields,
 // LF or CRLF line ends, header names optionally in double quotes) and scores its columns K, H,

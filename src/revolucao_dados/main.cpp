@@ -89,12 +89,16 @@ int exporta_grade(const OpcoesDados&)
 int avalia(const OpcoesDados& o)
 {
     std::vector<Exato> exatos;
-    if (o.grade) {
-        return erro_de_uso(PROGRAMA, "--avalia with --grade is not built yet");
-    } else {
+    {
         auto s = std::make_unique<Superficie>();
         if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
-        exatos = exatos_do_visualizador(*s);
+        const Perfil p = perfil_de(o.pontos);
+        if (o.grade) {
+            if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
+            exatos = exatos_da_grade(Malha(p, *o.grade));
+        } else {
+            exatos = exatos_do_visualizador(*s, p);
+        }
     }
     std::string texto;
     if (const auto erro = le_arquivo(o.avalia, texto)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,10 @@
 #include "comum/pasta_temporaria.h"
 #include "exporter/avaliacao.h"
 #include "harness/processo.h"
+#include "surface/grade.h"
+#include "surface/perfil.h"
+#include "surface/superficie.h"
+#include "surface/texto_pontos.h"
 
 namespace {
 
@@ -452,5 +457,72 @@ INSTANTIATE_TEST_SUITE_P(Scorer, ScorerProgramRefuses,
                                          CasoArquivoRuim{"NotANumber", "j,k,K\n0,0,1\n0,1,x\n", 3},
                                          CasoArquivoRuim{"UnknownIndex", "j,k,K\n36,0,1\n", 2}),
                          nome_do_caso<CasoArquivoRuim>);
+
+// A --grade mesh's estimate, made here from the mesh's own vertices plus a known offset: the
+// figures are the offset's wherever the rows land on the vertices they were made for.
+struct CasoGrade {
+    const char* nome;
+    const char* pontos;  // empty: the viewer's profile
+    std::vector<std::string> opcoes;
+    Grade grade;
+    bool por_indice;     // rows in reverse order, matched by i,k
+    std::size_t interior;
+};
+
+class ScorerProgramGrid : public ScorerProgram, public testing::WithParamInterface<CasoGrade> {};
+
+TEST_P(ScorerProgramGrid, FindsEachRowsVertex)
+{
+    const auto& c = GetParam();
+    float P[4][3];
+    std::memcpy(P, ctrlpoints, sizeof P);
+    std::vector<std::string> argv = c.opcoes;
+    if (*c.pontos) {
+        const auto lidos = le_pontos(c.pontos);
+        ASSERT_TRUE(lidos);
+        for (int p = 0; p < 4; ++p) P[p][0] = (*lidos)[2 * p], P[p][1] = (*lidos)[2 * p + 1], P[p][2] = 0;
+        argv.insert(argv.end(), {"--pontos", c.pontos});
+    }
+    const Malha m(perfil_de(P), c.grade);
+    std::vector<std::string> linhas;
+    std::vector<Vertice> paralelo;
+    for (int k = 0; k <= m.passos(); ++k) {
+        m.paralelo(k, paralelo);
+        for (const auto& v : paralelo) {
+            std::string l = c.por_indice ? std::to_string(v.i) + "," + std::to_string(v.k) + "," : "";
+            for (const double x : {v.ponto.K, v.ponto.H, v.ponto.k1, v.ponto.k2}) l += g17(x + 0.25) + ",";
+            linhas.push_back(l + "ignored");
+        }
+    }
+    ASSERT_EQ(linhas.size(), static_cast<std::size_t>(m.vertices()));
+    if (c.por_indice) std::reverse(linhas.begin(), linhas.end());
+    std::string texto = c.por_indice ? "i,k,K,H,k1,k2,note\n" : "K,H,k1,k2,note\n";
+    for (const auto& l : linhas) texto += l + "\n";
+    escreve(temporaria / "e.csv", texto);
+
+    argv.insert(argv.end(), {"--avalia", temporaria / "e.csv", "--json", "-"});
+    const auto r = dados(argv);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const auto j = nlohmann::json::parse(r.saida);
+    ASSERT_EQ(j.size(), 4u);
+    for (const auto& [nome, g] : j.items()) {
+        EXPECT_EQ(g["n"], m.vertices()) << nome;
+        EXPECT_EQ(g["interior"]["n"], c.interior) << nome;
+        for (const auto* e : {&g, &g["interior"]})
+            for (const char* f : {"rms", "median", "max"}) EXPECT_NEAR((*e)[f].get<double>(), 0.25, 1e-12) << nome << ' ' << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerProgramGrid,
+    testing::Values(
+        // A pole at t = 0: 12 * 6 + 1 vertices, the interior parallels k = 1..5.
+        CasoGrade{"PoleByOrder", "", {"--grade", "12,6"}, Grade{12, 6}, false, 12 * 5},
+        CasoGrade{"PoleTremorByIndex", "", {"--grade", "12,6", "--tremor", "0.3", "--semente", "7"},
+                  Grade{12, 6, Diagonais::iguais, 0.3, 7}, true, 12 * 5},
+        // No pole: two open rims.
+        CasoGrade{"RimsByIndex", "2,0,3,1,1,2,2,3", {"--grade", "5,3", "--diagonais", "alternadas"},
+                  Grade{5, 3, Diagonais::alternadas}, true, 5 * 2}),
+    nome_do_caso<CasoGrade>);
 
 }  // namespace

@@ -3,6 +3,7 @@ BUILD  := build
 ASAN   := build-asan
 CLANG  := build-clang
 WEB    := build-web
+CONV   := build-convergencia
 PORT   ?= 8000
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -12,7 +13,7 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
-.PHONY: all help run test test-clang web web-site bench install clean
+.PHONY: all help run test test-clang web web-site bench convergencia install clean
 
 help:
 	@echo "make            build the viewer into $(BUILD)/revolucao_final (installs nothing)"
@@ -22,6 +23,8 @@ help:
 	@echo "                AddressSanitizer and UBSan, and with clang++"
 	@echo "make web        build the web page into $(WEB)/site and serve it on 127.0.0.1:$(PORT) (PORT=...)"
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
+	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
+	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
 	@echo "make install    install the viewer under PREFIX (now $(PREFIX))"
 	@echo "make clean      remove the build folders"
 
@@ -66,7 +69,6 @@ web-site:
 web:
 	@tools/dependencias.sh web
 	@$(MAKE) web-site
-	@echo "The page, in $(WEB)/site (any static web server will do), served until interrupted at:"
 	@node web/servidor.js $(WEB)/site $(PORT)
 
 # Both tables are printed whatever the first says; either one missing a target fails.
@@ -79,8 +81,21 @@ bench:
 	@nativo=0; ./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS) || nativo=$$?; \
 	  node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || exit $$?; exit $$nativo
 
+# Its own build folder: the estimators need CGAL, which the other builds do not.
+# Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
+convergencia:
+	@tools/dependencias.sh convergencia
+	@$(call configura,-B $(CONV) -DCMAKE_BUILD_TYPE=Release -DREVOLUCAO_CONVERGENCIA=ON)
+	@cmake --build $(CONV) -j $(JOBS) --target revolucao_dados jet_fitting
+	@for p in $$(which -a python3); do \
+	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \
+	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
+	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
+	      --grafico docs/convergencia.png --markdown $(CONV)/convergencia.md; fi; done; \
+	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(CLANG) $(WEB)
+	rm -rf $(BUILD) $(ASAN) $(CLANG) $(WEB) $(CONV)

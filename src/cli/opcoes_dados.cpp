@@ -105,6 +105,13 @@ Erro arquivo(std::string& destino, std::string_view opcao, const std::string& va
     return std::nullopt;
 }
 
+// --diagonais, --tremor and --semente may come before --grade.
+Grade& grade(OpcoesDados& o)
+{
+    if (!o.grade) o.grade.emplace();
+    return *o.grade;
+}
+
 struct Opcao {
     std::string_view nome;
     Leitor le;
@@ -123,27 +130,28 @@ const Opcao OPCOES[] = {
          if (!g) return "--grade takes two integers N,M (rings, intervals along the profile), not " + aspas(v);
          const long long N = (*g)[0], M = (*g)[1];
          if (N < 3 || M < 1) return "--grade " + v + ": it needs at least 3 rings and 1 interval (N >= 3, M >= 1)";
-         if (N > MAX_VERTICES_GRADE || M >= MAX_VERTICES_GRADE || N * (M + 1) > MAX_VERTICES_GRADE)
+         if (N > MAIOR_GRADE || M >= MAIOR_GRADE || N * (M + 1) > MAIOR_GRADE)
              return "--grade " + v + ": N (M + 1) grid points is more than 2^28";
-         o.grade = Grade{int(N), int(M)};
+         grade(o).aneis = int(N);
+         grade(o).passos = int(M);
          return std::nullopt;
      }},
     {"--diagonais", [](OpcoesDados& o, const std::string& v) -> Erro {
-         if (v == "iguais") o.diagonais = Diagonais::iguais;
-         else if (v == "alternadas") o.diagonais = Diagonais::alternadas;
+         if (v == "iguais") grade(o).diagonais = Diagonais::iguais;
+         else if (v == "alternadas") grade(o).diagonais = Diagonais::alternadas;
          else return "--diagonais takes iguais or alternadas, not " + aspas(v);
          return std::nullopt;
      }},
     {"--tremor", [](OpcoesDados& o, const std::string& v) -> Erro {
          const auto f = numero<double>(v);
          if (!f || !(*f >= 0 && *f < 0.5)) return "--tremor takes a number F with 0 <= F < 0.5, not " + aspas(v);
-         o.tremor = *f;
+         grade(o).tremor = *f;
          return std::nullopt;
      }},
     {"--semente", [](OpcoesDados& o, const std::string& v) -> Erro {
          const auto s = numero<std::uint64_t>(v);
          if (!s) return "--semente takes a non-negative integer below 2^64, not " + aspas(v);
-         o.semente = *s;
+         grade(o).semente = *s;
          return std::nullopt;
      }},
     {"--qualidade", [](OpcoesDados& o, const std::string& v) -> Erro {
@@ -182,7 +190,7 @@ const Opcao OPCOES[] = {
 Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
 {
     const auto tem = [&](std::string_view n) { return dadas.contains(n); };
-    if (!o.grade)
+    if (!tem("--grade"))
         for (std::string_view n : {"--diagonais", "--tremor", "--semente"})
             if (tem(n)) return std::string(n) + " shapes a --grade mesh: give --grade N,M with it";
     if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");

@@ -16,15 +16,8 @@
 #include <variant>
 #include <vector>
 
-// The --grade mesh: `aneis` rings at theta = 2 pi i / aneis, `intervalos` + 1 samples at
-// t = k / intervalos. Limits: aneis >= 3, intervalos >= 1, aneis * (intervalos + 1) <= 2^28.
-struct Grade {
-    int aneis = 0;       // N
-    int intervalos = 0;  // M
-};
-inline constexpr long long MAX_VERTICES_GRADE = 1LL << 28;
+#include "surface/grade.h"
 
-enum class Diagonais { iguais, alternadas };  // each quad's diagonal: all alike, or a checkerboard
 enum class Quantidade { K, H, k1, k2 };       // the field repeated as the PLY's `quality`
 
 // A geodesic's start, as given: t on the profile in [0, 1]; angles in degrees; the length in
@@ -46,10 +39,9 @@ struct OpcoesDados {
     bool ajuda = false;             // --help: print the usage, do nothing else
     float pontos[4][3];             // P0..P3 (z = 0): the viewer's ctrlpoints unless --pontos
     bool pontos_dados = false;
-    std::optional<Grade> grade;     // nothing: the viewer's 36 x 30 grid
-    Diagonais diagonais = Diagonais::iguais;
-    double tremor = 0.0;            // in [0, 0.5): a fraction of a step in t and in theta
-    std::uint64_t semente = 1;
+    std::optional<Grade> grade;     // --grade, with --diagonais, --tremor, --semente; nothing:
+                                    // the viewer's 36 x 30 grid. The ranges are checked here,
+                                    // recusa_grade's question for the profile is the caller's.
     Quantidade qualidade = Quantidade::K;
     std::string vtk, csv, ply, obj; // empty: not written
     std::string avalia;             // the estimates to score; empty: no scoring

@@ -1,11 +1,40 @@
 #include "surface/texto_pontos.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 bool espaco(char c) { return c == ' ' || c == '\t'; }
+bool digito(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the decimal number [-]digits[.digits][(e|E)[+-]digits] (or [-].digits...) that
+// starts at p, or p when none does. Spelled out rather than left to strtod, which also takes
+// a sign '+', hexadecimal, "inf" and "nan"; std::from_chars for double is missing from some
+// standard libraries (Emscripten's libc++).
+const char* fim_do_numero(const char* p, const char* fim)
+{
+    const char* q = p;
+    if (q != fim && *q == '-') ++q;
+    const char* inteiros = q;
+    while (q != fim && digito(*q)) ++q;
+    bool tem_digitos = q != inteiros;
+    if (q != fim && *q == '.') {
+        const char* fracao = ++q;
+        while (q != fim && digito(*q)) ++q;
+        tem_digitos = tem_digitos || q != fracao;
+    }
+    if (!tem_digitos) return p;
+    if (q != fim && (*q == 'e' || *q == 'E')) {
+        const char* e = q + 1;
+        if (e != fim && (*e == '+' || *e == '-')) ++e;
+        const char* expoente = e;
+        while (e != fim && digito(*e)) ++e;
+        if (e != expoente) q = e;
+    }
+    return q;
+}
 
 }  // namespace
 
@@ -20,9 +49,10 @@ std::optional<std::array<float, 8>> le_pontos(std::string_view texto)
             ++p;
         }
         while (p != fim && espaco(*p)) ++p;
-        double x = 0;
-        const auto [resto, erro] = std::from_chars(p, fim, x, std::chars_format::general);
-        if (erro != std::errc() || !std::isfinite(x)) return std::nullopt;
+        const char* const resto = fim_do_numero(p, fim);
+        if (resto == p) return std::nullopt;
+        const double x = std::strtod(std::string(p, resto).c_str(), nullptr);
+        if (!std::isfinite(x)) return std::nullopt;
         const float f = static_cast<float>(x);
         if (!std::isfinite(f)) return std::nullopt;
         v[i] = f;

@@ -39,8 +39,7 @@ const CasoAceito aceitos[] = {
     {"defaults", {"--vtk", "a.vtk"},
      [](const OpcoesDados& o) {
          return o.tarefa() == Tarefa::superficie && !o.grade && o.vtk == "a.vtk" && o.csv.empty() &&
-                pontos_iguais(o.pontos, ctrlpoints) && !o.pontos_dados && o.semente == 1 && o.tremor == 0 &&
-                o.diagonais == Diagonais::iguais && o.qualidade == Quantidade::K;
+                pontos_iguais(o.pontos, ctrlpoints) && !o.pontos_dados && o.qualidade == Quantidade::K;
      }},
     {"profile with spaces", {"--pontos", " 0, 0, 1,0,2,1,3,3", "--csv", "-"},
      [](const OpcoesDados& o) {
@@ -50,13 +49,18 @@ const CasoAceito aceitos[] = {
     {"a grid with everything", {"--grade", "144,120", "--diagonais", "alternadas", "--tremor", "0.2", "--semente", "7",
                                 "--ply", "a.ply", "--obj", "a.obj", "--qualidade", "k2"},
      [](const OpcoesDados& o) {
-         return o.grade && o.grade->aneis == 144 && o.grade->intervalos == 120 && o.diagonais == Diagonais::alternadas &&
-                o.tremor == 0.2 && o.semente == 7 && o.ply == "a.ply" && o.obj == "a.obj" && o.qualidade == Quantidade::k2;
+         return o.grade && o.grade->aneis == 144 && o.grade->passos == 120 && o.grade->diagonais == Diagonais::alternadas &&
+                o.grade->tremor == 0.2 && o.grade->semente == 7 && o.ply == "a.ply" && o.obj == "a.obj" && o.qualidade == Quantidade::k2;
+     }},
+    {"a grid's defaults, its shape given first", {"--semente", "9", "--grade", "5,2", "--ply", "-"},
+     [](const OpcoesDados& o) {
+         return o.grade->aneis == 5 && o.grade->passos == 2 && o.grade->semente == 9 && o.grade->tremor == 0 &&
+                o.grade->diagonais == Diagonais::iguais;
      }},
     {"smallest grid", {"--grade", "3,1", "--ply", "-"},
-     [](const OpcoesDados& o) { return o.grade->aneis == 3 && o.grade->intervalos == 1; }},
+     [](const OpcoesDados& o) { return o.grade->aneis == 3 && o.grade->passos == 1; }},
     {"largest grid", {"--grade", "16384,16383", "--ply", "-"},
-     [](const OpcoesDados& o) { return o.grade->aneis == 16384 && o.grade->intervalos == 16383; }},
+     [](const OpcoesDados& o) { return o.grade->aneis == 16384 && o.grade->passos == 16383; }},
     {"scoring", {"--grade", "36,30", "--avalia", "e.csv", "--json", "-"},
      [](const OpcoesDados& o) { return o.tarefa() == Tarefa::avaliacao && o.avalia == "e.csv" && o.json == "-" && o.saidas().size() == 1; }},
     {"geodesic", {"--geodesica", "0.5,10,45,20", "--passo", "0.01", "--csv", "g.csv", "--vtk", "g.vtk"},

@@ -17,8 +17,11 @@
 #include "exporter/avaliacao.h"
 #include "exporter/destino.h"
 #include "exporter/formato.h"
+#include "exporter/formato_geodesica.h"
 #include "exporter/gravacao.h"
 #include "surface/dominio.h"
+#include "surface/geodesica.h"
+#include "surface/perfil.h"
 #include "surface/superficie.h"
 
 namespace {
@@ -117,10 +120,31 @@ int avalia(const OpcoesDados& o)
     return 0;
 }
 
-// A geodesic (--geodesica).
-int geodesica(const OpcoesDados&)
+// A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
+int geodesica(const OpcoesDados& o)
 {
-    return erro_de_uso(PROGRAMA, "--geodesica is not built yet");
+    auto s = std::make_unique<Superficie>();
+    if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+    const Perfil perfil = perfil_de(o.pontos);
+    const PedidoGeodesica& g = *o.geodesica;
+    const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
+    int estado = 0;
+    const auto grava = [&](const std::string& caminho, const auto& escreve_formato) {
+        auto aberta = Gravacao::abre(caminho);
+        if (const auto* erro = std::get_if<std::string>(&aberta)) {
+            estado = falha_de_escrita(*erro);
+            return;
+        }
+        Gravacao& destino = std::get<Gravacao>(aberta);
+        auto falha = escreve_formato([&](std::string_view bloco) { return destino.escreve(bloco); });
+        if (!falha) falha = destino.conclui();
+        if (falha) estado = falha_de_escrita(*falha);
+    };
+    if (!o.csv.empty())
+        grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); });
+    if (!o.vtk.empty())
+        grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); });
+    return estado;
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "render/cores.h"
+#include "render/rampa.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
 #include "surface/relatorio.h"
 #include "surface/superficie.h"
+#include "surface/texto_pontos.h"
 
 namespace {
 
@@ -40,6 +43,14 @@ void vetor(const char* nome, const float v[3])
     resposta += "],";
 }
 
+void cor(const char* nome, Cor c)
+{
+    resposta += std::string("\"") + nome + "\":[";
+    junta("%.9g,", c.r);
+    junta("%.9g,", c.g);
+    junta("%.9g],", c.b);
+}
+
 }  // namespace
 
 extern "C" {
@@ -52,8 +63,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 }
 
 // {"modo", "xRot", "yRot", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
-//  "K", "H", "faixaK", "faixaH", "pontos"}: the view state, the selected vertex, the ranges
-// of the maps and the profile's control points.
+//  "K", "H", "faixaK", "faixaH", "cores", "pontos"}: the view state, the selected vertex, the
+// ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and
+// middle) and the profile's control points.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
@@ -75,6 +87,16 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     junta("%.9g],", superficie.MaiorGauss);
     junta("\"faixaH\":[%.9g,", superficie.MenorMed);
     junta("%.9g],", superficie.MaiorMed);
+    resposta += "\"cores\":{";
+    cor("malha", CINZA_MALHA);
+    cor("normal", COR_NORMAL);
+    cor("tangente1", COR_TANGENTE1);
+    cor("tangente2", COR_TANGENTE2);
+    cor("menor", cor_rampa(0, 0, 2));
+    cor("meio", cor_rampa(1, 0, 2));
+    cor("maior", cor_rampa(2, 0, 2));
+    resposta.back() = '}';
+    resposta += ',';
     resposta += "\"pontos\":[";
     for (int p = 0; p < 4; ++p) {
         junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
@@ -96,6 +118,18 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_perfil(float x0, float y0, flo
     pontos_atuais = novos;
     pede_redesenho();
     resposta.clear();
+    return resposta.c_str();
+}
+
+// The eight numbers of a link's "x0,y0,...,x3,y3" as a JSON array, read by the programs' own
+// parser, or "" when it is not eight finite numbers.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_le_pontos(const char* texto)
+{
+    resposta.clear();
+    if (const auto p = le_pontos(texto)) {
+        for (std::size_t i = 0; i < p->size(); ++i) junta(i ? ",%.9g" : "[%.9g", (*p)[i]);
+        resposta += "]";
+    }
     return resposta.c_str();
 }
 

@@ -25,7 +25,7 @@ async function abre() {
   if (!SITE) throw new Error('REVOLUCAO_SITE is not set: the folder of the built page');
   const servidor = spawn(process.execPath, [SERVIDOR, SITE, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const endereco = await new Promise((ok, falha) => {
-    servidor.stdout.once('data', (d) => ok(String(d).trim()));
+    servidor.stdout.once('data', (d) => ok(String(d).split('\n')[0].trim()));
     servidor.once('exit', (c) => falha(new Error('the server ended: ' + c)));
   });
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-chromium-'));
@@ -45,7 +45,12 @@ async function abre() {
 }
 
 class Pagina {
-  constructor(page) { this.page = page; this.erros = []; page.on('pageerror', (e) => this.erros.push(e.message)); }
+  constructor(page) {
+    this.page = page;
+    this.erros = [];  // uncaught exceptions and console errors (a failed load among them)
+    page.on('pageerror', (e) => this.erros.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') this.erros.push(m.text()); });
+  }
 
   static async de(ambiente, consulta = '') {
     const page = await ambiente.browser.newPage();

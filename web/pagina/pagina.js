@@ -26,6 +26,8 @@ function estado() { return JSON.parse(chama('revolucao_estado')); }
 const f6 = (x) => x.toFixed(6);
 const f4 = (x) => Number(x.toPrecision(4)).toString();
 const vec = (v) => '(' + v.map(f6).join(', ') + ')';
+// A colour of the program (0..1 each) as CSS, rounded as an 8-bit framebuffer stores it.
+const rgb = (c) => 'rgb(' + c.map((x) => Math.round(255 * x)).join(',') + ')';
 
 function el(tag, atributos, ...filhos) {
   const e = document.createElement(tag);
@@ -40,9 +42,9 @@ function mostraLegenda(s) {
   if (s.modo === 'n') {
     painel.append(el('h2', {}, 'Grey wireframe and the local frame'));
     const linhas = [
-      ['rgb(0,255,0)', 'normal (unit, drawn 0.5 long), pointing away from the axis'],
-      ['rgb(255,0,0)', 'tangente1: unit tangent along the profile, towards growing t'],
-      ['rgb(51,51,255)', 'tangente2: unit tangent around the axis, towards the next ring'],
+      [rgb(s.cores.normal), 'normal = tangente1 × tangente2 (unit, drawn 0.5 long): away from the axis where the profile rises, towards it where it falls'],
+      [rgb(s.cores.tangente1), 'tangente1: unit tangent along the profile, towards growing t'],
+      [rgb(s.cores.tangente2), 'tangente2: unit tangent around the axis, towards the next ring'],
     ];
     for (const [cor, texto] of linhas)
       painel.append(el('div', { class: 'chave' }, el('span', { class: 'amostra', style: 'background:' + cor }), texto));
@@ -51,7 +53,8 @@ function mostraLegenda(s) {
   const gauss = s.modo === 'g';
   const [menor, maior] = gauss ? s.faixaK : s.faixaH;
   painel.append(el('h2', {}, gauss ? 'Gaussian curvature K (1/units²)' : 'Mean curvature H (1/units)'));
-  const barra = el('div', { class: 'barra', id: 'barra' });
+  const barra = el('div', { class: 'barra', id: 'barra',
+    style: `background:linear-gradient(to right,${rgb(s.cores.menor)},${rgb(s.cores.meio)},${rgb(s.cores.maior)})` });
   const rotulos = [[0, menor, 'inicio', 'menor'], [50, (menor + maior) / 2, '', 'meio'], [100, maior, 'fim', 'maior']];
   for (const [pos, valor, classe, id] of rotulos)
     barra.append(el('span', { class: 'rotulo ' + classe, id: 'legenda-' + id, style: 'left:' + pos + '%' }, f4(valor)));
@@ -154,10 +157,12 @@ function desenhaPerfil(p) {
   }
   svg.onpointermove = (e) => {
     if (arrastando < 0) return;
-    const caixa = svg.getBoundingClientRect();
+    // Client pixels to the drawing's own units through its transform (border, padding and
+    // any scaling on screen included), then to the model.
+    const d = new DOMPoint(e.clientX, e.clientY).matrixTransform(svg.getScreenCTM().inverse());
     const q = leCampos().p || p;
-    q[2 * arrastando] = escala.x + (e.clientX - caixa.left - 10) / escala.k;
-    q[2 * arrastando + 1] = escala.y + (250 - (e.clientY - caixa.top)) / escala.k;
+    q[2 * arrastando] = escala.x + (d.x - 10) / escala.k;
+    q[2 * arrastando + 1] = escala.y + (250 - d.y) / escala.k;
     campos[2 * arrastando].value = Number(q[2 * arrastando].toPrecision(4)).toString();
     campos[2 * arrastando + 1].value = Number(q[2 * arrastando + 1].toPrecision(4)).toString();
     desenhaPerfil(q);
@@ -172,9 +177,16 @@ function aplica(p) {
 
 function mostraRelatorio(texto) { document.getElementById('relatorio').textContent = texto; }
 
+// The shortest decimal that reads back as the same float: at most 9 significant digits.
+function textoFloat(x) {
+  const f = Math.fround(x);
+  for (let d = 1; d < 9; ++d) if (Math.fround(Number(f.toPrecision(d))) === f) return Number(f.toPrecision(d)).toString();
+  return Number(f.toPrecision(9)).toString();
+}
+
 function guardaNoEndereco(p) {
   const url = new URL(window.location.href);
-  if (p) url.searchParams.set('pontos', p.map((x) => Number(x.toPrecision(9)).toString()).join(','));
+  if (p) url.searchParams.set('pontos', p.map(textoFloat).join(','));
   else url.searchParams.delete('pontos');
   window.history.replaceState(null, '', url);
 }
@@ -204,11 +216,11 @@ document.getElementById('repor').addEventListener('click', () => {
 function perfilDoEndereco() {
   const texto = new URLSearchParams(window.location.search).get('pontos');
   if (texto === null) return;
-  const partes = texto.split(',');
-  if (partes.length !== 8 || !partes.every((t) => NUMERO.test(t.trim()) && Number.isFinite(Number(t))))
+  const lido = chama('revolucao_le_pontos', ['string'], [texto]);
+  if (!lido)
     return diz('The link\'s profile was refused: pontos must be eight finite numbers separated by commas, not "' +
       texto + '". Showing the viewer\'s own profile.', true);
-  const p = partes.map(Number);
+  const p = JSON.parse(lido);
   const recusa = aplica(p);
   if (recusa) return diz('The link\'s profile was refused: ' + recusa + '. Showing the viewer\'s own profile.', true);
   mostraRelatorio(chama('revolucao_relatorio'));
@@ -218,6 +230,12 @@ function perfilDoEndereco() {
 
 var Module = {
   canvas,
+  erroGl: (texto) => {
+    const aviso = document.getElementById('erro-gl');
+    aviso.textContent += texto + '. The picture cannot be drawn. ';
+    aviso.hidden = false;
+    console.error(texto);
+  },
   print: (linha) => { relatorioInicial.push(linha); },
   printErr: (linha) => console.warn(linha),
   postRun: [() => {

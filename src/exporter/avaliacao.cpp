@@ -94,16 +94,13 @@ private:
 
 }  // namespace
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil&)
 {
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);
     for (int j = 0; j < ANEIS; ++j)
-        for (int k = 0; k < aSteps; ++k) {
-            // The principal curvatures of a surface of revolution do not depend on theta.
-            const Ponto a = analisa_ponto(p, static_cast<double>(k) / aSteps, 0.0);
-            r.push_back({j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], a.k1, a.k2}});
-        }
+        for (int k = 0; k < aSteps; ++k)
+            r.push_back({j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]}});
     return r;
 }
 

@@ -53,8 +53,8 @@ struct Avaliacao {
 };
 
 // The exact values of the viewer's grid `s` of profile `p`, in the order its CSV has them
-// (ring j by ring, sample k along each), index (j, k): K and H as the store holds them, k1
-// and k2 from the analysis at the vertex's t = k / aSteps. The interior is every vertex off
+// (ring j by ring, sample k along each), index (j, k): K, H, k1 and k2 as the store holds
+// them (the same analysis with float working values). The interior is every vertex off
 // the t = 0 parallel (where a profile that starts on the axis has its pole); the grid has no
 // t = 1 parallel.
 std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p);

@@ -3,16 +3,25 @@
 //
 // Exit status: 0 written, 1 a file could not be written, 2 bad arguments or a profile the
 // builder cannot handle (nothing is written then).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/opcoes_dados.h"
 #include "cli/uso.h"
+#include "exporter/avaliacao.h"
+#include "exporter/destino.h"
 #include "exporter/formato.h"
+#include "exporter/formato_geodesica.h"
 #include "exporter/gravacao.h"
 #include "surface/dominio.h"
+#include "surface/geodesica.h"
+#include "surface/perfil.h"
 #include "surface/superficie.h"
 
 namespace {
@@ -25,10 +34,37 @@ int falha_de_escrita(const std::string& texto)
     return 1;
 }
 
+// Reads the whole of a file ("-": standard input) into `texto`; or says why it cannot.
+std::optional<std::string> le_arquivo(const std::string& caminho, std::string& texto)
+{
+    std::FILE* f = caminho == "-" ? stdin : std::fopen(caminho.c_str(), "rb");
+    if (!f) return "cannot read " + caminho + ": " + std::strerror(errno);
+    char bloco[1 << 16];
+    for (std::size_t n; (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) texto.append(bloco, n);
+    const bool erro = std::ferror(f);
+    if (f != stdin) std::fclose(f);
+    if (erro) return "cannot read " + caminho;
+    return std::nullopt;
+}
+
 int perfil_recusado(const Recusa& recusa)
 {
     std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa.texto.c_str());
     return ESTADO_USO;
+}
+
+// Two outputs that name one file (the same path written two ways, a link, a hard link) would
+// leave only the last; the scores written over the estimates they read would lose them.
+std::optional<std::string> mesmo_destino(const OpcoesDados& o)
+{
+    std::vector<Saida> arquivos = o.saidas();
+    if (!o.avalia.empty()) arquivos.push_back({"--avalia", o.avalia});
+    for (std::size_t i = 0; i < arquivos.size(); ++i)
+        for (std::size_t j = i + 1; j < arquivos.size(); ++j)
+            if (arquivos[i].caminho != "-" && arquivos[j].caminho != "-" && mesmo_arquivo(arquivos[i].caminho, arquivos[j].caminho))
+                return std::string(arquivos[i].opcao) + " " + arquivos[i].caminho + " and " + std::string(arquivos[j].opcao) + " " +
+                       arquivos[j].caminho + " name the same file";
+    return std::nullopt;
 }
 
 // The surface on the viewer's 36 x 30 grid.
@@ -51,16 +87,64 @@ int exporta_grade(const OpcoesDados&)
     return erro_de_uso(PROGRAMA, "--grade is not built yet");
 }
 
-// Scoring estimates against the exact values (--avalia).
-int avalia(const OpcoesDados&)
+// Scoring estimates against the exact values (--avalia): the table on stdout, unless the JSON
+// goes there. A malformed file writes nothing and exits with ESTADO_USO.
+int avalia(const OpcoesDados& o)
 {
-    return erro_de_uso(PROGRAMA, "--avalia is not built yet");
+    std::vector<Exato> exatos;
+    {
+        auto s = std::make_unique<Superficie>();
+        if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+        const Perfil p = perfil_de(o.pontos);
+        if (o.grade) {
+            if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
+            exatos = exatos_da_grade(Malha(p, *o.grade));
+        } else {
+            exatos = exatos_do_visualizador(*s, p);
+        }
+    }
+    std::string texto;
+    if (const auto erro = le_arquivo(o.avalia, texto)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro->c_str());
+        return ESTADO_USO;
+    }
+    const auto notas = ::avalia(texto, exatos, o.grade ? "i" : "j");
+    if (const auto* erro = std::get_if<std::string>(&notas)) {
+        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, o.avalia == "-" ? "standard input" : o.avalia.c_str(), erro->c_str());
+        return ESTADO_USO;
+    }
+    const Avaliacao& a = std::get<Avaliacao>(notas);
+    if (o.json != "-") std::fputs(texto_avaliacao(a).c_str(), stdout);
+    if (!o.json.empty())
+        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) return falha_de_escrita(*falha);
+    return 0;
 }
 
-// A geodesic (--geodesica).
-int geodesica(const OpcoesDados&)
+// A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
+int geodesica(const OpcoesDados& o)
 {
-    return erro_de_uso(PROGRAMA, "--geodesica is not built yet");
+    auto s = std::make_unique<Superficie>();
+    if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+    const Perfil perfil = perfil_de(o.pontos);
+    const PedidoGeodesica& g = *o.geodesica;
+    const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
+    int estado = 0;
+    const auto grava = [&](const std::string& caminho, const auto& escreve_formato) {
+        auto aberta = Gravacao::abre(caminho);
+        if (const auto* erro = std::get_if<std::string>(&aberta)) {
+            estado = falha_de_escrita(*erro);
+            return;
+        }
+        Gravacao& destino = std::get<Gravacao>(aberta);
+        auto falha = escreve_formato([&](std::string_view bloco) { return destino.escreve(bloco); });
+        if (!falha) falha = destino.conclui();
+        if (falha) estado = falha_de_escrita(*falha);
+    };
+    if (!o.csv.empty())
+        grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); });
+    if (!o.vtk.empty())
+        grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); });
+    return estado;
 }
 
 }  // namespace
@@ -75,6 +159,7 @@ int main(int argc, char** argv)
         std::fputs(USO_DADOS, stdout);
         return 0;
     }
+    if (const auto mesmo = mesmo_destino(o)) return erro_de_uso(PROGRAMA, *mesmo);
     switch (o.tarefa()) {
     case Tarefa::superficie: return o.grade ? exporta_grade(o) : exporta_grade_do_visualizador(o);
     case Tarefa::avaliacao: return avalia(o);

@@ -2,9 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "render/desenha_objeto.h"
 #include "shell/projecao.h"
 #include "shell/teclado.h"
+#include "surface/relatorio.h"
 #include "surface/superficie.h"
 
 Vista vista;
@@ -17,6 +20,14 @@ void init()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     cria_objeto();
+}
+
+void init(const Superficie& construida)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    superficie = construida;
+    std::fputs(texto_relatorio(superficie).c_str(), stdout);
+    std::fflush(stdout);  // complete before the first frame, as cria_objeto's
 }
 
 void display()

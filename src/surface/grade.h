@@ -8,7 +8,7 @@
 // vertex, a pole, with i = 0 and theta = 0. Each quad (i,k)(i+1,k)(i+1,k+1)(i,k+1), i + 1
 // taken mod N, is split into two triangles; next to a pole the quads are one fan of N
 // triangles. Every triangle winds counter-clockwise seen from the side its vertices'
-// normals point to.
+// normals point to (with a tremor below 1/4: see Grade::tremor).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,9 @@ struct Grade {
     // parameter space to t = (k + a) / M, theta = 2 pi (i + b) / N, with a and b uniform in
     // [-F, F) drawn from `semente` and the vertex's (i, k) alone: same grid and seed, same
     // mesh, in any order of evaluation. F < 1/2 keeps every vertex inside its cell (theta may
-    // be slightly negative at i = 0), so no triangle folds over in parameter space.
+    // be slightly negative at i = 0); F < 1/4 also keeps every triangle from folding over in
+    // parameter space, so the winding stays counter-clockwise; above, a few triangles of
+    // extreme draws fold and wind the other way.
     double tremor = 0;
     std::uint64_t semente = 1;
 };

@@ -3,10 +3,12 @@
 // and view state the callbacks draw; numbers only, so the answers are plain JSON.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "cena.h"
 #include "render/cores.h"
 #include "render/rampa.h"
 #include "shell/callbacks.h"
@@ -28,6 +30,12 @@ Pontos pontos_atuais = [] {
     return r;
 }();
 std::string resposta;  // what the last call returned, alive until the next
+
+// The page draws its own scene around the viewer's from the first frame on.
+const bool cena_instalada = [] {
+    desenha_cena = desenha_cena_pagina;
+    return true;
+}();
 
 void junta(const char* formato, double x)
 {
@@ -62,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
     return resposta.c_str();
 }
 
-// {"modo", "xRot", "yRot", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
+// {"modo", "xRot", "yRot", "zoom", "centro", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
 //  "K", "H", "faixaK", "faixaH", "cores", "pontos"}: the view state, the selected vertex, the
 // ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and
 // middle) and the profile's control points.
@@ -74,6 +82,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     resposta += "\",";
     junta("\"xRot\":%.9g,", vista.xRot);
     junta("\"yRot\":%.9g,", vista.yRot);
+    junta("\"zoom\":%.17g,", vista_pagina.zoom);
+    junta("\"centro\":%.17g,", vista_pagina.centro);
     junta("\"posu\":%.0f,", j);
     junta("\"posv\":%.0f,", k);
     junta("\"t\":%.17g,", static_cast<double>(k) / aSteps);
@@ -131,6 +141,28 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_le_pontos(const char* texto)
         resposta += "]";
     }
     return resposta.c_str();
+}
+
+// One key, as if typed on the canvas.
+EMSCRIPTEN_KEEPALIVE void revolucao_tecla(int tecla) { KeyboardFunc(static_cast<unsigned char>(tecla), 0, 0); }
+
+// The view: the viewer's two angles (degrees) and the page's zoom (> 0) and centre (model
+// units); redraws.
+EMSCRIPTEN_KEEPALIVE void revolucao_define_vista(double xRot, double yRot, double zoom, double centro)
+{
+    vista.xRot = static_cast<float>(xRot);
+    vista.yRot = static_cast<float>(yRot);
+    if (std::isfinite(zoom) && zoom > 0) vista_pagina.zoom = zoom;
+    if (std::isfinite(centro)) vista_pagina.centro = centro;
+    pede_redesenho();
+}
+
+// Fits the solid shown to the canvas (cena.h) and redraws; the state then holds the zoom and
+// centre chosen.
+EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
+{
+    vista_pagina = enquadramento(pontos_atuais.p);
+    pede_redesenho();
 }
 
 // Back to the viewer's own profile, ctrlpoints.

@@ -10,6 +10,7 @@
 #include "surface/perfil.h"
 
 VistaPagina vista_pagina;
+void (*desenha_sobre)() = nullptr;
 
 VistaPagina enquadramento(const float pontos[4][3])
 {
@@ -40,5 +41,6 @@ void desenha_cena_pagina()
         glTranslatef(0.0f, static_cast<float>(-vista_pagina.centro), 0.0f);
     }
     desenha_visualizador();
+    if (desenha_sobre) desenha_sobre();
     if (propria) glPopMatrix();
 }

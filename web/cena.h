@@ -18,5 +18,9 @@ extern VistaPagina vista_pagina;
 VistaPagina enquadramento(const float pontos[4][3]);
 
 // The page's scene, set as the shell's desenha_cena: the viewer's own drawing under the
-// page's zoom and centre (nothing added while they are 1 and 0).
+// page's zoom and centre (nothing added while they are 1 and 0), then desenha_sobre.
 void desenha_cena_pagina();
+
+// The lines the page draws over every view, in model units under the same zoom and centre
+// (the geodesic panel's); nothing while null.
+extern void (*desenha_sobre)();

@@ -168,6 +168,8 @@ struct CasoMatriz {
     std::array<double, 3> esperado;   // clip space of the vertex (1, 2, 3) given next
 };
 
+void PrintTo(const CasoMatriz& c, std::ostream* os) { *os << c.nome; }
+
 class FixoMatrizes : public testing::TestWithParam<CasoMatriz> {};
 
 TEST_P(FixoMatrizes, PutsTheNextVertexWhereGlDoes)
@@ -198,6 +200,17 @@ const CasoMatriz casos_matriz[] = {
          e.vertex(0, 0, 0);
      },
      {1, 2, 3}},
+    // A vertex given, then a translation: the next one is translated.
+    {"AfterATranslateBetweenBatches",
+     [](fixo::Estado& e) {
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+         e.end();
+         e.translate(1, 1, 1);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+     },
+     {2, 3, 4}},
     // The same after a pop of the projection stack, with the modelview current.
     {"AfterAProjectionPop",
      [](fixo::Estado& e) {

@@ -36,7 +36,7 @@ std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
     return r;
 }
 
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const Saida& saida,
+std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const EscreveBloco& saida,
                                    int linhas)
 {
     const std::vector<Peca> pecas = plano(f, pontos, formato, q);
@@ -120,13 +120,13 @@ int linhas_de_formatacao()
 }
 
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
-                                                          Qualidade qualidade, const Saida& saida, int linhas)
+                                                          Qualidade qualidade, const EscreveBloco& saida, int linhas)
 {
     return escreve(*fonte_da_superficie(s), pontos, formato, qualidade, saida, linhas);
 }
 
 std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
-                                                     Qualidade qualidade, const Saida& saida, int linhas)
+                                                     Qualidade qualidade, const EscreveBloco& saida, int linhas)
 {
     return escreve(*fonte_da_malha(m), pontos, formato, qualidade, saida, linhas);
 }

@@ -1,8 +1,9 @@
-# Thin wrapper around CMake. The viewer is built into build/revolucao_final.
+# Thin wrapper around CMake. Both programs are built into build/: revolucao_final and revolucao_dados.
 BUILD  := build
 ASAN   := build-asan
 CLANG  := build-clang
 WEB    := build-web
+CONV   := build-convergencia
 PORT   ?= 8000
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
@@ -12,22 +13,26 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
-.PHONY: all help run test test-clang web web-site bench install clean
+.PHONY: all help run test test-clang web web-site bench convergencia install clean
 
 help:
-	@echo "make            build the viewer into $(BUILD)/revolucao_final (installs nothing)"
+	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
+	@echo "                $(BUILD)/revolucao_dados (installs nothing)"
 	@echo "make run        install missing packages, build and start the viewer; with no DISPLAY, the"
 	@echo "                headless run: report on the terminal, screenshots in $(BUILD)/screenshots"
 	@echo "make test       install missing packages, build and run every test: with g++, again under"
 	@echo "                AddressSanitizer and UBSan, and with clang++"
 	@echo "make web        build the web page into $(WEB)/site and serve it on 127.0.0.1:$(PORT) (PORT=...)"
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
-	@echo "make install    install the viewer under PREFIX (now $(PREFIX))"
+	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
+	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
+	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin"
+	@echo "                (PREFIX=... ; now $(PREFIX))"
 	@echo "make clean      remove the build folders"
 
 all:
 	@$(call configura,-B $(BUILD))
-	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final
+	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados
 
 run:
 	@tools/dependencias.sh $(if $(DISPLAY),run,headless)
@@ -66,7 +71,6 @@ web-site:
 web:
 	@tools/dependencias.sh web
 	@$(MAKE) web-site
-	@echo "The page, in $(WEB)/site (any static web server will do), served until interrupted at:"
 	@node web/servidor.js $(WEB)/site $(PORT)
 
 # Both tables are printed whatever the first says; either one missing a target fails.
@@ -79,8 +83,21 @@ bench:
 	@nativo=0; ./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS) || nativo=$$?; \
 	  node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || exit $$?; exit $$nativo
 
+# Its own build folder: the estimators need CGAL, which the other builds do not.
+# Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
+convergencia:
+	@tools/dependencias.sh convergencia
+	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON)
+	@cmake --build $(CONV) -j $(JOBS) --target revolucao_dados jet_fitting
+	@for p in $$(which -a python3); do \
+	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \
+	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
+	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
+	      --grafico docs/convergencia.png --markdown $(CONV)/convergencia.md; fi; done; \
+	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
+
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(CLANG) $(WEB)
+	rm -rf $(BUILD) $(ASAN) $(CLANG) $(WEB) $(CONV)

@@ -20,6 +20,8 @@
 
 #include "exporter/formato.h"
 #include "exporter/gravacao.h"
+#include "surface/geodesica.h"
+#include "surface/perfil.h"
 #include "harness/contexto_gl.h"
 #include "harness/servidor_x.h"
 #include "harness/tela.h"
@@ -235,6 +237,20 @@ int main(int argc, char** argv)
             figuras.push_back({"data export, VTK file (median of 60)", "ms", mediana(t) * 1e3, mediana(piso) * 1e3,
                                mediana(t) / mediana(piso), std::nullopt, 1.5});
             figuras.push_back({"  its size", "KiB", bytes / 1024.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        }
+
+        // A geodesic of length 100 at the default step, traced and kept whole.
+        {
+            std::vector<double> t;
+            std::size_t n = 0;
+            for (int i = 0; i < 30; ++i) {
+                const auto t0 = Relogio::now();
+                n += traca_geodesica(perfil_de(ctrlpoints), {0.35, 0.0, radianos(60), 100.0, 1e-3}).pontos.size();
+                t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+            }
+            if (n != 30 * 100001u) throw std::runtime_error("the benchmark's geodesic ended early");
+            figuras.push_back({"geodesic, length 100, step 1e-3 (median of 30)", "ms", mediana(t) * 1e3, std::nullopt,
+                               std::nullopt, std::nullopt, 20.0});
         }
 
         bool todos = true;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a make target needs are installed.
-#   tools/dependencias.sh run|headless|test|bench|web
+#   tools/dependencias.sh run|headless|test|bench|web|convergencia
 # As root it installs what is missing with apt-get; otherwise it prints the command and
 # fails. Without dpkg (not a Debian system) it says so and leaves the rest to CMake.
 set -euo pipefail
@@ -16,7 +16,9 @@ case "${1:-}" in
   test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 nlohmann-json3-dev python3-vtk9 emscripten chromium) ;;
   web) pacotes=(cmake make emscripten) ;;
   bench) pacotes+=("${harness[@]}" nlohmann-json3-dev emscripten chromium) ;;
-  *) echo "usage: $0 run|headless|test|bench|web" >&2; exit 2 ;;
+  # The estimators the convergence study measures (VTK, CGAL's jet fitting over Eigen) and its plot.
+  convergencia) pacotes+=(python3-vtk9 python3-matplotlib libcgal-dev libeigen3-dev) ;;
+  *) echo "usage: $0 run|headless|test|bench|web|convergencia" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

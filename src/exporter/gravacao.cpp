@@ -5,66 +5,172 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "exporter/destino.h"
+
+ChamadasGravacao chamadas_gravacao = {::write, ::fsync, ::rename};
+
 namespace {
+
+constexpr std::size_t TAMANHO_BUFFER = 1 << 16;
 
 std::string falha(const std::string& o_que, const std::string& caminho, int erro)
 {
     return "cannot " + o_que + " " + caminho + ": " + std::strerror(erro);
 }
 
-// All of `texto` to `fd`, through short writes and interruptions.
-int escreve_tudo(int fd, const std::string& texto)
+// All of [dados, dados + n) to `fd`, through short writes and interruptions; 0 or errno.
+int escreve_tudo(int fd, const char* dados, std::size_t n)
 {
-    for (std::size_t feito = 0; feito < texto.size();) {
-        const ssize_t n = write(fd, texto.data() + feito, texto.size() - feito);
-        if (n < 0) {
+    for (std::size_t feito = 0; feito < n;) {
+        const ssize_t m = chamadas_gravacao.write(fd, dados + feito, n - feito);
+        if (m < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        feito += static_cast<std::size_t>(n);
+        if (m == 0) return EIO;  // a regular file or a device that takes nothing: never more
+        feito += static_cast<std::size_t>(m);
     }
     return 0;
 }
 
+mode_t modo_de_arquivo_novo()
+{
+    const mode_t mascara = umask(0);
+    umask(mascara);
+    return 0666 & ~mascara;
+}
+
+std::string pasta_de(const std::string& caminho)
+{
+    const auto barra = caminho.rfind('/');
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? "/" : caminho.substr(0, barra);
+}
+
 }  // namespace
 
-std::optional<std::string> grava_arquivo(const std::string& caminho, const std::string& texto)
+std::variant<Gravacao, std::string> Gravacao::abre(const std::string& caminho)
 {
+    Gravacao g;
+    g.caminho_ = caminho;
     if (caminho == "-") {
-        if (const int e = escreve_tudo(STDOUT_FILENO, texto)) return falha("write", "standard output", e);
-        return std::nullopt;
+        g.caminho_ = "standard output";
+        g.fd_ = STDOUT_FILENO;
+        return g;
     }
+    const auto nomeado = arquivo_nomeado(caminho);
+    if (!nomeado) return falha("follow the links of", caminho, ELOOP);
+
     struct stat info {};
-    if (stat(caminho.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        const int fd = open(caminho.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return falha("open", caminho, errno);
-        int e = escreve_tudo(fd, texto);
-        if (close(fd) != 0 && e == 0) e = errno;
-        if (e != 0) return falha("write", caminho, e);
-        return std::nullopt;
+    const bool existe = stat(nomeado->c_str(), &info) == 0;
+    if (existe && !S_ISREG(info.st_mode)) {
+        g.fd_ = open(nomeado->c_str(), O_WRONLY | O_CLOEXEC);
+        if (g.fd_ < 0) return falha("open", caminho, errno);
+        g.fecha_fd_ = true;
+        return g;
     }
 
-    std::vector<char> temporario(caminho.begin(), caminho.end());
+    std::vector<char> molde(nomeado->begin(), nomeado->end());
     const char sufixo[] = ".tmpXXXXXX";
-    temporario.insert(temporario.end(), sufixo, sufixo + sizeof sufixo);  // with the final '\0'
-    const int fd = mkstemp(temporario.data());
-    if (fd < 0) return falha("create a file beside", caminho, errno);
-    int e = escreve_tudo(fd, texto);
-    if (e == 0 && fsync(fd) != 0) e = errno;
-    if (close(fd) != 0 && e == 0) e = errno;
-    if (e == 0) {
-        // mkstemp makes the file private; give it the usual mode for a new file.
-        const mode_t mascara = umask(0);
-        umask(mascara);
-        chmod(temporario.data(), 0666 & ~mascara);
-        if (rename(temporario.data(), caminho.c_str()) == 0) return std::nullopt;
-        e = errno;
-        unlink(temporario.data());
-        return falha("rename the new file to", caminho, e);
+    molde.insert(molde.end(), sufixo, sufixo + sizeof sufixo);  // with the final '\0'
+    g.fd_ = mkostemp(molde.data(), O_CLOEXEC);
+    if (g.fd_ < 0) return falha("create a file beside", caminho, errno);
+    g.fecha_fd_ = true;
+    g.temporario_ = molde.data();
+    g.final_ = *nomeado;
+    // mkstemp makes the file private; give it the mode (and owner) of what it replaces.
+    const mode_t modo = existe ? (info.st_mode & 07777) : modo_de_arquivo_novo();
+    if (existe && (info.st_uid != geteuid() || info.st_gid != getegid()))
+        if (fchown(g.fd_, info.st_uid, info.st_gid) != 0) {}  // allowed to root, or to a group member; else as created
+    if (fchmod(g.fd_, modo) != 0) return falha("set the mode of a file beside", caminho, errno);
+    return g;
+}
+
+Gravacao::Gravacao(Gravacao&& outra) noexcept
+    : caminho_(std::move(outra.caminho_)),
+      final_(std::move(outra.final_)),
+      temporario_(std::exchange(outra.temporario_, {})),
+      fd_(std::exchange(outra.fd_, -1)),
+      fecha_fd_(std::exchange(outra.fecha_fd_, false)),
+      concluida_(outra.concluida_),
+      erro_(std::move(outra.erro_)),
+      buffer_(std::move(outra.buffer_))
+{
+}
+
+Gravacao::~Gravacao()
+{
+    if (fecha_fd_ && fd_ >= 0) close(fd_);
+    if (!temporario_.empty()) unlink(temporario_.c_str());
+}
+
+std::optional<std::string> Gravacao::falhou(const std::string& o_que, int erro)
+{
+    erro_ = falha(o_que, caminho_, erro);
+    return erro_;
+}
+
+std::optional<std::string> Gravacao::esvazia()
+{
+    const int e = escreve_tudo(fd_, buffer_.data(), buffer_.size());
+    buffer_.clear();
+    if (e != 0) return falhou("write", e);
+    return std::nullopt;
+}
+
+std::optional<std::string> Gravacao::escreve(std::string_view bloco)
+{
+    if (erro_) return erro_;
+    if (concluida_) return falhou("write", EBADF);
+    if (buffer_.size() + bloco.size() > TAMANHO_BUFFER) {
+        if (auto e = esvazia()) return e;
+        if (bloco.size() >= TAMANHO_BUFFER) {
+            if (const int e = escreve_tudo(fd_, bloco.data(), bloco.size())) return falhou("write", e);
+            return std::nullopt;
+        }
     }
-    unlink(temporario.data());
-    return falha("write", caminho, e);
+    buffer_.append(bloco);
+    return std::nullopt;
+}
+
+std::optional<std::string> Gravacao::conclui()
+{
+    if (erro_) return erro_;
+    if (concluida_) return std::nullopt;
+    concluida_ = true;
+    if (auto e = esvazia()) return e;
+    if (temporario_.empty()) {  // standard output or a device
+        if (fecha_fd_) {
+            fecha_fd_ = false;
+            if (close(std::exchange(fd_, -1)) != 0) return falhou("write", errno);
+        }
+        return std::nullopt;
+    }
+    if (chamadas_gravacao.fsync(fd_) != 0) return falhou("write", errno);
+    fecha_fd_ = false;
+    if (close(std::exchange(fd_, -1)) != 0) return falhou("write", errno);
+    if (chamadas_gravacao.rename(temporario_.c_str(), final_.c_str()) != 0) return falhou("rename the new file to", errno);
+    temporario_.clear();
+    // The rename is durable only once the folder that holds the name is on disk.
+    const int pasta = open(pasta_de(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta < 0) return falhou("sync the folder of", errno);
+    int e = chamadas_gravacao.fsync(pasta) == 0 ? 0 : errno;
+    close(pasta);
+    if (e == EINVAL) e = 0;  // a file system that cannot sync folders: the rename is all it offers
+    if (e != 0) return falhou("sync the folder of", e);
+    return std::nullopt;
+}
+
+std::optional<std::string> grava_arquivo(const std::string& caminho, std::string_view texto)
+{
+    auto aberta = Gravacao::abre(caminho);
+    if (auto* erro = std::get_if<std::string>(&aberta)) return *erro;
+    Gravacao& g = std::get<Gravacao>(aberta);
+    if (auto e = g.escreve(texto)) return e;
+    return g.conclui();
 }

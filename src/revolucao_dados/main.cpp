@@ -1,115 +1,169 @@
-// revolucao_dados: the analysed surface as data for other tools.
+// revolucao_dados: the analysed surface as data for other tools (see cli/opcoes_dados.h for
+// the command line, `revolucao_dados --help` for the user's view of it).
 //
-//   revolucao_dados [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [--vtk FILE] [--csv FILE]
-//
-// Builds the surface with the viewer's own builder, from the viewer's control points or the
-// ones given, and writes it as a legacy VTK file and/or CSV; "-" as FILE is stdout.
 // Exit status: 0 written, 1 a file could not be written, 2 bad arguments or a profile the
 // builder cannot handle (nothing is written then).
-#include <charconv>
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "cli/opcoes_dados.h"
+#include "cli/uso.h"
+#include "exporter/avaliacao.h"
+#include "exporter/destino.h"
 #include "exporter/formato.h"
+#include "exporter/formato_geodesica.h"
 #include "exporter/gravacao.h"
 #include "surface/dominio.h"
+#include "surface/geodesica.h"
+#include "surface/perfil.h"
 #include "surface/superficie.h"
 
 namespace {
 
-constexpr const char* USO =
-    "usage: revolucao_dados [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [--vtk FILE] [--csv FILE]\n"
-    "\n"
-    "Builds the solid of revolution of a cubic Bezier profile (by default the viewer's own:\n"
-    "0,0,6,0,-1,4,3,4) on the viewer's 36 x 30 grid, with every vertex's frame and its\n"
-    "Gaussian (K) and mean (H) curvature, and writes it:\n"
-    "  --vtk FILE   legacy VTK PolyData (ParaView, VisIt, VTK, meshio): points, the wireframe's\n"
-    "               segments as LINES, the grid's cells as POLYGONS, and as point data K, H,\n"
-    "               the normal, tangente1 (along the profile), tangente2 (around the axis), j, k\n"
-    "  --csv FILE   one row per vertex: j,k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H\n"
-    "FILE may be - for standard output. Values have 9 significant digits: they read back\n"
-    "as the same 32-bit floats.\n";
+constexpr const char* PROGRAMA = "revolucao_dados";
 
-int erro_de_uso(const std::string& texto)
+int falha_de_escrita(const std::string& texto)
 {
-    std::fprintf(stderr, "revolucao_dados: %s\n%s", texto.c_str(), USO);
-    return 2;
+    std::fprintf(stderr, "%s: %s\n", PROGRAMA, texto.c_str());
+    return 1;
 }
 
-// Eight comma-separated finite numbers, nothing else.
-std::optional<std::vector<float>> le_pontos(const std::string& texto)
+// Reads the whole of a file ("-": standard input) into `texto`; or says why it cannot.
+std::optional<std::string> le_arquivo(const std::string& caminho, std::string& texto)
 {
-    std::vector<float> v;
-    const char* p = texto.data();
-    const char* fim = p + texto.size();
-    while (true) {
-        double x = 0;
-        const auto [resto, erro] = std::from_chars(p, fim, x);
-        if (erro != std::errc() || !std::isfinite(x)) return std::nullopt;
-        v.push_back(static_cast<float>(x));
-        p = resto;
-        if (p == fim) break;
-        if (*p != ',') return std::nullopt;
-        ++p;
+    std::FILE* f = caminho == "-" ? stdin : std::fopen(caminho.c_str(), "rb");
+    if (!f) return "cannot read " + caminho + ": " + std::strerror(errno);
+    char bloco[1 << 16];
+    for (std::size_t n; (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) texto.append(bloco, n);
+    const bool erro = std::ferror(f);
+    if (f != stdin) std::fclose(f);
+    if (erro) return "cannot read " + caminho;
+    return std::nullopt;
+}
+
+int perfil_recusado(const Recusa& recusa)
+{
+    std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa.texto.c_str());
+    return ESTADO_USO;
+}
+
+// Two outputs that name one file (the same path written two ways, a link, a hard link) would
+// leave only the last; the scores written over the estimates they read would lose them.
+std::optional<std::string> mesmo_destino(const OpcoesDados& o)
+{
+    std::vector<Saida> arquivos = o.saidas();
+    if (!o.avalia.empty()) arquivos.push_back({"--avalia", o.avalia});
+    for (std::size_t i = 0; i < arquivos.size(); ++i)
+        for (std::size_t j = i + 1; j < arquivos.size(); ++j)
+            if (arquivos[i].caminho != "-" && arquivos[j].caminho != "-" && mesmo_arquivo(arquivos[i].caminho, arquivos[j].caminho))
+                return std::string(arquivos[i].opcao) + " " + arquivos[i].caminho + " and " + std::string(arquivos[j].opcao) + " " +
+                       arquivos[j].caminho + " name the same file";
+    return std::nullopt;
+}
+
+// The surface on the viewer's 36 x 30 grid.
+int exporta_grade_do_visualizador(const OpcoesDados& o)
+{
+    auto s = std::make_unique<Superficie>();
+    if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+    if (!o.ply.empty() || !o.obj.empty()) return erro_de_uso(PROGRAMA, "--ply and --obj are not built yet");
+    int estado = 0;
+    if (!o.vtk.empty())
+        if (const auto falha = grava_arquivo(o.vtk, texto_vtk(*s, o.pontos))) estado = falha_de_escrita(*falha);
+    if (!o.csv.empty())
+        if (const auto falha = grava_arquivo(o.csv, texto_csv(*s))) estado = falha_de_escrita(*falha);
+    return estado;
+}
+
+// The surface on the --grade mesh.
+int exporta_grade(const OpcoesDados&)
+{
+    return erro_de_uso(PROGRAMA, "--grade is not built yet");
+}
+
+// Scoring estimates against the exact values (--avalia): the table on stdout, unless the JSON
+// goes there. A malformed file writes nothing and exits with ESTADO_USO.
+int avalia(const OpcoesDados& o)
+{
+    std::vector<Exato> exatos;
+    {
+        auto s = std::make_unique<Superficie>();
+        if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+        const Perfil p = perfil_de(o.pontos);
+        if (o.grade) {
+            if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
+            exatos = exatos_da_grade(Malha(p, *o.grade));
+        } else {
+            exatos = exatos_do_visualizador(*s, p);
+        }
     }
-    if (v.size() != 8) return std::nullopt;
-    return v;
+    std::string texto;
+    if (const auto erro = le_arquivo(o.avalia, texto)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro->c_str());
+        return ESTADO_USO;
+    }
+    const auto notas = ::avalia(texto, exatos, o.grade ? "i" : "j");
+    if (const auto* erro = std::get_if<std::string>(&notas)) {
+        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, o.avalia == "-" ? "standard input" : o.avalia.c_str(), erro->c_str());
+        return ESTADO_USO;
+    }
+    const Avaliacao& a = std::get<Avaliacao>(notas);
+    if (o.json != "-") std::fputs(texto_avaliacao(a).c_str(), stdout);
+    if (!o.json.empty())
+        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) return falha_de_escrita(*falha);
+    return 0;
+}
+
+// A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
+int geodesica(const OpcoesDados& o)
+{
+    auto s = std::make_unique<Superficie>();
+    if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+    const Perfil perfil = perfil_de(o.pontos);
+    const PedidoGeodesica& g = *o.geodesica;
+    const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
+    int estado = 0;
+    const auto grava = [&](const std::string& caminho, const auto& escreve_formato) {
+        auto aberta = Gravacao::abre(caminho);
+        if (const auto* erro = std::get_if<std::string>(&aberta)) {
+            estado = falha_de_escrita(*erro);
+            return;
+        }
+        Gravacao& destino = std::get<Gravacao>(aberta);
+        auto falha = escreve_formato([&](std::string_view bloco) { return destino.escreve(bloco); });
+        if (!falha) falha = destino.conclui();
+        if (falha) estado = falha_de_escrita(*falha);
+    };
+    if (!o.csv.empty())
+        grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); });
+    if (!o.vtk.empty())
+        grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); });
+    return estado;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    float pontos[4][3];
-    std::memcpy(pontos, ctrlpoints, sizeof pontos);
-    std::string vtk, csv;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(USO, stdout);
-            return 0;
-        }
-        if (a != "--pontos" && a != "--vtk" && a != "--csv") return erro_de_uso("unknown argument '" + a + "'");
-        if (i + 1 >= argc) return erro_de_uso(a + " needs a value");
-        const std::string valor = argv[++i];
-        if (a == "--vtk") {
-            vtk = valor;
-        } else if (a == "--csv") {
-            csv = valor;
-        } else {
-            const auto v = le_pontos(valor);
-            if (!v) return erro_de_uso("--pontos takes eight finite numbers separated by commas, not '" + valor + "'");
-            for (int p = 0; p < 4; ++p) {
-                pontos[p][0] = (*v)[2 * p];
-                pontos[p][1] = (*v)[2 * p + 1];
-                pontos[p][2] = 0.0f;
-            }
-        }
+    const std::vector<std::string> argumentos(argv + 1, argv + argc);
+    const auto lido = le_opcoes_dados(argumentos);
+    if (const auto* erro = std::get_if<std::string>(&lido)) return erro_de_uso(PROGRAMA, *erro);
+    const OpcoesDados& o = std::get<OpcoesDados>(lido);
+    if (o.ajuda) {
+        std::fputs(USO_DADOS, stdout);
+        return 0;
     }
-    if (vtk.empty() && csv.empty()) return erro_de_uso("nothing to write: give --vtk FILE, --csv FILE or both");
-    if (vtk == "-" && csv == "-") return erro_de_uso("only one of the outputs can go to standard output");
-    if (vtk.empty() == false && vtk == csv) return erro_de_uso("--vtk and --csv name the same file");
-
-    auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(pontos, *s)) {
-        std::fprintf(stderr, "revolucao_dados: this profile cannot be analysed: %s\n", recusa->texto.c_str());
-        return 2;
+    if (const auto mesmo = mesmo_destino(o)) return erro_de_uso(PROGRAMA, *mesmo);
+    switch (o.tarefa()) {
+    case Tarefa::superficie: return o.grade ? exporta_grade(o) : exporta_grade_do_visualizador(o);
+    case Tarefa::avaliacao: return avalia(o);
+    case Tarefa::geodesica: return geodesica(o);
     }
-    int estado = 0;
-    if (!vtk.empty())
-        if (const auto falha = grava_arquivo(vtk, texto_vtk(*s, pontos))) {
-            std::fprintf(stderr, "revolucao_dados: %s\n", falha->c_str());
-            estado = 1;
-        }
-    if (!csv.empty())
-        if (const auto falha = grava_arquivo(csv, texto_csv(*s))) {
-            std::fprintf(stderr, "revolucao_dados: %s\n", falha->c_str());
-            estado = 1;
-        }
-    return estado;
+    return ESTADO_USO;
 }

@@ -1,5 +1,11 @@
 // revolucao_final: a solid of revolution and its curvature.
 //
+//   revolucao_final [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [--help] [GLUT options]
+//
+// With no options, the viewer's own profile. A profile given with --pontos goes through the
+// same parser and domain check as revolucao_dados; a refused one, or a bad command line, is
+// reported with exit status 2 before any window opens.
+//
 // Keys (case-sensitive):
 //   x / X   turn about X by +1 / -1 degree
 //   y / Y   turn about the solid's axis by +1 / -1 degree
@@ -13,15 +19,56 @@
 
 #include <GL/glut.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/opcoes_visualizador.h"
+#include "cli/uso.h"
 #include "shell/callbacks.h"
+#include "surface/dominio.h"
+
+namespace {
+
+constexpr const char* PROGRAMA = "revolucao_final";
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    glutInit(&argc, argv);
+    const std::vector<std::string> argumentos(argv, argv + argc);
+    const auto lido = le_opcoes_visualizador(argumentos);
+    if (const auto* erro = std::get_if<std::string>(&lido)) return erro_de_uso(PROGRAMA, *erro);
+    const OpcoesVisualizador& o = std::get<OpcoesVisualizador>(lido);
+    if (o.ajuda) {
+        std::fputs(USO_VISUALIZADOR, stdout);
+        return 0;
+    }
+    std::unique_ptr<Superficie> dada;  // the profile of --pontos, built and checked before any window
+    if (o.pontos_dados) {
+        dada = std::make_unique<Superficie>();
+        if (const auto recusa = constroi_se_aceito(o.pontos, *dada)) {
+            std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa->texto.c_str());
+            return ESTADO_USO;
+        }
+    }
+
+    // GLUT takes the rest of the command line (and may remove what it uses).
+    std::vector<std::string> glut = o.glut;
+    std::vector<char*> argv_glut;
+    for (std::string& a : glut) argv_glut.push_back(a.data());
+    argv_glut.push_back(nullptr);
+    int argc_glut = static_cast<int>(glut.size());
+    glutInit(&argc_glut, argv_glut.data());
     glutInitDisplayMode(GLUT_DEPTH | GLUT_RGB | GLUT_SINGLE);
     glutInitWindowSize(LADO_JANELA, LADO_JANELA);
     glutCreateWindow(TITULO);
-    init();
+    if (dada)
+        init(*dada);
+    else
+        init();
     pede_redesenho = glutPostRedisplay;
     glutDisplayFunc(display);
     glutReshapeFunc(altera_tamanho);

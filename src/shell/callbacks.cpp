@@ -2,18 +2,32 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "render/desenha_objeto.h"
 #include "shell/projecao.h"
 #include "shell/teclado.h"
+#include "surface/relatorio.h"
 #include "surface/superficie.h"
 
 Vista vista;
 void (*pede_redesenho)() = nullptr;
+void (*desenha_cena)() = desenha_visualizador;
+
+void desenha_visualizador() { desenha_objeto(superficie, vista.tipo_obj, vista.posu, vista.posv); }
 
 void init()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     cria_objeto();
+}
+
+void init(const Superficie& construida)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    superficie = construida;
+    std::fputs(texto_relatorio(superficie).c_str(), stdout);
+    std::fflush(stdout);  // complete before the first frame, as cria_objeto's
 }
 
 void display()
@@ -22,7 +36,7 @@ void display()
     glPushMatrix();
     glRotatef(vista.xRot, 1.0f, 0.0f, 0.0f);
     glRotatef(vista.yRot, 0.0f, 1.0f, 0.0f);  // about the solid's axis first
-    desenha_objeto(superficie, vista.tipo_obj, vista.posu, vista.posv);
+    desenha_cena();
     glPopMatrix();
     glFlush();  // single-buffered: no swap
 }

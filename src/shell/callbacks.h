@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/vista.h"
+#include "surface/superficie.h"
 
 inline constexpr const char* TITULO = "Solido de Revolucao";  // the window's title
 inline constexpr int LADO_JANELA = 512;                        // its initial width and height, pixels
@@ -13,7 +14,17 @@ extern Vista vista;
 // callbacks without GLUT sets its own.
 extern void (*pede_redesenho)();
 
+// What display draws under the view's rotation. The viewer's is desenha_visualizador, the
+// store in the current mode; the web page puts its own views here (its shaded surface and
+// the lines it draws over every view), around the same call.
+extern void (*desenha_cena)();
+void desenha_visualizador();
+
 void init();                          // clear colour, then builds the surface (prints the report)
+// Clear colour, then shows `construida`, a surface the entry point has built from a profile
+// of its own (through surface/dominio.h): copied into the store, its report printed as
+// init() prints the viewer's.
+void init(const Superficie& construida);
 void display();                       // one frame under the current rotation
 void altera_tamanho(int w, int h);    // viewport, projection and the eye translation
 void KeyboardFunc(unsigned char key, int x, int y);  // one key, then a redisplay

@@ -6,13 +6,19 @@
 #include <memory>
 #include <vector>
 
+#include "surface/curvatura.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
 namespace {
 
+// The message with the parameter where it applies; a root within rounding (1e-9) of an end
+// is that end, so a repeated first point says t = 0 and not t = 4.95e-16.
 std::string com_t(const char* texto, double t)
 {
+    constexpr double TOLERANCIA_EXTREMO = 1e-9;
+    if (std::fabs(t) <= TOLERANCIA_EXTREMO) t = 0;
+    if (std::fabs(t - 1) <= TOLERANCIA_EXTREMO) t = 1;
     char b[200];
     std::snprintf(b, sizeof b, texto, t);
     return b;
@@ -44,7 +50,8 @@ bool store_finito(const Superficie& s)
             for (const float* v : {s.pts_super[j][k], s.tangente1[j][k], s.tangente2[j][k], s.normais[j][k]})
                 for (int i = 0; i < 3; ++i)
                     if (!std::isfinite(v[i])) return false;
-            if (!std::isfinite(s.curvaturas[j][k][0]) || !std::isfinite(s.curvaturas[j][k][1])) return false;
+            for (const Curvatura q : {Curvatura::gauss, Curvatura::media})
+                if (!std::isfinite(valor(s, q, j, k))) return false;
         }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "surface/curvatura.h"
+
 std::string texto_relatorio(const Superficie& s)
 {
     std::string texto;
@@ -10,9 +12,9 @@ std::string texto_relatorio(const Superficie& s)
         const float* p = s.pts_super[0][k];
         std::snprintf(linha, sizeof linha, "ponto%i = ( %f , %f , %f )\n", k, p[0], p[1], p[2]);
         texto += linha;
-        std::snprintf(linha, sizeof linha, "Gaussiana = %f\n", s.curvaturas[0][k][0]);
+        std::snprintf(linha, sizeof linha, "Gaussiana = %f\n", valor(s, Curvatura::gauss, 0, k));
         texto += linha;
-        std::snprintf(linha, sizeof linha, "Media = %f\n", s.curvaturas[0][k][1]);
+        std::snprintf(linha, sizeof linha, "Media = %f\n", valor(s, Curvatura::media, 0, k));
         texto += linha;
     }
     return texto;

@@ -52,14 +52,7 @@ void constroi_superficie(const float pontos[4][3], Superficie& s)
         const double angulo = j * 10.0 * std::numbers::pi / 180.0;  // radians about +Y
         const float sinang = std::sin(angulo);
         const float cosang = std::cos(angulo);
-        for (int k = 0; k < aSteps; ++k) {
-            const float p[3] = {float(amostras[k].x), float(amostras[k].y), 0.0f};  // ring 0
-            float* v = s.pts_super[j][k];
-            v[0] = double(p[0]) * cosang - double(p[2]) * sinang;  // +X turns towards +Z
-            v[1] = p[1];
-            v[2] = double(p[0]) * sinang + double(p[2]) * cosang;
-            analisa_amostra(s, j, k, amostras[k], sinang, cosang);
-        }
+        for (int k = 0; k < aSteps; ++k) analisa_amostra(s, j, k, amostras[k], sinang, cosang);
     }
     calcula_extremos(s);
 }

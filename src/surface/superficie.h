@@ -14,8 +14,11 @@ struct Superficie {
     float pts_super[ANEIS][aSteps][3];   // vertex positions
     float tangente1[ANEIS][aSteps][3];   // unit tangent along the profile (direction of growing t)
     float tangente2[ANEIS][aSteps][3];   // unit tangent around the axis (direction of growing angle)
-    float normais[ANEIS][aSteps][3];     // unit normal, tangente1 x tangente2
+    float normais[ANEIS][aSteps][3];     // unit normal, tangente1 x tangente2 (its side: see below)
     float curvaturas[ANEIS][aSteps][2];  // [0] Gaussian, [1] mean, in 1/units^2 and 1/units
+    float principais[ANEIS][aSteps][2];  // principal curvatures [0] k1 >= [1] k2, 1/units
+    float direcao1[ANEIS][aSteps][3];    // unit direction of k1: tangente1 or tangente2
+    float direcao2[ANEIS][aSteps][3];    // unit direction of k2: the other tangent
     float MaiorGauss, MenorGauss;        // largest and smallest Gaussian curvature of the grid
     float MaiorMed, MenorMed;            // largest and smallest mean curvature of the grid
 };
@@ -30,9 +33,18 @@ extern Superficie superficie;
 // `pontos` (x > 0 is the radius, y the height). Pure: reads nothing else, writes nothing
 // else.
 //
-// Mean curvature convention: H = (k1 + k2) / 2 with the principal curvatures measured
-// against `normais`; where the normal points away from the centre of curvature (the
-// convex side of a bulge), H < 0. A cylinder of radius R has H = -1/(2R).
+// Every value is the analysis of surface/ponto.h at the vertex, with each working value
+// rounded to float.
+//
+// Normal and sign convention: the normal is tangente1 x tangente2, which at a point with
+// profile derivative (x', y') and ring angle u is (y' cos u, -x', y' sin u) / |(x', y')|: it
+// points away from the axis where the profile rises (y' > 0), towards it where the profile
+// falls (y' < 0); where the profile is level, straight down if it runs outwards (as at a
+// pole) and straight up if it runs inwards.
+// H = (k1 + k2) / 2 with the principal curvatures measured against that normal: H < 0 where
+// the normal is on the convex side (it points away from the centres of curvature), H > 0
+// where it is on the concave side; K does not depend on the side. A cylinder of radius R has
+// H = -1/(2R) when its profile rises and H = +1/(2R) when it falls.
 //
 // Degenerate cases: a vertex on the axis (radius exactly 0) gets the limits there: the
 // tangent around the axis of its ring's direction and, the pole being umbilic, both

@@ -168,6 +168,21 @@ TEST_P(Perfis, VtksOwnReaderReadsBackTheStore)
     EXPECT_TRUE(d.fim());
 }
 
+// The VTK file's header line names the control points it was built from.
+TEST_P(Perfis, TheVtkHeaderNamesTheGivenControlPoints)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> argv = {"dados", "--vtk", "-"};
+    if (*c.pontos) argv.insert(argv.end(), {"--pontos", c.pontos});
+    const Resultado r = roda(argv);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    std::ostringstream esperada;
+    esperada << "# vtk DataFile Version 3.0\nrevolucao_final: solid of revolution of the cubic Bezier P0..P3 =";
+    for (const auto& p : c.P) esperada << " (" << p[0] << ", " << p[1] << ")";
+    esperada << "\n";
+    EXPECT_EQ(r.saida.substr(0, esperada.str().size()), esperada.str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Exporter, Perfis, testing::ValuesIn(perfis),
                          [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
 
@@ -225,6 +240,13 @@ const CasoRuim ruins[] = {
     {"cone point", {"--pontos", "0,0,1,1,2,2,3,3", "--vtk", "a.vtk"}, "cone point"},
     {"repeated end point", {"--pontos", "1,0,1,0,2,2,3,3", "--csv", "a.csv"}, "derivative vanishes"},
     {"beyond the limit", {"--pontos", "0,0,6,0,-1,4,3,4e6", "--vtk", "a.vtk"}, "finite number"},
+    {"empty file name", {"--vtk", ""}, "not an empty string"},
+    {"a repeated option", {"--vtk", "a.vtk", "--vtk", "./b.vtk"}, "more than once"},
+    {"empty file name beside another", {"--csv", "a.csv", "--vtk", ""}, "not an empty string"},
+    {"one file written two ways", {"--vtk", "a.vtk", "--csv", "./a.vtk"}, "name the same file"},
+    {"the csv and the ply on one file", {"--csv", "a.csv", "--ply", "./a.csv"}, "name the same file"},
+    {"the vtk and the obj on one file", {"--obj", "./a.vtk", "--vtk", "a.vtk"}, "name the same file"},
+    {"the scores over the estimates", {"--avalia", "a.csv", "--json", "./a.csv"}, "name the same file"},
 };
 
 class Ruins : public Exportacao, public testing::WithParamInterface<CasoRuim> {};
@@ -232,7 +254,8 @@ class Ruins : public Exportacao, public testing::WithParamInterface<CasoRuim> {}
 TEST_P(Ruins, GetAMessageStatusTwoAndNoFile)
 {
     std::vector<std::string> argv = {"dados"};
-    for (const auto& a : GetParam().argumentos) argv.push_back(a == "a.vtk" || a == "a.csv" ? pasta + "/" + a : a);
+    for (const auto& a : GetParam().argumentos)
+        argv.push_back(a == "a.vtk" || a == "a.csv" || a.starts_with("./") ? pasta + "/" + a : a);
     const Resultado r = roda(argv);
     EXPECT_EQ(r.estado, 2);
     EXPECT_NE(r.erros.find(GetParam().mensagem), std::string::npos) << r.erros;
@@ -248,14 +271,48 @@ INSTANTIATE_TEST_SUITE_P(Exporter, Ruins, testing::ValuesIn(ruins), [](const tes
 
 TEST_F(Exportacao, UnwritableDestinationsGetAMessageAndStatusOne)
 {
-    for (const std::string& destino : {pasta + "/nao/existe.vtk", std::string("/dev/full")}) {
-        SCOPED_TRACE(destino);
-        const Resultado r = roda({"dados", "--vtk", destino});
+    const std::string sem_pasta = pasta + "/nao/existe.vtk";
+    const std::pair<const char*, std::string> casos[] = {
+        {"--vtk", sem_pasta}, {"--vtk", "/dev/full"}, {"--csv", sem_pasta}, {"--csv", "/dev/full"}};
+    for (const auto& [opcao, destino] : casos) {
+        SCOPED_TRACE(std::string(opcao) + " " + destino);
+        const Resultado r = roda({"dados", opcao, destino});
         EXPECT_EQ(r.estado, 1);
         EXPECT_NE(r.erros.find("cannot"), std::string::npos) << r.erros;
         EXPECT_NE(r.erros.find(destino), std::string::npos) << r.erros;
     }
     EXPECT_TRUE(arquivos().empty());
+    // The CSV failing after the VTK was written is still a failure.
+    const Resultado r = roda({"dados", "--vtk", pasta + "/s.vtk", "--csv", "/dev/full"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.erros.find("/dev/full"), std::string::npos) << r.erros;
+}
+
+// Outputs that name one file through a link, a hard link or a link to a file not there yet
+// are refused before anything is written.
+TEST_F(Exportacao, OutputsThatNameOneFileAreRefusedAndNothingIsWritten)
+{
+    std::ofstream(pasta + "/a.vtk") << "antigo\n";
+    std::filesystem::create_symlink("a.vtk", pasta + "/link.csv");
+    std::filesystem::create_hard_link(pasta + "/a.vtk", pasta + "/duro.csv");
+    std::filesystem::create_symlink("novo.vtk", pasta + "/pendente.csv");
+    std::filesystem::create_directory(pasta + "/d");
+    const auto antes = arquivos();
+    const std::pair<std::string, std::string> pares[] = {
+        {"a.vtk", "link.csv"}, {"a.vtk", "duro.csv"}, {"novo.vtk", "pendente.csv"}, {"a.vtk", "d/../a.vtk"}, {"novo.vtk", "d/../novo.vtk"}};
+    for (const auto& [vtk, csv] : pares) {
+        SCOPED_TRACE(vtk + " and " + csv);
+        const Resultado r = roda({"dados", "--vtk", pasta + "/" + vtk, "--csv", pasta + "/" + csv});
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_NE(r.erros.find("name the same file"), std::string::npos) << r.erros;
+        EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+        EXPECT_EQ(arquivos(), antes);
+    }
+    // Two different files, one of them a link, are written.
+    const Resultado r = roda({"dados", "--vtk", pasta + "/b.vtk", "--csv", pasta + "/link.csv"});
+    EXPECT_EQ(r.estado, 0) << r.erros;
+    EXPECT_EQ(le(pasta + "/a.vtk").rfind("j,k,t,", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_symlink(pasta + "/link.csv"));
 }
 
 TEST_F(Exportacao, DashIsStandardOutputAndHelpSaysHow)

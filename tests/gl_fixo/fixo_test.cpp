@@ -197,4 +197,83 @@ TEST(GlFixoPrimitivas, FlatSegmentsTakeTheColourOfTheirLastVertexAndWIsKept)
     EXPECT_EQ(l[3].x, 1.0f);
 }
 
+// One vertex through a sequence of matrix calls, against where GL puts it, worked out by hand.
+struct CasoMatriz {
+    const char* nome;
+    void (*chamadas)(fixo::Estado&);  // ends inside glBegin(GL_LINES) after one vertex
+    std::array<double, 3> esperado;   // clip space of the vertex (1, 2, 3) given next
+};
+
+class FixoMatrizes : public testing::TestWithParam<CasoMatriz> {};
+
+TEST_P(FixoMatrizes, PutsTheNextVertexWhereGlDoes)
+{
+    fixo::Estado e;
+    GetParam().chamadas(e);
+    e.vertex(1, 2, 3);
+    e.end();
+    ASSERT_EQ(e.lote().size(), 2u);
+    const auto& v = e.lote()[1];
+    EXPECT_NEAR(v.x, GetParam().esperado[0], 1e-6);
+    EXPECT_NEAR(v.y, GetParam().esperado[1], 1e-6);
+    EXPECT_NEAR(v.z, GetParam().esperado[2], 1e-6);
+    EXPECT_EQ(v.w, 1.0f);
+}
+
+const CasoMatriz casos_matriz[] = {
+    // A vertex given under a pushed translation, then the pop: the next one is untranslated.
+    {"AfterAPop",
+     [](fixo::Estado& e) {
+         e.push_matrix();
+         e.translate(10, 20, 30);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+         e.end();
+         e.pop_matrix();
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+     },
+     {1, 2, 3}},
+    // The same after a pop of the projection stack, with the modelview current.
+    {"AfterAProjectionPop",
+     [](fixo::Estado& e) {
+         e.matrix_mode(fixo::PROJECTION);
+         e.push_matrix();
+         e.ortho(-1, 1, -1, 1, -1, 1);
+         e.scale(2, 2, 2);
+         e.matrix_mode(fixo::MODELVIEW);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+         e.end();
+         e.matrix_mode(fixo::PROJECTION);
+         e.pop_matrix();
+         e.matrix_mode(fixo::MODELVIEW);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+     },
+     {1, 2, 3}},
+    // glOrtho(0, 10, 2, 6, -1, 9): x -> (2x - 10) / 10, y -> (2y - 8) / 4, z -> -(2z + 8) / 10.
+    {"OffCentreOrtho",
+     [](fixo::Estado& e) {
+         e.matrix_mode(fixo::PROJECTION);
+         e.ortho(0, 10, 2, 6, -1, 9);
+         e.matrix_mode(fixo::MODELVIEW);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+     },
+     {-0.8, -1.0, -1.4}},
+    // glScalef then glTranslatef: the translation is scaled.
+    {"ScaleThenTranslate",
+     [](fixo::Estado& e) {
+         e.scale(2, -1, 0.5f);
+         e.translate(1, 1, 1);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+     },
+     {4, -3, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(GlFixo, FixoMatrizes, testing::ValuesIn(casos_matriz),
+                         [](const testing::TestParamInfo<CasoMatriz>& i) { return std::string(i.param.nome); });
+
 }  // namespace

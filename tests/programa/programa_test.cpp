@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -19,6 +22,7 @@
 #include <thread>
 
 #include "comum/casos_mapa.h"
+#include "comum/pasta_temporaria.h"
 #include "harness/processo.h"
 #include "harness/sessao.h"
 #include "programa/cena.h"
@@ -279,23 +283,52 @@ TEST_F(ProgramaReal, UsesNoCpuWhileNothingHappensAndEndsWhenTheWindowCloses)
     EXPECT_EQ(WEXITSTATUS(*estado), 0);
 }
 
-// The installed program, from a temporary prefix, is the same program.
-TEST(Instalacao, InstalledProgramRunsFromItsPrefix)
+// What a user does on a fresh clone: `make install PREFIX=...` configures a new build folder,
+// builds both programs and installs both; `make help` names both. The installed viewer is the
+// same program, and the installed export writes its CSV.
+TEST(Install, MakeInstallFromAFreshConfigureInstallsBothProgramsThatRun)
 {
-    const std::string prefixo = testing::TempDir() + "instalacao_" + std::to_string(getpid());
-    Processo instala({CMAKE_BIN, "--install", BUILD_DIR, "--prefix", prefixo}, {}, true);
-    const auto estado = instala.espera_fim(std::chrono::seconds(60));
-    ASSERT_TRUE(estado.has_value());
-    ASSERT_TRUE(WIFEXITED(*estado) && WEXITSTATUS(*estado) == 0) << instala.le_saida();
-    const std::string instalado = prefixo + "/bin/revolucao_final";
-    ASSERT_EQ(access(instalado.c_str(), X_OK), 0) << instalado << " is not there";
+    const PastaTemporaria pasta("instalacao");
+    const std::string prefixo = pasta / "prefixo";
+    // A make of its own, not a part of whatever make runs the tests.
+    const std::vector<std::string> ambiente = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
+    Processo ajuda({"make", "-C", REVOLUCAO_RAIZ, "help"}, ambiente, true);
+    std::string texto_ajuda;
+    while (!ajuda.espera_fim(std::chrono::milliseconds(5))) texto_ajuda += ajuda.le_saida();
+    texto_ajuda += ajuda.le_saida();
+    for (const std::string linha : {"make install", "revolucao_final", "revolucao_dados"})
+        EXPECT_NE(texto_ajuda.find(linha), std::string::npos) << linha << " not in make help:\n" << texto_ajuda;
+
+    Processo instala({"make", "-C", REVOLUCAO_RAIZ, "install", "PREFIX=" + prefixo, "BUILD=" + pasta / "build", "JOBS=4"},
+                     ambiente, true, pasta / "erros.txt");
+    std::string saida;
+    std::optional<int> estado;
+    const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+    while (!(estado = instala.espera_fim(std::chrono::milliseconds(50))) && std::chrono::steady_clock::now() < prazo)
+        saida += instala.le_saida();
+    ASSERT_TRUE(estado.has_value()) << "make install did not finish";
+    saida += instala.le_saida();
+    std::ifstream f(pasta / "erros.txt");
+    const std::string erros((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(*estado) && WEXITSTATUS(*estado) == 0) << saida << erros;
+
+    const std::string viewer = prefixo + "/bin/revolucao_final", dados = prefixo + "/bin/revolucao_dados";
+    for (const std::string& p : {viewer, dados}) ASSERT_EQ(access(p.c_str(), X_OK), 0) << p << " is not there";
     std::unique_ptr<Sessao> v;
-    ASSERT_NO_THROW(v = std::make_unique<Sessao>(instalado));
+    ASSERT_NO_THROW(v = std::make_unique<Sessao>(viewer));
     EXPECT_EQ(v->saida_ate_primeiro_quadro(), relatorio_esperado());
     const Imagem img = v->teclas("", 'g');
     EXPECT_TRUE(mostra_mapa(img));
     v.reset();
-    std::filesystem::remove_all(prefixo);
+
+    Processo exporta({dados, "--csv", "-"}, {}, true);
+    std::string csv;
+    while (!(estado = exporta.espera_fim(std::chrono::milliseconds(5)))) csv += exporta.le_saida();
+    csv += exporta.le_saida();
+    ASSERT_TRUE(WIFEXITED(*estado));
+    EXPECT_EQ(WEXITSTATUS(*estado), 0);
+    EXPECT_EQ(csv.rfind("j,k,t,x,y,z,", 0), 0u);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + ANEIS * aSteps);
 }
 
 }  // namespace

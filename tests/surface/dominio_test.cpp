@@ -20,7 +20,15 @@ struct CasoDominio {
     const char* nome;
     float P[4][3];
     std::optional<M> esperado;  // nothing: accepted
+    const char* no_texto = nullptr;  // a part of the refusal's sentence, where it matters
 };
+
+// x = 10 + 64 (t - 33/64)^3, y = 48 (t - 33/64)^2 as control points, all exact in float: both
+// derivatives vanish at t = 33/64, between the samples of any grid of 2000 steps.
+constexpr float CUSPIDE[4][3] = {{5023.0f / 4096, 3267.0f / 256, 0},
+                                 {74719.0f / 4096, 3267.0f / 256 - 16.5f, 0},
+                                 {9247.0f / 4096, 3267.0f / 256 - 17, 0},
+                                 {70751.0f / 4096, 3267.0f / 256 - 1.5f, 0}};
 
 const CasoDominio casos[] = {
     {"the viewer's profile", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, std::nullopt},
@@ -40,6 +48,15 @@ const CasoDominio casos[] = {
     {"repeated first point", {{1, 0, 0}, {1, 0, 0}, {2, 2, 0}, {3, 3, 0}}, M::derivada_nula},
     {"repeated last point", {{1, 0, 0}, {2, 1, 0}, {3, 3, 0}, {3, 3, 0}}, M::derivada_nula},
     {"all four points the same", {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, M::derivada_nula},
+    {"a coordinate of exactly 1e6", {{1e6f, 0, 0}, {1e6f, 1, 0}, {1e6f, 2, 0}, {1e6f, 3, 0}}, std::nullopt},
+    {"a coordinate of exactly -1e6", {{1, -1e6f, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}, std::nullopt},
+    {"dips below the axis between its turning points", {{1, 0, 0}, {-2, 1, 0}, {2, 2, 0}, {0.5f, 3, 0}}, M::raio_negativo},
+    {"an exact cusp at t = 33/64",
+     {{CUSPIDE[0][0], CUSPIDE[0][1], 0}, {CUSPIDE[1][0], CUSPIDE[1][1], 0}, {CUSPIDE[2][0], CUSPIDE[2][1], 0}, {CUSPIDE[3][0], CUSPIDE[3][1], 0}},
+     M::derivada_nula, "t = 0.5156"},
+    {"a profile 1e-20 across", {{0, 0, 0}, {6e-20f, 0, 0}, {-1e-20f, 4e-20f, 0}, {3e-20f, 4e-20f, 0}}, M::valor_infinito},
+    {"repeated first point, a vertical start", {{1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {1, 3, 0}}, M::derivada_nula, "at t = 0:"},
+    {"repeated last point, said at t = 1", {{1, 0, 0}, {2, 1, 0}, {3, 3, 0}, {3, 3, 0}}, M::derivada_nula, "at t = 1:"},
 };
 
 void PrintTo(const CasoDominio& c, std::ostream* os) { *os << c.nome; }
@@ -66,6 +83,9 @@ TEST_P(Dominio, AcceptsOrRefusesWithTheReason)
     ASSERT_TRUE(recusa.has_value());
     EXPECT_EQ(recusa->motivo, *c.esperado) << recusa->texto;
     EXPECT_FALSE(recusa->texto.empty());
+    if (c.no_texto) {
+        EXPECT_NE(recusa->texto.find(c.no_texto), std::string::npos) << recusa->texto;
+    }
     EXPECT_EQ(s->MaiorGauss, 12345.0f);
 }
 

@@ -25,7 +25,7 @@ async function abre() {
   if (!SITE) throw new Error('REVOLUCAO_SITE is not set: the folder of the built page');
   const servidor = spawn(process.execPath, [SERVIDOR, SITE, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const endereco = await new Promise((ok, falha) => {
-    servidor.stdout.once('data', (d) => ok(String(d).trim()));
+    servidor.stdout.once('data', (d) => ok(String(d).split('\n')[0].trim()));
     servidor.once('exit', (c) => falha(new Error('the server ended: ' + c)));
   });
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-chromium-'));
@@ -45,7 +45,12 @@ async function abre() {
 }
 
 class Pagina {
-  constructor(page) { this.page = page; this.erros = []; page.on('pageerror', (e) => this.erros.push(e.message)); }
+  constructor(page) {
+    this.page = page;
+    this.erros = [];  // uncaught exceptions and console errors (a failed load among them)
+    page.on('pageerror', (e) => this.erros.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') this.erros.push(m.text()); });
+  }
 
   static async de(ambiente, consulta = '') {
     const page = await ambiente.browser.newPage();
@@ -94,6 +99,14 @@ class Pagina {
     }
     await this.page.click('#aplicar');
     await this.quadro();
+  }
+
+  estado() { return this.page.evaluate(() => JSON.parse(Module.ccall('revolucao_estado', 'string', [], []))); }
+
+  // The canvas's top-left corner on the page, and client pixels per canvas pixel.
+  async canto() {
+    const r = await this.page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / c.width]; });
+    return r;
   }
 
   endereco() { return this.page.url(); }
@@ -164,13 +177,13 @@ function faixas(P) {
 }
 const FIXO = [[0, 0], [6, 0], [-1, 4], [3, 4]];
 
-// Where the 512 x 512 view puts a model point: turned by yRot about Y, then xRot about X,
-// 51.2 pixels a unit about the centre.
-function pixelDe(p, xRot = 0, yRot = 0) {
+// Where the 512 x 512 view puts a model point: moved down by the page's centre height,
+// turned by yRot about Y, then xRot about X, 51.2 x zoom pixels a unit about the canvas centre.
+function pixelDe(p, xRot = 0, yRot = 0, zoom = 1, centro = 0) {
   const b = yRot * Math.PI / 180, a = xRot * Math.PI / 180;
   const x = Math.cos(b) * p[0] + Math.sin(b) * p[2], z = -Math.sin(b) * p[0] + Math.cos(b) * p[2];
-  const y = Math.cos(a) * p[1] - Math.sin(a) * z;
-  return [256 + x * 51.2, 256 - y * 51.2];
+  const y = Math.cos(a) * (p[1] - centro) - Math.sin(a) * z;
+  return [256 + x * 51.2 * zoom, 256 - y * 51.2 * zoom];
 }
 
 module.exports = { abre, Pagina, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };

@@ -161,9 +161,16 @@ describe('profiles', () => {
       assert.equal(Math.abs(Number(s.K)), 0);
       assert.equal(s.H, '-0.250000');
     }
-    await p.teclas('m');
-    assert.equal(await p.texto('#legenda-menor'), '-0.25');
-    assert.equal(await p.texto('#legenda-maior'), '-0.25');
+    // a constant quantity: one colour, the one drawn, and its value
+    for (const [tecla, valor] of [['m', 'constant: -0.25'], ['g', 'constant: 0']]) {
+      await p.teclas(tecla);
+      assert.equal(await p.texto('#legenda-constante'), valor);
+      assert.equal(await p.page.$('#barra'), null);
+      const amostra = (await p.page.$eval('#legenda-constante .amostra', (e) => getComputedStyle(e).backgroundColor)).match(/\d+/g).map(Number);
+      const img = await p.imagem();
+      const v = a.vertice([[2, 0], [2, 1], [2, 2], [2, 3]], 0, 15);
+      assert.ok(a.perto(img, ...a.pixelDe(v.ponto), 1, (c) => a.distancia(c, amostra) <= 2), `${tecla}: the surface is not drawn in ${amostra}`);
+    }
     assert.match(await p.texto('#relatorio'), /^ponto0 = \( 2\.000000 , 0\.000000 , 0\.000000 \)\nGaussiana = -?0\.000000\nMedia = -0\.250000\n/);
     await p.fecha();
   });
@@ -230,6 +237,126 @@ describe('the profile drawing', () => {
     assert.ok(Math.abs(Number((await p.sonda()).K) - v.K) <= 2e-6);
     await p.fecha();
   });
+});
+
+describe('the profile drawing, exactly', () => {
+  // Where the drawing puts a model point, from two control points' circles (the map is a
+  // scale and a shift per axis) and the circles' own screen transform.
+  async function telaDe(p, modelo, pontos) {
+    return p.page.evaluate((m, P) => {
+      const c = [0, 3].map((i) => document.querySelector(`circle[data-ponto="${i}"]`));
+      const u = [0, 1].map((e) => (c[1][e ? 'cy' : 'cx'].baseVal.value - c[0][e ? 'cy' : 'cx'].baseVal.value) / (P[3][e] - P[0][e]));
+      const d = [0, 1].map((e) => c[0][e ? 'cy' : 'cx'].baseVal.value + (m[e] - P[0][e]) * u[e]);
+      const q = new DOMPoint(d[0], d[1]).matrixTransform(c[0].getScreenCTM());
+      return [q.x, q.y];
+    }, modelo, pontos);
+  }
+
+  it('drops a dragged point on the model point under the pointer', async () => {
+    const p = await a.Pagina.de(ambiente);
+    for (const [ponto, alvo] of [[3, [4, 5]], [2, [-0.5, 3.5]]]) {
+      const centro = await p.page.$eval(`circle[data-ponto="${ponto}"]`, (c) => { const r = c.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+      const destino = await telaDe(p, alvo, a.FIXO);
+      await p.page.mouse.move(...centro);
+      await p.page.mouse.down();
+      await p.page.mouse.move(...destino, { steps: 4 });
+      await p.page.mouse.up();
+      const lido = await p.page.evaluate((i) => ['x', 'y'].map((c) => Number(document.querySelector(`input[name="${c}${i}"]`).value)), ponto);
+      // a third of a pixel of the drawing, in model units
+      const [u0, u3] = await Promise.all([telaDe(p, [0, 0], a.FIXO), telaDe(p, [1, 1], a.FIXO)]);
+      const tolerancia = [0, 1].map((e) => 1 / 3 / Math.abs(u3[e] - u0[e]));
+      lido.forEach((v, e) => assert.ok(Math.abs(v - alvo[e]) <= tolerancia[e] + 5e-4 * Math.abs(alvo[e]),
+        `P${ponto} dropped at ${lido}, aimed at ${alvo}`));
+      await p.page.click('#repor');
+    }
+    await p.fecha();
+  });
+
+  it('shows every control point of a cylinder link inside the drawing', async () => {
+    for (const consulta of ['?pontos=2,0,2,1,2,2,2,3', '?pontos=0.01,0,0.01,100,0.01,200,0.01,300', '?pontos=500,0,500,0.001,500,0.002,500,0.003']) {
+      const p = await a.Pagina.de(ambiente, consulta);
+      const fora = await p.page.evaluate(() => {
+        const caixa = document.getElementById('desenho').getBoundingClientRect();
+        return [...document.querySelectorAll('circle[data-ponto]')].filter((c) => {
+          const r = c.getBoundingClientRect();
+          return r.left < caixa.left || r.right > caixa.right || r.top < caixa.top || r.bottom > caixa.bottom;
+        }).map((c) => c.dataset.ponto);
+      });
+      assert.deepEqual(fora, [], consulta);
+      await p.fecha();
+    }
+  });
+});
+
+describe('links, exactly', () => {
+  it('keep the shown float to 9 significant digits, and read spaces as the programs do', async () => {
+    const p = await a.Pagina.de(ambiente);
+    const valores = [0, 0, 6.12345678, 0, -1, 4.00000048, 3, 4];
+    await p.aplicaCampos(valores);
+    const link = new URL(p.endereco()).searchParams.get('pontos').split(',').map(Number);
+    link.forEach((x, i) => assert.equal(Math.fround(x), Math.fround(valores[i]), `number ${i} of the link: ${x}`));
+    await p.fecha();
+    const q = await a.Pagina.de(ambiente, '?pontos=' + encodeURIComponent(' 0, 0, 6.12345678, 0 ,-1,4.00000048, 3, 4 '));
+    assert.match(await q.texto('#mensagem'), /profile of the link/);
+    assert.deepEqual((await q.page.evaluate(() => JSON.parse(Module.ccall('revolucao_estado', 'string', [], [])).pontos)).map(Math.fround),
+      valores.map(Math.fround));
+    await q.fecha();
+  });
+});
+
+describe('colours the legend names', () => {
+  it('are the colours drawn', async () => {
+    const p = await a.Pagina.de(ambiente);
+    await p.teclas('w'.repeat(12) + 'qqqq');
+    const amostras = await p.page.$$eval('#legenda .amostra', (s) => s.map((e) => getComputedStyle(e).backgroundColor));
+    const img = await p.imagem();
+    const contagem = (alvo) => {
+      let n = 0;
+      for (let y = 0; y < img.height; ++y) for (let x = 0; x < img.width; ++x) if (a.distancia(a.pixel(img, x, y), alvo) <= 1) ++n;
+      return n;
+    };
+    assert.equal(amostras.length, 3);
+    for (const cor of amostras) {
+      const alvo = cor.match(/\d+/g).map(Number);
+      assert.ok(contagem(alvo) >= 8, `${cor} of the legend is hardly drawn`);
+    }
+    // the ramp's ends and middle: the colours at the smallest and largest K's vertices
+    await p.teclas('g');
+    const paradas = (await p.page.$eval('#barra', (b) => getComputedStyle(b).backgroundImage)).match(/rgb\([^)]*\)/g)
+      .map((c) => c.match(/\d+/g).map(Number));
+    const g = await p.imagem();
+    const K = [];
+    for (let k = 0; k < 30; ++k) K.push(a.curvaturas(a.referencia(a.FIXO, k / 30)).K);
+    for (const [k, parada] of [[K.indexOf(Math.min(...K)), paradas[0]], [K.indexOf(Math.max(...K)), paradas[2]]]) {
+      const [c, l] = a.pixelDe(a.vertice(a.FIXO, 0, k).ponto);
+      assert.ok(a.perto(g, c, l, 1, (q) => a.distancia(q, parada) <= 3), `sample ${k}: no pixel of ${parada} there`);
+    }
+    await p.fecha();
+  });
+});
+
+describe('a WebGL failure', () => {
+  for (const [nome, falsifica, motivo] of [
+    ['a shader that does not compile', 'getShaderParameter', /vertex shader did not compile: injected failure/],
+    ['a program that does not link', 'getProgramParameter', /did not link: injected failure/]]) {
+    it(`is said on the page: ${nome}`, async () => {
+      const page = await ambiente.browser.newPage();
+      await page.evaluateOnNewDocument((metodo) => {
+        for (const C of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+          const original = C.prototype[metodo];
+          C.prototype[metodo] = function (objeto, qual) {
+            return qual === this.COMPILE_STATUS || qual === this.LINK_STATUS ? false : original.call(this, objeto, qual);
+          };
+          C.prototype.getShaderInfoLog = () => 'injected failure';
+          C.prototype.getProgramInfoLog = () => 'injected failure';
+        }
+      }, falsifica);
+      await page.goto(ambiente.endereco);
+      await page.waitForSelector('#erro-gl:not([hidden])', { timeout: 30000 });
+      assert.match(await page.$eval('#erro-gl', (e) => e.textContent), motivo);
+      await page.close();
+    });
+  }
 });
 
 describe('bad input', () => {

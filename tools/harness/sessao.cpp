@@ -74,6 +74,7 @@ Sessao::Sessao(const std::string& programa, const OpcoesSessao& opcoes)
 {
     std::vector<std::string> argv = opcoes.prefixo;
     argv.push_back(programa);
+    argv.insert(argv.end(), opcoes.argumentos.begin(), opcoes.argumentos.end());
     std::vector<std::string> ambiente = {"DISPLAY=" + servidor_.display(), "LIBGL_ALWAYS_SOFTWARE=1"};
     ambiente.insert(ambiente.end(), opcoes.ambiente.begin(), opcoes.ambiente.end());
     processo_ = std::make_unique<Processo>(argv, ambiente, opcoes.captura_saida, opcoes.erros);

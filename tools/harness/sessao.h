@@ -25,6 +25,7 @@ struct OpcoesSessao {
     std::vector<std::string> ambiente;  // more for the program's environment: "NAME=value", or "NAME" to remove
     std::string erros;                  // a file for its stderr; empty: inherited
     std::vector<std::string> prefixo;   // a command to run it under, such as valgrind and its options
+    std::vector<std::string> argumentos;  // the program's own arguments, after its name
     std::chrono::seconds prazo{20};     // for the window, the first frame and every later wait
 };
 

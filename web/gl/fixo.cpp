@@ -124,6 +124,15 @@ void Estado::translate(float x, float y, float z)
     atual() = produto(atual(), t);
 }
 
+void Estado::scale(float x, float y, float z)
+{
+    Matriz s = identidade();
+    s[0] = x;
+    s[5] = y;
+    s[10] = z;
+    atual() = produto(atual(), s);
+}
+
 void Estado::ortho(double l, double r, double b, double t, double n, double f)
 {
     Matriz o{};

@@ -35,6 +35,7 @@ public:
     void pop_matrix();
     void rotate(float graus, float x, float y, float z);
     void translate(float x, float y, float z);
+    void scale(float x, float y, float z);
     void ortho(double esquerda, double direita, double baixo, double cima, double perto, double longe);
 
     // Every segment since the last esvazia(), two vertices each, in the order given: a

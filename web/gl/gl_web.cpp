@@ -4,10 +4,20 @@
 // Emscripten's own GL functions are reached by their emscripten_ names, since these
 // definitions take the plain ones.
 #include <GL/gl.h>
+#include <emscripten/emscripten.h>
 #include <webgl/webgl1.h>
+
+#include <string>
 
 #include "gl/fixo.h"
 #include "gl/gl_web.h"
+
+// Tells the page what failed (Module.erroGl, when it listens), else the console.
+EM_JS(void, avisa_pagina, (const char* texto), {
+    const t = UTF8ToString(texto);
+    if (Module.erroGl) Module.erroGl(t);
+    else console.error(t);
+});
 
 namespace {
 
@@ -20,29 +30,66 @@ struct Programa {
     std::size_t capacidade = 0;  // bytes of the buffer's store, reused while the batch fits
 };
 
-GLuint compila(GLenum tipo, const char* fonte)
+void avisa(const std::string& texto) { avisa_pagina(texto.c_str()); }
+
+std::string registro(GLuint objeto, bool programa)
+{
+    char texto[1024] = "";
+    GLsizei n = 0;
+    if (programa) emscripten_glGetProgramInfoLog(objeto, sizeof texto, &n, texto);
+    else emscripten_glGetShaderInfoLog(objeto, sizeof texto, &n, texto);
+    return n > 0 ? std::string(texto, static_cast<std::size_t>(n)) : std::string("no log");
+}
+
+// A compiled shader, or 0 after saying why not.
+GLuint compila(GLenum tipo, const char* fonte, const char* nome)
 {
     const GLuint s = emscripten_glCreateShader(tipo);
     emscripten_glShaderSource(s, 1, &fonte, nullptr);
     emscripten_glCompileShader(s);
-    return s;
+    GLint ok = GL_FALSE;
+    emscripten_glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return s;
+    avisa(std::string("WebGL: the ") + nome + " shader did not compile: " + registro(s, false));
+    emscripten_glDeleteShader(s);
+    return 0;
 }
+
+}  // namespace
+
+GLuint liga_programa(const char* vertices, const char* fragmentos)
+{
+    const GLuint v = compila(GL_VERTEX_SHADER, vertices, "vertex");
+    const GLuint f = compila(GL_FRAGMENT_SHADER, fragmentos, "fragment");
+    if (v == 0 || f == 0) return 0;
+    const GLuint p = emscripten_glCreateProgram();
+    emscripten_glAttachShader(p, v);
+    emscripten_glAttachShader(p, f);
+    emscripten_glLinkProgram(p);
+    emscripten_glDeleteShader(v);  // freed with the program
+    emscripten_glDeleteShader(f);
+    GLint ok = GL_FALSE;
+    emscripten_glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return p;
+    avisa("WebGL: the shaders did not link: " + registro(p, true));
+    emscripten_glDeleteProgram(p);
+    return 0;
+}
+
+namespace {
 
 Programa& programa()
 {
     static Programa p = [] {
         Programa r;
-        r.id = emscripten_glCreateProgram();
-        emscripten_glAttachShader(r.id, compila(GL_VERTEX_SHADER,
-                                                "attribute vec4 posicao;\n"  // clip space, from the CPU
-                                                "attribute vec3 cor;\n"
-                                                "varying vec3 v_cor;\n"
-                                                "void main() { gl_Position = posicao; v_cor = cor; }\n"));
-        emscripten_glAttachShader(r.id, compila(GL_FRAGMENT_SHADER,
-                                                "precision mediump float;\n"
-                                                "varying vec3 v_cor;\n"  // smooth along the segment
-                                                "void main() { gl_FragColor = vec4(v_cor, 1.0); }\n"));
-        emscripten_glLinkProgram(r.id);
+        r.id = liga_programa("attribute vec4 posicao;\n"  // clip space, from the CPU
+                             "attribute vec3 cor;\n"
+                             "varying vec3 v_cor;\n"
+                             "void main() { gl_Position = posicao; v_cor = cor; }\n",
+                             "precision mediump float;\n"
+                             "varying vec3 v_cor;\n"  // smooth along the segment
+                             "void main() { gl_FragColor = vec4(v_cor, 1.0); }\n");
+        if (r.id == 0) return r;
         r.posicao = emscripten_glGetAttribLocation(r.id, "posicao");
         r.cor = emscripten_glGetAttribLocation(r.id, "cor");
         emscripten_glGenBuffers(1, &r.buffer);
@@ -54,6 +101,7 @@ Programa& programa()
 // Draws `vertices` of `buffer`, laid out as fixo::VerticeLote, as GL_LINES.
 void desenha_linhas(const Programa& p, GLuint buffer, GLsizei vertices)
 {
+    if (p.id == 0) return;  // said so when it failed
     emscripten_glUseProgram(p.id);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
     emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.posicao));
@@ -103,6 +151,7 @@ void glPushMatrix() { estado.push_matrix(); }
 void glPopMatrix() { estado.pop_matrix(); }
 void glRotatef(GLfloat a, GLfloat x, GLfloat y, GLfloat z) { estado.rotate(a, x, y, z); }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { estado.translate(x, y, z); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { estado.scale(x, y, z); }
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { estado.ortho(l, r, b, t, n, f); }
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { emscripten_glClearColor(r, g, b, a); }
 

@@ -1,4 +1,4 @@
-// The WebGL back end's own state, for the page's benchmark.
+// The WebGL back end's own state, for the page's benchmark and the page's own drawing.
 #pragma once
 
 #include <vector>
@@ -11,3 +11,7 @@ void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino);
 // Draws `vertices` of a WebGL buffer laid out as fixo::VerticeLote, as GL_LINES, with the
 // layer's own program: what a batch comes to, without building it.
 void desenha_buffer_de_linhas(unsigned buffer, int vertices);
+
+// A WebGL program from the two shaders' sources, or 0 when either fails to compile or they
+// fail to link; the page is told what failed (Module.erroGl) with the driver's log.
+unsigned liga_programa(const char* vertices, const char* fragmentos);

@@ -1,6 +1,7 @@
-// The page around the program: keys to the canvas only when it has focus, the report, the
-// legend of the current mode, the selected vertex's values, and the profile editor with its
-// link. Every number comes from the program; this file only shows it.
+// The page around the program: keys to the canvas only when it has focus, the mouse and
+// touch on the canvas, buttons for every key, the report, the legend of the current mode, the
+// selected vertex's values, the profile editor, and the address that keeps every setting.
+// Every number comes from the program; this file only shows it and passes settings on.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -15,8 +16,8 @@ for (const tipo of ['keydown', 'keyup', 'keypress']) {
     if (document.activeElement !== canvas) e.stopImmediatePropagation();
   }, true);
 }
-canvas.addEventListener('click', () => canvas.focus());
-canvas.addEventListener('keydown', () => { if (pronto) atualiza(); });
+// The panels and the address follow a key once GLUT has applied it.
+canvas.addEventListener('keydown', () => { if (pronto) requestAnimationFrame(() => atualiza()); });
 
 function chama(nome, tipos, args) {
   return Module.ccall(nome, 'string', tipos || [], args || []);
@@ -26,6 +27,8 @@ function estado() { return JSON.parse(chama('revolucao_estado')); }
 const f6 = (x) => x.toFixed(6);
 const f4 = (x) => Number(x.toPrecision(4)).toString();
 const vec = (v) => '(' + v.map(f6).join(', ') + ')';
+// A colour of the program (0..1 each) as CSS, rounded as an 8-bit framebuffer stores it.
+const rgb = (c) => 'rgb(' + c.map((x) => Math.round(255 * x)).join(',') + ')';
 
 function el(tag, atributos, ...filhos) {
   const e = document.createElement(tag);
@@ -34,15 +37,17 @@ function el(tag, atributos, ...filhos) {
   return e;
 }
 
+// ---- The legend and the probe ----
+
 function mostraLegenda(s) {
   const painel = document.getElementById('legenda');
   painel.replaceChildren();
   if (s.modo === 'n') {
     painel.append(el('h2', {}, 'Grey wireframe and the local frame'));
     const linhas = [
-      ['rgb(0,255,0)', 'normal (unit, drawn 0.5 long), pointing away from the axis'],
-      ['rgb(255,0,0)', 'tangente1: unit tangent along the profile, towards growing t'],
-      ['rgb(51,51,255)', 'tangente2: unit tangent around the axis, towards the next ring'],
+      [rgb(s.cores.normal), 'normal = tangente1 × tangente2 (unit, drawn 0.5 long): away from the axis where the profile rises, towards it where it falls'],
+      [rgb(s.cores.tangente1), 'tangente1: unit tangent along the profile, towards growing t'],
+      [rgb(s.cores.tangente2), 'tangente2: unit tangent around the axis, towards the next ring'],
     ];
     for (const [cor, texto] of linhas)
       painel.append(el('div', { class: 'chave' }, el('span', { class: 'amostra', style: 'background:' + cor }), texto));
@@ -51,7 +56,14 @@ function mostraLegenda(s) {
   const gauss = s.modo === 'g';
   const [menor, maior] = gauss ? s.faixaK : s.faixaH;
   painel.append(el('h2', {}, gauss ? 'Gaussian curvature K (1/units²)' : 'Mean curvature H (1/units)'));
-  const barra = el('div', { class: 'barra', id: 'barra' });
+  if (menor === maior) {
+    // The program draws a zero range all in the ramp's middle colour.
+    painel.append(el('div', { class: 'chave', id: 'legenda-constante' },
+      el('span', { class: 'amostra grande', style: 'background:' + rgb(s.cores.meio) }), 'constant: ' + f4(menor)));
+    return;
+  }
+  const barra = el('div', { class: 'barra', id: 'barra',
+    style: `background:linear-gradient(to right,${rgb(s.cores.menor)},${rgb(s.cores.meio)},${rgb(s.cores.maior)})` });
   const rotulos = [[0, menor, 'inicio', 'menor'], [50, (menor + maior) / 2, '', 'meio'], [100, maior, 'fim', 'maior']];
   for (const [pos, valor, classe, id] of rotulos)
     barra.append(el('span', { class: 'rotulo ' + classe, id: 'legenda-' + id, style: 'left:' + pos + '%' }, f4(valor)));
@@ -83,17 +95,107 @@ function mostraSonda(s) {
   painel.append(t);
 }
 
+// Everything shown follows the program's state; the address follows too.
 function atualiza() {
   const s = estado();
   mostraLegenda(s);
   mostraSonda(s);
+  guardaNoEndereco(s);
   return s;
 }
 
-// The editor: eight fields, the drawing, the link.
+// ---- The view: mouse, touch, wheel, buttons ----
+
+const GRAUS_POR_PIXEL = 0.5;  // of the canvas's own 512 pixels, as many degrees as keys give
+const ZOOM = { menor: 0.01, maior: 100 };
+const ponteiros = new Map();  // pointerId -> last [x, y], client pixels
+let moveu = false;            // since the first pointer went down
+
+function defineVista(xRot, yRot, zoom, centro) {
+  zoom = Math.min(ZOOM.maior, Math.max(ZOOM.menor, zoom));
+  Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
+  agendaAtualizacao();
+}
+
+let atualizacaoAgendada = false;
+function agendaAtualizacao() {
+  if (atualizacaoAgendada) return;
+  atualizacaoAgendada = true;
+  requestAnimationFrame(() => { atualizacaoAgendada = false; atualiza(); });
+}
+
+function zoomPor(fator) {
+  const s = estado();
+  defineVista(s.xRot, s.yRot, s.zoom * fator, s.centro);
+}
+
+canvas.addEventListener('pointerdown', (e) => {
+  canvas.focus();
+  canvas.setPointerCapture(e.pointerId);
+  if (ponteiros.size === 0) moveu = false;
+  ponteiros.set(e.pointerId, [e.clientX, e.clientY]);
+});
+canvas.addEventListener('pointermove', (e) => {
+  const antes = ponteiros.get(e.pointerId);
+  if (!antes || !pronto) return;
+  const agora = [e.clientX, e.clientY];
+  const porPixel = canvas.width / canvas.getBoundingClientRect().width;  // shown scaled on a small screen
+  if (ponteiros.size === 1) {
+    const [dx, dy] = [(agora[0] - antes[0]) * porPixel, (agora[1] - antes[1]) * porPixel];
+    if (Math.abs(dx) + Math.abs(dy) > 0) moveu = true;
+    const s = estado();
+    // right turns the front to the right (about the axis), down turns it down (about X)
+    defineVista(s.xRot + GRAUS_POR_PIXEL * dy, s.yRot + GRAUS_POR_PIXEL * dx, s.zoom, s.centro);
+  } else if (ponteiros.size === 2) {
+    const outro = [...ponteiros.entries()].find(([id]) => id !== e.pointerId)[1];
+    const d0 = Math.hypot(antes[0] - outro[0], antes[1] - outro[1]);
+    const d1 = Math.hypot(agora[0] - outro[0], agora[1] - outro[1]);
+    moveu = true;
+    if (d0 > 0 && d1 > 0) zoomPor(d1 / d0);
+  }
+  ponteiros.set(e.pointerId, agora);
+});
+for (const tipo of ['pointerup', 'pointercancel']) canvas.addEventListener(tipo, (e) => { ponteiros.delete(e.pointerId); });
+canvas.addEventListener('wheel', (e) => {
+  e.preventDefault();
+  if (!pronto) return;
+  const linhas = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;  // to pixels
+  zoomPor(Math.exp(-0.002 * e.deltaY * linhas));
+}, { passive: false });
+
+document.getElementById('botoes').addEventListener('click', (e) => {
+  const botao = e.target.closest('button');
+  if (!botao || !pronto) return;
+  if (botao.dataset.tecla) {
+    Module.ccall('revolucao_tecla', null, ['number'], [botao.dataset.tecla.charCodeAt(0)]);
+    agendaAtualizacao();
+  } else if (botao.id === 'enquadra') {
+    Module.ccall('revolucao_enquadra', null, [], []);
+    agendaAtualizacao();
+  } else if (botao.id === 'aproxima') {
+    zoomPor(1.25);
+  } else if (botao.id === 'afasta') {
+    zoomPor(0.8);
+  }
+  canvas.focus();  // so the next key is the program's
+});
+
+// ---- The editor: eight fields, the drawing, presets, undo ----
+
 const formulario = document.getElementById('pontos');
 const campos = ['x0', 'y0', 'x1', 'y1', 'x2', 'y2', 'x3', 'y3'].map((n) => formulario.elements[n]);
 const mensagem = document.getElementById('mensagem');
+const PREDEFINIDOS = [
+  ['viewer', 'the viewer\'s profile', null],
+  ['cilindro', 'cylinder, radius 2', [2, 0, 2, 1, 2, 2, 2, 3]],
+  ['cone', 'cone (truncated)', [1, 0, 2, 1, 3, 2, 4, 3]],
+  ['paraboloide', 'paraboloid y = r²/3', [0, 0, 1, 0, 2, 1, 3, 3]],
+  ['cintura', 'a waist', [2, 0, 0.5, 1, 0.5, 2, 2, 3]],
+  ['esfera', 'a near sphere, radius 2', [0, -2, 2.6667, -2, 2.6667, 2, 0.05, 2]],
+];
+const desfazer = [];  // profiles shown before, the latest last; at most 20
+let mostrado = null;  // the profile shown, eight numbers, and its name
+let nomeMostrado = 'the viewer\'s profile';
 
 function diz(texto, erro) {
   mensagem.textContent = texto;
@@ -101,7 +203,7 @@ function diz(texto, erro) {
 }
 
 function preencheCampos(p) {
-  campos.forEach((c, i) => { c.value = Number(p[i].toPrecision(9)).toString(); });
+  campos.forEach((c, i) => { c.value = textoFloat(p[i]); });
   desenhaPerfil(p);
 }
 
@@ -125,6 +227,7 @@ function bezier(p, t) {
 
 let arrastando = -1;
 let escala = null;  // model -> drawing
+let vivo = null;    // the dragged profile waiting for the next frame
 
 function desenhaPerfil(p) {
   const svg = document.getElementById('desenho');
@@ -154,15 +257,32 @@ function desenhaPerfil(p) {
   }
   svg.onpointermove = (e) => {
     if (arrastando < 0) return;
-    const caixa = svg.getBoundingClientRect();
-    const q = leCampos().p || p;
-    q[2 * arrastando] = escala.x + (e.clientX - caixa.left - 10) / escala.k;
-    q[2 * arrastando + 1] = escala.y + (250 - (e.clientY - caixa.top)) / escala.k;
+    // Client pixels to the drawing's own units through its transform (border, padding and
+    // any scaling on screen included), then to the model.
+    const d = new DOMPoint(e.clientX, e.clientY).matrixTransform(svg.getScreenCTM().inverse());
+    const q = leCampos().p || [...mostrado];
+    q[2 * arrastando] = escala.x + (d.x - 10) / escala.k;
+    q[2 * arrastando + 1] = escala.y + (250 - d.y) / escala.k;
     campos[2 * arrastando].value = Number(q[2 * arrastando].toPrecision(4)).toString();
     campos[2 * arrastando + 1].value = Number(q[2 * arrastando + 1].toPrecision(4)).toString();
     desenhaPerfil(q);
+    // The surface follows, at most once a frame.
+    if (vivo === null) requestAnimationFrame(aplicaVivo);
+    vivo = leCampos().p;
   };
-  svg.onpointerup = () => { arrastando = -1; const q = leCampos().p; if (q) desenhaPerfil(q); };
+  svg.onpointerup = () => {
+    if (arrastando < 0) return;
+    arrastando = -1;
+    if (vivo !== null) aplicaVivo();
+    if (inicioDoArrasto && diferem(inicioDoArrasto.p, mostrado)) guardaParaDesfazer(inicioDoArrasto);
+    const q = leCampos().p;
+    if (!q || diferem(q, mostrado)) {
+      preencheCampos(mostrado);
+      diz('The builder refuses the profile where the point was dropped; the fields show the profile shown again.', true);
+    } else {
+      desenhaPerfil(mostrado);
+    }
+  };
 }
 
 // Builds the profile `p` (eight finite numbers); "" when built, else the refusal.
@@ -170,62 +290,187 @@ function aplica(p) {
   return chama('revolucao_aplica_perfil', Array(8).fill('number'), p);
 }
 
-function mostraRelatorio(texto) { document.getElementById('relatorio').textContent = texto; }
+// A profile newly shown: the report, the panels, the link; the one before it can be undone.
+const diferem = (p, q) => p.some((x, i) => Math.fround(x) !== Math.fround(q[i]));
+function guardaParaDesfazer(anterior) {
+  desfazer.push(anterior);
+  if (desfazer.length > 20) desfazer.shift();
+  document.getElementById('desfaz').disabled = false;
+}
 
-function guardaNoEndereco(p) {
-  const url = new URL(window.location.href);
-  if (p) url.searchParams.set('pontos', p.map((x) => Number(x.toPrecision(9)).toString()).join(','));
-  else url.searchParams.delete('pontos');
-  window.history.replaceState(null, '', url);
+function mostra(p, nome, anterior) {
+  if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
+  mostrado = estado().pontos;
+  nomeMostrado = nome;
+  mostraRelatorio(chama('revolucao_relatorio'));
+  atualiza();
+  document.getElementById('desfaz').disabled = desfazer.length === 0;
+}
+
+function aplicaVivo() {
+  const q = vivo;
+  vivo = null;
+  if (!q) return;
+  const recusa = aplica(q);
+  if (recusa) return diz('Not shown: ' + recusa + '.', true);
+  mostra(q, 'the profile dragged in the drawing', null);
+  diz('Shown as it is dragged.', false);
+}
+let inicioDoArrasto = null;  // the profile shown when the drag began: one undo step for it all
+document.getElementById('desenho').addEventListener('pointerdown', () => { inicioDoArrasto = { p: mostrado, nome: nomeMostrado }; });
+
+function mostraRelatorio(texto) {
+  document.getElementById('relatorio').textContent = texto;
+  document.getElementById('relatorio-perfil').textContent =
+    nomeMostrado + ': P0..P3 = ' + (mostrado || []).map(textoFloat).join(', ');
+}
+
+// The shortest decimal that reads back as the same float: at most 9 significant digits.
+function textoFloat(x) {
+  const f = Math.fround(x);
+  for (let d = 1; d < 9; ++d) if (Math.fround(Number(f.toPrecision(d))) === f) return Number(f.toPrecision(d)).toString();
+  return Number(f.toPrecision(9)).toString();
 }
 
 formulario.addEventListener('submit', (e) => {
   e.preventDefault();
   const lido = leCampos();
-  if (lido.erro) return diz(lido.erro + '; the surface shown is unchanged.', true);
+  canvas.focus();  // the next key is the program's
+  if (lido.erro) {
+    preencheCampos(mostrado);
+    return diz(lido.erro + '; the surface shown is unchanged, and so are the fields again.', true);
+  }
+  const anterior = { p: mostrado, nome: nomeMostrado };
   const recusa = aplica(lido.p);
-  if (recusa) return diz('Not applied: ' + recusa + '. The surface shown is unchanged.', true);
-  guardaNoEndereco(lido.p);
-  mostraRelatorio(chama('revolucao_relatorio'));
+  if (recusa) {
+    preencheCampos(mostrado);
+    return diz('Not applied: ' + recusa + '. The surface shown is unchanged, and so are the fields again.', true);
+  }
+  mostra(lido.p, 'the profile applied', anterior);
   preencheCampos(lido.p);
-  atualiza();
   diz('Applied.', false);
 });
 
-document.getElementById('repor').addEventListener('click', () => {
+function repoe() {
+  const anterior = { p: mostrado, nome: nomeMostrado };
   Module.ccall('revolucao_repoe', null, [], []);
-  guardaNoEndereco(null);
-  mostraRelatorio(chama('revolucao_relatorio'));
-  preencheCampos(atualiza().pontos);
+  mostra(estado().pontos, 'the viewer\'s profile', anterior);
+  preencheCampos(mostrado);
+}
+
+document.getElementById('repor').addEventListener('click', () => {
+  repoe();
+  canvas.focus();
   diz('Back to the viewer\'s own profile.', false);
 });
 
+const predefinidos = document.getElementById('predefinidos');
+for (const [id, nome] of PREDEFINIDOS) predefinidos.append(el('option', { value: id }, nome));
+predefinidos.addEventListener('change', () => {
+  const [, nome, p] = PREDEFINIDOS.find(([id]) => id === predefinidos.value);
+  canvas.focus();
+  if (!p) {
+    repoe();
+    return diz('Back to the viewer\'s own profile.', false);
+  }
+  const anterior = { p: mostrado, nome: nomeMostrado };
+  const recusa = aplica(p);
+  if (recusa) return diz('Not applied: ' + recusa + '.', true);
+  mostra(p, nome, anterior);
+  preencheCampos(mostrado);
+  diz('Showing ' + nome + '.', false);
+});
+
+document.getElementById('desfaz').addEventListener('click', () => {
+  const volta = desfazer.pop();
+  canvas.focus();
+  if (!volta) return;
+  if (aplica(volta.p)) return diz('Cannot undo.', true);  // every profile stored was built once
+  mostra(volta.p, volta.nome, null);
+  preencheCampos(mostrado);
+  diz('Undone: showing ' + volta.nome + ' again.', false);
+});
+
+// ---- The address: every setting ----
+
+const VIEWER = [0, 0, 6, 0, -1, 4, 3, 4];
+function guardaNoEndereco(s) {
+  const url = new URL(window.location.href);
+  const p = s.pontos;
+  const define = (nome, valor, padrao) => {
+    if (valor === padrao) url.searchParams.delete(nome);
+    else url.searchParams.set(nome, valor);
+  };
+  define('pontos', p.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i])) ? null : p.map(textoFloat).join(','), null);
+  define('x', textoFloat(s.xRot), '0');
+  define('y', textoFloat(s.yRot), '0');
+  define('zoom', String(Number(s.zoom.toPrecision(6))), '1');
+  define('centro', String(Number(s.centro.toPrecision(6))), '0');
+  define('modo', s.modo, 'n');
+  if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+}
+
 // ?pontos=x0,y0,x1,y1,x2,y2,x3,y3 opens that profile.
-function perfilDoEndereco() {
-  const texto = new URLSearchParams(window.location.search).get('pontos');
+function perfilDoEndereco(parametros) {
+  const texto = parametros.get('pontos');
   if (texto === null) return;
-  const partes = texto.split(',');
-  if (partes.length !== 8 || !partes.every((t) => NUMERO.test(t.trim()) && Number.isFinite(Number(t))))
+  const lido = chama('revolucao_le_pontos', ['string'], [texto]);
+  if (!lido)
     return diz('The link\'s profile was refused: pontos must be eight finite numbers separated by commas, not "' +
       texto + '". Showing the viewer\'s own profile.', true);
-  const p = partes.map(Number);
+  const p = JSON.parse(lido);
   const recusa = aplica(p);
   if (recusa) return diz('The link\'s profile was refused: ' + recusa + '. Showing the viewer\'s own profile.', true);
-  mostraRelatorio(chama('revolucao_relatorio'));
-  preencheCampos(p);
+  mostrado = estado().pontos;
+  nomeMostrado = 'the profile of the link';
   diz('Opened the profile of the link.', false);
+}
+
+// The view's settings of the address; a refused one is named and its default used.
+function vistaDoEndereco(parametros) {
+  const avisos = [];
+  const numero = (nome, padrao, aceito, regra) => {
+    const texto = parametros.get(nome);
+    if (texto === null) return padrao;
+    const x = Number(texto);
+    if (NUMERO.test(texto.trim()) && Number.isFinite(x) && aceito(x)) return x;
+    avisos.push(`${nome} must be ${regra}, not "${texto}": using ${padrao}`);
+    return padrao;
+  };
+  const xRot = numero('x', 0, () => true, 'a number of degrees');
+  const yRot = numero('y', 0, () => true, 'a number of degrees');
+  const zoom = numero('zoom', 1, (z) => z >= ZOOM.menor && z <= ZOOM.maior, `a number from ${ZOOM.menor} to ${ZOOM.maior}`);
+  const centro = numero('centro', 0, (c) => Math.abs(c) <= 1e6, 'a height from -1e6 to 1e6');
+  const modo = parametros.get('modo');
+  if (modo !== null) {
+    if (['n', 'g', 'm'].includes(modo)) Module.ccall('revolucao_tecla', null, ['number'], [modo.charCodeAt(0)]);
+    else avisos.push(`modo must be n, g or m, not "${modo}": using n`);
+  }
+  Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
+  const aviso = document.getElementById('avisos');
+  aviso.textContent = avisos.length ? 'In the link: ' + avisos.join('; ') + '.' : '';
+  aviso.hidden = avisos.length === 0;
 }
 
 var Module = {
   canvas,
+  erroGl: (texto) => {
+    const aviso = document.getElementById('erro-gl');
+    aviso.textContent += texto + '. The picture cannot be drawn. ';
+    aviso.hidden = false;
+    console.error(texto);
+  },
   print: (linha) => { relatorioInicial.push(linha); },
   printErr: (linha) => console.warn(linha),
   postRun: [() => {
     pronto = true;
     document.getElementById('carregando').hidden = true;
-    mostraRelatorio(relatorioInicial.join('\n') + '\n');
-    preencheCampos(estado().pontos);  // the program's own, until a link says otherwise
-    perfilDoEndereco();
+    mostrado = estado().pontos;  // the program's own, until a link says otherwise
+    const parametros = new URLSearchParams(window.location.search);
+    perfilDoEndereco(parametros);
+    vistaDoEndereco(parametros);
+    mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));
+    preencheCampos(mostrado);
     atualiza();
     canvas.focus();
     document.body.dataset.pronto = '1';

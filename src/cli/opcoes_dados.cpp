@@ -1,0 +1,238 @@
+#include "cli/opcoes_dados.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "surface/superficie.h"
+#include "surface/texto_pontos.h"
+
+const char* const USO_DADOS =
+    "usage: revolucao_dados [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [--grade N,M [--diagonais iguais|alternadas]\n"
+    "                       [--tremor F] [--semente S]] [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE]\n"
+    "                       [--qualidade K|H|k1|k2]\n"
+    "       revolucao_dados [--pontos ...] [--grade ...] --avalia ESTIMATES.csv [--json FILE]\n"
+    "       revolucao_dados [--pontos ...] --geodesica T,TETA,PSI,LENGTH [--passo H] [--csv FILE] [--vtk FILE]\n"
+    "\n"
+    "The solid of revolution of a cubic Bezier profile (by default the viewer's own,\n"
+    "0,0,6,0,-1,4,3,4), with the exact frame and curvatures at every vertex.\n"
+    "\n"
+    "  --pontos P        the control points P0..P3 as x,y pairs (spaces allowed)\n"
+    "  --grade N,M       N rings at theta = 2 pi i/N and M + 1 samples at t = k/M (t = 1 included);\n"
+    "                    a sample on the axis is one vertex, a pole. Without it: the viewer's\n"
+    "                    36 x 30 grid. 3 <= N, 1 <= M, N (M + 1) <= 2^28\n"
+    "  --diagonais D     how each quad is split: iguais (all alike, valence 6) or alternadas\n"
+    "                    (checkerboard, valence 4 and 8)\n"
+    "  --tremor F        moves each inner vertex within its cell by up to F of a step in t and\n"
+    "                    theta (0 <= F < 0.5); values stay exact at the moved point\n"
+    "  --semente S       the tremor's seed (default 1): the same options give the same bytes\n"
+    "  --vtk FILE        legacy VTK PolyData, with K, H, k1, k2, the frame, d1, d2, t, theta\n"
+    "  --csv FILE        one row per vertex\n"
+    "  --ply FILE        binary little-endian PLY, triangles\n"
+    "  --obj FILE        Wavefront OBJ: v, vn and triangles\n"
+    "  --qualidade Q     the field the PLY repeats as `quality`: K (default), H, k1 or k2\n"
+    "  --avalia FILE     scores a CSV of estimates (columns K, H, k1, k2; one row per vertex in\n"
+    "                    the order this command writes them, or matched by i,k) against the\n"
+    "                    exact values: n, RMS, median and largest error, all and interior\n"
+    "  --json FILE       the scores as JSON\n"
+    "  --geodesica G     the geodesic from t = T, theta = TETA degrees, leaving at PSI degrees\n"
+    "                    from the meridian, for LENGTH units of arc length; --csv and --vtk\n"
+    "  --passo H         the geodesic's step (default 1e-3)\n"
+    "\n"
+    "FILE may be - for standard output. Angles in files are in radians. Exit status: 0 done,\n"
+    "1 a file could not be written, 2 a bad command line or a profile that cannot be analysed\n"
+    "(nothing is written then).\n";
+
+Tarefa OpcoesDados::tarefa() const
+{
+    if (geodesica) return Tarefa::geodesica;
+    if (!avalia.empty()) return Tarefa::avaliacao;
+    return Tarefa::superficie;
+}
+
+std::vector<Saida> OpcoesDados::saidas() const
+{
+    std::vector<Saida> r;
+    const std::pair<std::string_view, const std::string*> todas[] = {
+        {"--vtk", &vtk}, {"--csv", &csv}, {"--ply", &ply}, {"--obj", &obj}, {"--json", &json}};
+    for (const auto& [opcao, caminho] : todas)
+        if (!caminho->empty()) r.push_back({opcao, *caminho});
+    return r;
+}
+
+namespace {
+
+// A whole string as one number of type T, nothing before or after it.
+template <typename T>
+std::optional<T> numero(std::string_view s)
+{
+    T x{};
+    const auto [resto, erro] = std::from_chars(s.data(), s.data() + s.size(), x);
+    if (erro != std::errc() || resto != s.data() + s.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(x)) return std::nullopt;
+    return x;
+}
+
+// A comma-separated list of exactly n numbers of type T.
+template <typename T>
+std::optional<std::vector<T>> numeros(std::string_view s, std::size_t n)
+{
+    std::vector<T> r;
+    while (true) {
+        const std::size_t virgula = s.find(',');
+        const auto x = numero<T>(s.substr(0, virgula));
+        if (!x) return std::nullopt;
+        r.push_back(*x);
+        if (virgula == std::string_view::npos) break;
+        s.remove_prefix(virgula + 1);
+    }
+    if (r.size() != n) return std::nullopt;
+    return r;
+}
+
+std::string aspas(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+using Erro = std::optional<std::string>;
+using Leitor = std::function<Erro(OpcoesDados&, const std::string&)>;
+
+Erro arquivo(std::string& destino, std::string_view opcao, const std::string& valor)
+{
+    if (valor.empty()) return std::string(opcao) + " needs a file name, not an empty string";
+    destino = valor;
+    return std::nullopt;
+}
+
+// --diagonais, --tremor and --semente may come before --grade.
+Grade& grade(OpcoesDados& o)
+{
+    if (!o.grade) o.grade.emplace();
+    return *o.grade;
+}
+
+struct Opcao {
+    std::string_view nome;
+    Leitor le;
+};
+
+const Opcao OPCOES[] = {
+    {"--pontos", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto p = le_pontos(v);
+         if (!p) return "--pontos takes eight finite numbers separated by commas, not " + aspas(v);
+         pontos_de(*p, o.pontos);
+         o.pontos_dados = true;
+         return std::nullopt;
+     }},
+    {"--grade", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto g = numeros<long long>(v, 2);
+         if (!g) return "--grade takes two integers N,M (rings, intervals along the profile), not " + aspas(v);
+         const long long N = (*g)[0], M = (*g)[1];
+         if (N < 3 || M < 1) return "--grade " + v + ": it needs at least 3 rings and 1 interval (N >= 3, M >= 1)";
+         if (N > MAIOR_GRADE || M >= MAIOR_GRADE || N * (M + 1) > MAIOR_GRADE)
+             return "--grade " + v + ": N (M + 1) grid points is more than 2^28";
+         grade(o).aneis = int(N);
+         grade(o).passos = int(M);
+         return std::nullopt;
+     }},
+    {"--diagonais", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v == "iguais") grade(o).diagonais = Diagonais::iguais;
+         else if (v == "alternadas") grade(o).diagonais = Diagonais::alternadas;
+         else return "--diagonais takes iguais or alternadas, not " + aspas(v);
+         return std::nullopt;
+     }},
+    {"--tremor", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto f = numero<double>(v);
+         if (!f || !(*f >= 0 && *f < 0.5)) return "--tremor takes a number F with 0 <= F < 0.5, not " + aspas(v);
+         grade(o).tremor = *f;
+         return std::nullopt;
+     }},
+    {"--semente", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto s = numero<std::uint64_t>(v);
+         if (!s) return "--semente takes a non-negative integer below 2^64, not " + aspas(v);
+         grade(o).semente = *s;
+         return std::nullopt;
+     }},
+    {"--qualidade", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v == "K") o.qualidade = Quantidade::K;
+         else if (v == "H") o.qualidade = Quantidade::H;
+         else if (v == "k1") o.qualidade = Quantidade::k1;
+         else if (v == "k2") o.qualidade = Quantidade::k2;
+         else return "--qualidade takes K, H, k1 or k2, not " + aspas(v);
+         return std::nullopt;
+     }},
+    {"--vtk", [](OpcoesDados& o, const std::string& v) { return arquivo(o.vtk, "--vtk", v); }},
+    {"--csv", [](OpcoesDados& o, const std::string& v) { return arquivo(o.csv, "--csv", v); }},
+    {"--ply", [](OpcoesDados& o, const std::string& v) { return arquivo(o.ply, "--ply", v); }},
+    {"--obj", [](OpcoesDados& o, const std::string& v) { return arquivo(o.obj, "--obj", v); }},
+    {"--avalia", [](OpcoesDados& o, const std::string& v) { return arquivo(o.avalia, "--avalia", v); }},
+    {"--json", [](OpcoesDados& o, const std::string& v) { return arquivo(o.json, "--json", v); }},
+    {"--geodesica", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto g = numeros<double>(v, 4);
+         if (!g) return "--geodesica takes four finite numbers T,TETA,PSI,LENGTH, not " + aspas(v);
+         const PedidoGeodesica p{(*g)[0], (*g)[1], (*g)[2], (*g)[3]};
+         if (!(p.t >= 0 && p.t <= 1)) return "--geodesica " + v + ": T must lie on the profile, 0 <= T <= 1";
+         if (!(p.comprimento > 0 && p.comprimento <= MAX_COMPRIMENTO_GEODESICA))
+             return "--geodesica " + v + ": the length must be greater than 0 and at most 1e4";
+         o.geodesica = p;
+         return std::nullopt;
+     }},
+    {"--passo", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto h = numero<double>(v);
+         if (!h || !(*h > 0)) return "--passo takes a finite number greater than 0, not " + aspas(v);
+         o.passo = *h;
+         return std::nullopt;
+     }},
+};
+
+// What only the whole line can tell: options that belong together.
+Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
+{
+    const auto tem = [&](std::string_view n) { return dadas.contains(n); };
+    if (!tem("--grade"))
+        for (std::string_view n : {"--diagonais", "--tremor", "--semente"})
+            if (tem(n)) return std::string(n) + " shapes a --grade mesh: give --grade N,M with it";
+    if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");
+    if (tem("--json") && o.avalia.empty()) return std::string("--json writes the scores of --avalia: give --avalia with it");
+    if (o.geodesica) {
+        for (std::string_view n : {"--grade", "--diagonais", "--tremor", "--semente", "--ply", "--obj", "--qualidade", "--avalia"})
+            if (tem(n)) return "--geodesica writes a path, as --csv and --vtk only: " + std::string(n) + " does not go with it";
+        if (o.passo > o.geodesica->comprimento) return std::string("--passo must not be longer than the geodesic");
+    }
+    if (!o.avalia.empty())
+        for (std::string_view n : {"--vtk", "--csv", "--ply", "--obj", "--qualidade"})
+            if (tem(n)) return "--avalia scores estimates and writes no surface: " + std::string(n) + " does not go with it";
+    if (o.saidas().empty() && o.avalia.empty())
+        return o.geodesica ? std::string("nothing to write: give --csv FILE, --vtk FILE or both")
+                           : std::string("nothing to write: give --vtk, --csv, --ply or --obj FILE, or --avalia FILE");
+    int padrao = 0;
+    for (const Saida& s : o.saidas()) padrao += s.caminho == "-";
+    if (padrao > 1) return std::string("only one of the outputs can go to standard output");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<OpcoesDados, std::string> le_opcoes_dados(std::span<const std::string> argumentos)
+{
+    OpcoesDados o;
+    std::memcpy(o.pontos, ctrlpoints, sizeof o.pontos);
+    std::set<std::string_view> dadas;
+    for (std::size_t i = 0; i < argumentos.size(); ++i) {
+        const std::string& a = argumentos[i];
+        if (a == "--help" || a == "-h") {
+            o.ajuda = true;
+            return o;
+        }
+        const Opcao* opcao = nullptr;
+        for (const Opcao& c : OPCOES)
+            if (c.nome == a) opcao = &c;
+        if (!opcao) return "unknown argument " + aspas(a);
+        if (i + 1 >= argumentos.size()) return a + " needs a value";
+        if (!dadas.insert(opcao->nome).second) return a + " is given more than once";
+        if (Erro e = opcao->le(o, argumentos[++i])) return *e;
+    }
+    if (Erro e = combinacao(o, dadas)) return *e;
+    return o;
+}

@@ -1,0 +1,61 @@
+// The command line of revolucao_dados, parsed and range-checked, and nothing done yet.
+//
+// Jobs (one per run, chosen by the options):
+//   surface    --vtk/--csv/--ply/--obj of the viewer's 36 x 30 grid, or of the --grade mesh;
+//   scoring    --avalia FILE: estimates against the exact values of the same grid (--json);
+//   geodesic   --geodesica T,TETA,PSI,COMPRIMENTO: a path on the surface as --csv and/or --vtk.
+// Every option may be given once; a file name may not be empty; "-" is standard output, and at
+// most one output goes there.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "surface/grade.h"
+
+enum class Quantidade { K, H, k1, k2 };       // the field repeated as the PLY's `quality`
+
+// A geodesic's start, as given: t on the profile in [0, 1]; angles in degrees; the length in
+// model units, in (0, 1e4].
+struct PedidoGeodesica {
+    double t = 0, teta_graus = 0, psi_graus = 0, comprimento = 0;
+};
+inline constexpr double MAX_COMPRIMENTO_GEODESICA = 1e4;
+inline constexpr double PASSO_GEODESICA = 1e-3;  // default step, model units of arc length
+
+enum class Tarefa { superficie, avaliacao, geodesica };
+
+struct Saida {
+    std::string_view opcao;  // "--vtk", ...
+    std::string caminho;
+};
+
+struct OpcoesDados {
+    bool ajuda = false;             // --help: print the usage, do nothing else
+    float pontos[4][3];             // P0..P3 (z = 0): the viewer's ctrlpoints unless --pontos
+    bool pontos_dados = false;
+    std::optional<Grade> grade;     // --grade, with --diagonais, --tremor, --semente; nothing:
+                                    // the viewer's 36 x 30 grid. The ranges are checked here,
+                                    // recusa_grade's question for the profile is the caller's.
+    Quantidade qualidade = Quantidade::K;
+    std::string vtk, csv, ply, obj; // empty: not written
+    std::string avalia;             // the estimates to score; empty: no scoring
+    std::string json;               // the scores as JSON; only with --avalia
+    std::optional<PedidoGeodesica> geodesica;
+    double passo = PASSO_GEODESICA; // the geodesic's step, in (0, comprimento]
+
+    Tarefa tarefa() const;
+    // The files this run writes (--vtk, --csv, --ply, --obj, --json), in that order.
+    std::vector<Saida> saidas() const;
+};
+
+// The parsed options, or one sentence saying what is wrong (no program name, no newline).
+std::variant<OpcoesDados, std::string> le_opcoes_dados(std::span<const std::string> argumentos);
+
+// The whole --help text.
+extern const char* const USO_DADOS;

@@ -1,0 +1,46 @@
+#include "cli/opcoes_visualizador.h"
+
+#include <cstring>
+
+#include "surface/superficie.h"
+#include "surface/texto_pontos.h"
+
+const char* const USO_VISUALIZADOR =
+    "usage: revolucao_final [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [GLUT options such as -display D]\n"
+    "\n"
+    "Shows the solid of revolution of a cubic Bezier profile (by default 0,0,6,0,-1,4,3,4) in a\n"
+    "512 x 512 window, after printing the vertices and curvatures of its first profile.\n"
+    "\n"
+    "  --pontos P   the control points P0..P3 as x,y pairs (spaces allowed)\n"
+    "  --help       this text\n"
+    "\n"
+    "Keys: x X y Y turn the view, w s q e move the selected vertex, n g m the mode.\n"
+    "Exit status 2: a bad command line or a profile that cannot be analysed (no window opens).\n";
+
+std::variant<OpcoesVisualizador, std::string> le_opcoes_visualizador(std::span<const std::string> argumentos)
+{
+    OpcoesVisualizador o;
+    std::memcpy(o.pontos, ctrlpoints, sizeof o.pontos);
+    if (!argumentos.empty()) o.glut.push_back(argumentos[0]);
+    for (std::size_t i = 1; i < argumentos.size(); ++i) {
+        const std::string& a = argumentos[i];
+        if (a == "--help" || a == "-h") {
+            o.ajuda = true;
+            return o;
+        }
+        if (a == "--pontos") {
+            if (o.pontos_dados) return std::string("--pontos is given more than once");
+            if (i + 1 >= argumentos.size()) return std::string("--pontos needs a value");
+            const std::string& v = argumentos[++i];
+            const auto p = le_pontos(v);
+            if (!p) return "--pontos takes eight finite numbers separated by commas, not '" + v + "'";
+            pontos_de(*p, o.pontos);
+            o.pontos_dados = true;
+        } else if (a.starts_with("--")) {
+            return "unknown argument '" + a + "'";
+        } else {
+            o.glut.push_back(a);
+        }
+    }
+    return o;
+}

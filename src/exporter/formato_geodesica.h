@@ -1,0 +1,27 @@
+// A geodesic as text for other tools: CSV rows and a legacy VTK polyline, streamed in blocks.
+// Every number is written with the fewest digits that read back as the same double.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "surface/geodesica.h"
+#include "surface/perfil.h"
+
+// Takes one block of text on its way to the destination; returns what went wrong, as a
+// sentence, or nothing. Blocks are about 64 KiB; the first error stops the writing.
+using EscreveBloco = std::function<std::optional<std::string>(std::string_view)>;
+
+// The header line s,t,theta,psi,x,y,z,clairaut and one row per point of the path, in order
+// (angles in radians). Returns the sink's first error, or nothing.
+std::optional<std::string> escreve_geodesica_csv(const Perfil& perfil, const InicioGeodesica& inicio,
+                                                 const EscreveBloco& escreve);
+
+// A legacy VTK file (ASCII, version 3.0, POLYDATA): the path's points, one polyline through
+// them all in order (LINES), and as POINT_DATA clairaut (the active scalars) and a FIELD with
+// s, t, theta and psi; the header line names the start. The path is traced once per
+// section, so memory stays flat whatever its length.
+std::optional<std::string> escreve_geodesica_vtk(const Perfil& perfil, const InicioGeodesica& inicio,
+                                                 const EscreveBloco& escreve);

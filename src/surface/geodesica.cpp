@@ -1,0 +1,212 @@
+#include "surface/geodesica.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+constexpr double TOLERANCIA_MERIDIANO = 1e-12;  // radians, or a sine or cosine that small
+
+// (dt/ds, dtheta/ds, dpsi/ds) at t for a direction of sine `seno` and cosine `cosseno`;
+// theta does not enter. On a meridian psi is exactly 0 or pi, so the cosine is exactly +-1
+// and nothing divides by r.
+void derivadas(const Perfil& p, bool meridiano, double t, double seno, double cosseno, double d[3])
+{
+    const Amostra a = avalia(p, t);
+    const double inverso_L = 1.0 / std::sqrt(a.dx * a.dx + a.dy * a.dy);
+    d[0] = cosseno * inverso_L;
+    if (meridiano) {
+        d[1] = d[2] = 0.0;
+        return;
+    }
+    d[1] = seno / a.x;
+    d[2] = -a.dx * d[1] * inverso_L;
+}
+
+// Sine and cosine of psi + delta from those of psi. A stage moves psi by a small delta, for
+// which the angle-sum formula with the series of sin and cos of delta (truncation below
+// 1e-17 for |delta| <= 0.05) is exact to rounding and costs a fraction of a libm call.
+void soma_angulo(double psi, double seno, double cosseno, double delta, double& s, double& c)
+{
+    if (!(std::fabs(delta) <= 0.05)) {
+        s = std::sin(psi + delta);
+        c = std::cos(psi + delta);
+        return;
+    }
+    const double d2 = delta * delta;
+    const double sd = delta * (1 + d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040))));
+    const double cd = 1 + d2 * (-0.5 + d2 * (1.0 / 24 + d2 * (-1.0 / 720 + d2 * (1.0 / 40320))));
+    s = seno * cd + cosseno * sd;
+    c = cosseno * cd - seno * sd;
+}
+
+bool finito(double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
+
+}  // namespace
+
+TracadoGeodesica::TracadoGeodesica(const Perfil& perfil, const InicioGeodesica& inicio)
+    : perfil_(perfil), inicio_(inicio)
+{
+    const InicioGeodesica& i = inicio;
+    valido_ = i.t0 >= 0 && i.t0 <= 1 && std::isfinite(i.theta0) && std::isfinite(i.psi0) &&
+              std::isfinite(i.comprimento) && i.comprimento > 0 && std::isfinite(i.passo) && i.passo > 0 &&
+              i.passo <= i.comprimento;
+    if (!valido_) {
+        acabou_ = true;
+        meridiano_ = false;
+        return;
+    }
+    double psi = std::remainder(i.psi0, 2 * PI);  // [-pi, pi]
+    if (psi <= -PI) psi = PI;
+    double theta = i.theta0;
+    if (avalia(perfil_, i.t0).x == 0.0) {
+        // On the axis every direction is a meridian's, the one at theta0 + psi0.
+        theta += psi;
+        psi = 0.0;
+    }
+    meridiano_ = std::fabs(std::sin(psi)) <= TOLERANCIA_MERIDIANO;
+    if (meridiano_) psi = std::fabs(psi) < PI / 2 ? 0.0 : PI;
+    e_ = com_direcao(i.t0, theta, psi);
+    c0_ = meridiano_ ? 0.0 : avalia(perfil_, i.t0).x * e_.seno;
+    if (!meridiano_ && std::fabs(e_.cosseno) <= TOLERANCIA_MERIDIANO)
+        retornos_.push_back({0.0, e_.t, e_.theta, avalia(perfil_, i.t0).x});
+}
+
+TracadoGeodesica::Estado TracadoGeodesica::passo_rk4(const Estado& e, double h) const
+{
+    double k1[3], k2[3], k3[3], k4[3], sn, cs;
+    derivadas(perfil_, meridiano_, e.t, e.seno, e.cosseno, k1);
+    soma_angulo(e.psi, e.seno, e.cosseno, 0.5 * h * k1[2], sn, cs);
+    derivadas(perfil_, meridiano_, e.t + 0.5 * h * k1[0], sn, cs, k2);
+    soma_angulo(e.psi, e.seno, e.cosseno, 0.5 * h * k2[2], sn, cs);
+    derivadas(perfil_, meridiano_, e.t + 0.5 * h * k2[0], sn, cs, k3);
+    soma_angulo(e.psi, e.seno, e.cosseno, h * k3[2], sn, cs);
+    derivadas(perfil_, meridiano_, e.t + h * k3[0], sn, cs, k4);
+    const double h6 = h / 6.0;
+    return com_direcao(e.t + h6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]),
+                       e.theta + h6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1]),
+                       e.psi + h6 * (k1[2] + 2 * k2[2] + 2 * k3[2] + k4[2]));
+}
+
+// The step x in (0, h] after which a quantity of the state reaches its target: t reaching
+// the rim (componente 0 for t = 0, 1 for t = 1) or cos psi reaching 0 (componente 2). The
+// caller knows the quantity changes sign over [0, h]; each trial is one Runge-Kutta step
+// of length x from `e`, so the answer lies on the same discrete path (Illinois' regula
+// falsi, which keeps the root bracketed). For psi it solves |psi| = pi / 2, which is
+// cos psi = 0 on psi's range without a cosine's flatness in x.
+double TracadoGeodesica::procura_passo(const Estado& e, double h, int componente) const
+{
+    const auto g = [&](double x) {
+        const Estado f = x == 0.0 ? e : passo_rk4(e, x);
+        if (componente == 2) return PI / 2 - std::fabs(f.psi);  // the sign of cos psi, psi in [-pi, pi]
+        return f.t - componente;
+    };
+    double a = 0.0, fa = g(a), b = h, fb = g(b);
+    if (fb == 0.0) return b;
+    for (int n = 0; n < 100 && fa != 0.0; ++n) {
+        double x = (a * fb - b * fa) / (fb - fa);
+        if (!(x > std::fmin(a, b) && x < std::fmax(a, b))) x = 0.5 * (a + b);
+        const double fx = g(x);
+        if (fx == 0.0 || std::fabs(b - a) <= 1e-15 * h) return x;
+        if ((fx < 0) != (fb < 0)) {
+            a = b;
+            fa = fb;
+        } else {
+            fa *= 0.5;
+        }
+        b = x;
+        fb = fx;
+    }
+    return fa == 0.0 ? a : b;
+}
+
+PontoGeodesica TracadoGeodesica::ponto(const Estado& e, double s) const
+{
+    const Amostra a = avalia(perfil_, e.t);
+    return {s, e.t, e.theta, e.psi, a.x * std::cos(e.theta), a.y, a.x * std::sin(e.theta),
+            meridiano_ ? 0.0 : a.x * e.seno};
+}
+
+std::optional<PontoGeodesica> TracadoGeodesica::proximo()
+{
+    if (acabou_) return std::nullopt;
+    if (primeiro_) {
+        primeiro_ = false;
+        return ponto(e_, 0.0);
+    }
+    const double L = inicio_.comprimento, H = inicio_.passo;
+    const double restante = L - s_;
+    if (restante <= 0.0) {
+        acabou_ = true;
+        fim_ = FimGeodesica::comprimento;
+        return std::nullopt;
+    }
+    // Full steps keep s on the grid s_base_ + n H; the last one reaches L exactly.
+    const bool ultimo = restante <= H * (1 + 1e-9);
+    double h = ultimo ? restante : H;
+    double s_novo = ultimo ? L : s_base_ + static_cast<double>(passos_ + 1) * H;
+    Estado f = passo_rk4(e_, h);
+    if (!finito(f.t, f.theta, f.psi)) {
+        acabou_ = true;
+        fim_ = FimGeodesica::degenerada;
+        return std::nullopt;
+    }
+
+    bool na_borda = false;
+    if (f.t > 1.0 || f.t < 0.0) {
+        const int borda = f.t > 1.0 ? 1 : 0;
+        if (e_.t == borda) {  // on the rim already, heading off it
+            acabou_ = true;
+            fim_ = FimGeodesica::borda;
+            return std::nullopt;
+        }
+        h = procura_passo(e_, h, borda);
+        s_novo = s_ + h;
+        f = passo_rk4(e_, h);
+        f.t = borda;
+        na_borda = true;
+    }
+    const bool ja_listado = !retornos_.empty() && retornos_.back().s == s_;  // the start, say
+    if (!meridiano_ && !ja_listado && (std::fabs(e_.psi) < PI / 2) != (std::fabs(f.psi) < PI / 2)) {
+        const double x = procura_passo(e_, h, 2);
+        const Estado v = passo_rk4(e_, x);
+        retornos_.push_back({s_ + x, v.t, v.theta, avalia(perfil_, v.t).x});
+    }
+
+    const PontoGeodesica p = ponto(f, s_novo);
+    if (!meridiano_) deriva_ = std::fmax(deriva_, std::fabs(p.c - c0_));
+    s_ = s_novo;
+    ++passos_;
+    e_ = f;
+    if (na_borda) {
+        if (f.t == 0.0 && avalia(perfil_, 0.0).x == 0.0) {
+            // Through the pole and out along the opposite meridian. A path that reached it
+            // without being a meridian had |c| below what a step can resolve: it goes on as one.
+            polos_.push_back(s_);
+            meridiano_ = true;
+            e_ = com_direcao(0.0, f.theta + PI, 0.0);
+            s_base_ = s_;
+            passos_ = 0;
+        } else {
+            acabou_ = true;
+            fim_ = FimGeodesica::borda;
+        }
+    }
+    return p;
+}
+
+Geodesica traca_geodesica(const Perfil& perfil, const InicioGeodesica& inicio)
+{
+    Geodesica g;
+    TracadoGeodesica tracado(perfil, inicio);
+    if (inicio.passo > 0 && inicio.comprimento > 0 && inicio.comprimento / inicio.passo < 1e8)
+        g.pontos.reserve(static_cast<std::size_t>(inicio.comprimento / inicio.passo) + 2);
+    while (const auto p = tracado.proximo()) g.pontos.push_back(*p);
+    g.retornos = tracado.retornos();
+    g.polos = tracado.polos();
+    g.fim = tracado.fim();
+    g.clairaut = tracado.clairaut();
+    g.deriva_maxima = tracado.deriva_maxima();
+    return g;
+}

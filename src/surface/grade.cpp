@@ -1,0 +1,107 @@
+#include "surface/grade.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// SplitMix64's finaliser: a well-mixed 64-bit value from any 64-bit input.
+std::uint64_t mistura(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+// Uniform in [-1, 1), a function of the seed, the vertex and which coordinate alone.
+double desvio(std::uint64_t semente, int i, int k, int coordenada)
+{
+    const std::uint64_t chave = (std::uint64_t(std::uint32_t(k)) << 32 | std::uint32_t(i)) * 2 + std::uint64_t(coordenada);
+    const std::uint64_t h = mistura(mistura(semente) ^ mistura(chave));
+    return double(h >> 11) * 0x1.0p-52 - 1.0;
+}
+
+bool no_eixo(const Perfil& p, double t) { return avalia(p, t).x == 0; }
+
+}  // namespace
+
+std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g)
+{
+    if (g.aneis < 3) return "a grid needs at least 3 rings (N >= 3)";
+    if (g.passos < 1) return "a grid needs at least one step along the profile (M >= 1)";
+    if (std::int64_t(g.aneis) * (std::int64_t(g.passos) + 1) > MAIOR_GRADE)
+        return "a grid can have at most 2^28 = 268435456 vertices, N * (M + 1)";
+    if (!(g.tremor >= 0 && g.tremor < 0.5)) return "the tremor must be at least 0 and less than 0.5";
+    if (g.passos == 1 && no_eixo(p, 0) && no_eixo(p, 1))
+        return "with both ends of the profile on the axis, a grid needs at least 2 steps along it (M >= 2)";
+    return std::nullopt;
+}
+
+Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1)) {}
+
+std::int64_t Malha::primeiro(int k) const
+{
+    if (k == 0) return 0;
+    return polo_inicio_ ? 1 + std::int64_t(k - 1) * grade_.aneis : std::int64_t(k) * grade_.aneis;
+}
+
+std::int32_t Malha::indice(int i, int k) const
+{
+    if (polo(k)) return std::int32_t(primeiro(k));
+    const int n = grade_.aneis;
+    return std::int32_t(primeiro(k) + ((i % n) + n) % n);
+}
+
+std::int64_t Malha::vertices() const
+{
+    return std::int64_t(grade_.aneis) * (grade_.passos + 1) - (grade_.aneis - 1) * (int(polo_inicio_) + int(polo_fim_));
+}
+
+std::int64_t Malha::triangulos() const
+{
+    return 2 * std::int64_t(grade_.aneis) * grade_.passos - std::int64_t(grade_.aneis) * (int(polo_inicio_) + int(polo_fim_));
+}
+
+void Malha::parametros(int i, int k, double& t, double& theta) const
+{
+    double di = i, dk = k;
+    if (grade_.tremor > 0 && k > 0 && k < grade_.passos) {
+        dk += grade_.tremor * desvio(grade_.semente, i, k, 0);
+        di += grade_.tremor * desvio(grade_.semente, i, k, 1);
+    }
+    t = dk / grade_.passos;
+    theta = 2 * std::numbers::pi * di / grade_.aneis;
+}
+
+void Malha::paralelo(int k, std::vector<Vertice>& saida) const
+{
+    saida.clear();
+    const int n = vertices_no_paralelo(k);
+    for (int i = 0; i < n; ++i) {
+        double t, theta;
+        parametros(i, k, t, theta);
+        saida.push_back({analisa_ponto(perfil_, t, theta), i, k});
+    }
+}
+
+void Malha::faixa(int k, std::vector<Triangulo>& saida) const
+{
+    saida.clear();
+    const int n = grade_.aneis;
+    for (int i = 0; i < n; ++i) {
+        const int j = i + 1;
+        const std::int32_t a = indice(i, k), b = indice(j, k), c = indice(j, k + 1), d = indice(i, k + 1);
+        if (polo(k)) {
+            saida.push_back({a, d, c});
+        } else if (polo(k + 1)) {
+            saida.push_back({a, d, b});
+        } else if (grade_.diagonais == Diagonais::iguais || (i + k) % 2 == 0) {
+            saida.push_back({a, d, c});
+            saida.push_back({a, c, b});
+        } else {
+            saida.push_back({a, d, b});
+            saida.push_back({b, d, c});
+        }
+    }
+}

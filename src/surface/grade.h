@@ -1,0 +1,102 @@
+// The surface meshed on any grid of rings by parallels, with its exact values at every
+// vertex: the mesh of `revolucao_dados --grade N,M`, produced one parallel at a time so a
+// writer can stream it.
+//
+// Vertex (i, k): ring i = 0..N-1 at theta = 2 pi i / N, parallel k = 0..M at t = k / M (the
+// end point t = 1 included). Vertices are numbered parallel-major (for k = 0..M, for i =
+// 0..N-1). A parallel where the profile is on the axis (r = 0 at t = 0 or t = 1) is one
+// vertex, a pole, with i = 0 and theta = 0. Each quad (i,k)(i+1,k)(i+1,k+1)(i,k+1), i + 1
+// taken mod N, is split into two triangles; next to a pole the quads are one fan of N
+// triangles. Every triangle winds counter-clockwise seen from the side its vertices'
+// normals point to (with a tremor below 1/4: see Grade::tremor).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "surface/perfil.h"
+#include "surface/ponto.h"
+
+enum class Diagonais {
+    iguais,      // every quad split by (i,k)-(i+1,k+1): valence 6 inside
+    alternadas,  // a checkerboard: (i + k) even as iguais, odd by (i+1,k)-(i,k+1): valence
+                 // 8 where i + k is even, 4 where odd (with N odd, except next to ring 0)
+};
+
+struct Grade {
+    int aneis = 0;   // N, rings
+    int passos = 0;  // M, steps in t: M + 1 parallels
+    Diagonais diagonais = Diagonais::iguais;
+    // F: each vertex off the t = 0 and t = 1 parallels (so never a pole) is moved in
+    // parameter space to t = (k + a) / M, theta = 2 pi (i + b) / N, with a and b uniform in
+    // [-F, F) drawn from `semente` and the vertex's (i, k) alone: same grid and seed, same
+    // mesh, in any order of evaluation. F < 1/2 keeps every vertex inside its cell (theta may
+    // be slightly negative at i = 0); F < 1/4 also keeps every triangle from folding over in
+    // parameter space, so the winding stays counter-clockwise; above, a few triangles of
+    // extreme draws fold and wind the other way.
+    double tremor = 0;
+    std::uint64_t semente = 1;
+};
+
+inline constexpr std::int64_t MAIOR_GRADE = std::int64_t{1} << 28;  // largest N * (M + 1)
+
+// Why the grid cannot be meshed for profile `p`, as one sentence, or nothing. Refused:
+// N < 3, M < 1, N * (M + 1) > MAIOR_GRADE, F not in [0, 0.5), and M = 1 when both ends are
+// poles (no triangle would be left).
+std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g);
+
+struct Vertice {
+    Ponto ponto;  // the exact values at the vertex's own (t, theta), tremor included
+    int i, k;     // its ring and parallel; a pole has i = 0
+};
+
+struct Triangulo {
+    std::int32_t a, b, c;  // vertex indices, counter-clockwise about the normals
+};
+
+// The mesh of a profile on a grid that recusa_grade accepts (anything else is undefined).
+// Every member is const and pure: parallels can be produced from several threads at once.
+class Malha {
+public:
+    Malha(const Perfil& p, const Grade& g);
+
+    const Perfil& perfil() const { return perfil_; }
+    const Grade& grade() const { return grade_; }
+    int aneis() const { return grade_.aneis; }
+    int passos() const { return grade_.passos; }
+
+    // Whether parallel k is a pole (only k = 0 or k = M can be).
+    bool polo(int k) const { return (k == 0 && polo_inicio_) || (k == grade_.passos && polo_fim_); }
+    // 1 at a pole, N elsewhere.
+    int vertices_no_paralelo(int k) const { return polo(k) ? 1 : grade_.aneis; }
+    // Index of vertex (0, k); vertex (i, k) is primeiro(k) + i (a pole: primeiro(k)).
+    std::int64_t primeiro(int k) const;
+    // Index of vertex (i mod N, k), for any integer i; at a pole, the pole.
+    std::int32_t indice(int i, int k) const;
+    // N * (M + 1) less N - 1 for each pole.
+    std::int64_t vertices() const;
+    // 2 N M less N for each pole.
+    std::int64_t triangulos() const;
+    // Triangles between parallels k and k + 1 (k = 0..M-1): N next to a pole, else 2 N.
+    int triangulos_na_faixa(int k) const { return polo(k) || polo(k + 1) ? grade_.aneis : 2 * grade_.aneis; }
+
+    // The parameters (t, theta) of vertex (i, k), 0 <= i < N, tremor included.
+    void parametros(int i, int k, double& t, double& theta) const;
+    // The vertices of parallel k in index order (i = 0..N-1, or the pole), replacing the
+    // contents of `saida`.
+    void paralelo(int k, std::vector<Vertice>& saida) const;
+    // The triangles between parallels k and k + 1, for i = 0..N-1 in order, with j = i + 1
+    // mod N; replaces `saida`:
+    //   diagonal (i,k)-(j,k+1):  [(i,k) (i,k+1) (j,k+1)], [(i,k) (j,k+1) (j,k)]
+    //   diagonal (j,k)-(i,k+1):  [(i,k) (i,k+1) (j,k)],   [(j,k) (i,k+1) (j,k+1)]
+    //   pole at k:               [P (i,k+1) (j,k+1)]
+    //   pole at k + 1:           [(i,k) P (j,k)]
+    void faixa(int k, std::vector<Triangulo>& saida) const;
+
+private:
+    Perfil perfil_;
+    Grade grade_;
+    bool polo_inicio_, polo_fim_;
+};

@@ -1,0 +1,33 @@
+#include "surface/ponto.h"
+
+#include <cmath>
+
+#include "surface/analise.h"
+
+namespace {
+
+Vetor vetor(const double v[3]) { return {v[0], v[1], v[2]}; }
+
+}  // namespace
+
+Ponto analisa_ponto(const Perfil& p, double t, double theta)
+{
+    Quadro<double> q;
+    analisa(avalia(p, t), std::sin(theta), std::cos(theta), q);
+    Ponto r;
+    r.t = t;
+    r.theta = theta;
+    r.position = vetor(q.pos);
+    r.tangente1 = vetor(q.t1);
+    r.tangente2 = vetor(q.t2);
+    r.normal = vetor(q.n);
+    r.K = q.K;
+    r.H = q.H;
+    r.km = q.km;
+    r.kp = q.kp;
+    r.k1 = q.k1;
+    r.k2 = q.k2;
+    r.d1 = vetor(q.d1);
+    r.d2 = vetor(q.d2);
+    return r;
+}

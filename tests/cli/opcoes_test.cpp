@@ -1,0 +1,215 @@
+// Both programs' command lines: tables of lines taken, with what they mean, and lines refused,
+// with the words the message must contain.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/opcoes_dados.h"
+#include "cli/opcoes_visualizador.h"
+#include "cli/uso.h"
+#include "surface/superficie.h"
+
+namespace {
+
+std::string nome_de_teste(std::string n)
+{
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+bool pontos_iguais(const float a[4][3], const float b[4][3])
+{
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (a[i][c] != b[i][c]) return false;
+    return true;
+}
+
+struct CasoAceito {
+    const char* nome;
+    std::vector<std::string> linha;
+    std::function<bool(const OpcoesDados&)> confere;
+};
+
+const CasoAceito aceitos[] = {
+    {"defaults", {"--vtk", "a.vtk"},
+     [](const OpcoesDados& o) {
+         return o.tarefa() == Tarefa::superficie && !o.grade && o.vtk == "a.vtk" && o.csv.empty() &&
+                pontos_iguais(o.pontos, ctrlpoints) && !o.pontos_dados && o.qualidade == Quantidade::K;
+     }},
+    {"profile with spaces", {"--pontos", " 0, 0, 1,0,2,1,3,3", "--csv", "-"},
+     [](const OpcoesDados& o) {
+         const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 3, 0}};
+         return o.pontos_dados && pontos_iguais(o.pontos, p) && o.csv == "-";
+     }},
+    {"a grid with everything", {"--grade", "144,120", "--diagonais", "alternadas", "--tremor", "0.2", "--semente", "7",
+                                "--ply", "a.ply", "--obj", "a.obj", "--qualidade", "k2"},
+     [](const OpcoesDados& o) {
+         return o.grade && o.grade->aneis == 144 && o.grade->passos == 120 && o.grade->diagonais == Diagonais::alternadas &&
+                o.grade->tremor == 0.2 && o.grade->semente == 7 && o.ply == "a.ply" && o.obj == "a.obj" && o.qualidade == Quantidade::k2;
+     }},
+    {"a grid's defaults, its shape given first", {"--semente", "9", "--grade", "5,2", "--ply", "-"},
+     [](const OpcoesDados& o) {
+         return o.grade->aneis == 5 && o.grade->passos == 2 && o.grade->semente == 9 && o.grade->tremor == 0 &&
+                o.grade->diagonais == Diagonais::iguais;
+     }},
+    {"smallest grid", {"--grade", "3,1", "--ply", "-"},
+     [](const OpcoesDados& o) { return o.grade->aneis == 3 && o.grade->passos == 1; }},
+    {"largest grid", {"--grade", "16384,16383", "--ply", "-"},
+     [](const OpcoesDados& o) { return o.grade->aneis == 16384 && o.grade->passos == 16383; }},
+    {"scoring", {"--grade", "36,30", "--avalia", "e.csv", "--json", "-"},
+     [](const OpcoesDados& o) { return o.tarefa() == Tarefa::avaliacao && o.avalia == "e.csv" && o.json == "-" && o.saidas().size() == 1; }},
+    {"geodesic", {"--geodesica", "0.5,10,45,20", "--passo", "0.01", "--csv", "g.csv", "--vtk", "g.vtk"},
+     [](const OpcoesDados& o) {
+         return o.tarefa() == Tarefa::geodesica && o.geodesica->t == 0.5 && o.geodesica->teta_graus == 10 &&
+                o.geodesica->psi_graus == 45 && o.geodesica->comprimento == 20 && o.passo == 0.01;
+     }},
+    {"geodesic from the ends", {"--geodesica", "0,0,0,1e4", "--csv", "g.csv"},
+     [](const OpcoesDados& o) { return o.geodesica->t == 0 && o.passo == PASSO_GEODESICA; }},
+    {"outputs in order", {"--json", "j", "--avalia", "e", "--grade", "3,1"},
+     [](const OpcoesDados& o) { return o.saidas().size() == 1 && o.saidas()[0].opcao == "--json"; }},
+    {"help anywhere", {"--vtk", "a", "--bogus", "--help"}, [](const OpcoesDados& o) { return !o.ajuda; }},
+    {"help first", {"--help", "--bogus"}, [](const OpcoesDados& o) { return o.ajuda; }},
+};
+
+class LinhaAceita : public testing::TestWithParam<CasoAceito> {};
+
+TEST_P(LinhaAceita, MeansWhatItSays)
+{
+    const auto& c = GetParam();
+    const auto lido = le_opcoes_dados(c.linha);
+    if (c.linha.back() == "--help" && c.linha.front() != "--help") {
+        // "--bogus" comes before --help: the unknown argument is what is reported.
+        ASSERT_TRUE(std::holds_alternative<std::string>(lido));
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<OpcoesDados>(lido)) << std::get<std::string>(lido);
+    EXPECT_TRUE(c.confere(std::get<OpcoesDados>(lido)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dados, LinhaAceita, testing::ValuesIn(aceitos),
+                         [](const auto& caso) { return nome_de_teste(caso.param.nome); });
+
+struct CasoRecusado {
+    const char* nome;
+    std::vector<std::string> linha;
+    const char* mensagem;  // a part of the sentence
+};
+
+const CasoRecusado recusados[] = {
+    {"nothing", {}, "nothing to write"},
+    {"unknown option", {"--vtkk", "a"}, "unknown argument '--vtkk'"},
+    {"no value", {"--vtk"}, "--vtk needs a value"},
+    {"repeated output", {"--vtk", "a.vtk", "--vtk", "b.vtk"}, "--vtk is given more than once"},
+    {"repeated profile", {"--pontos", "0,0,6,0,-1,4,3,4", "--pontos", "0,0,6,0,-1,4,3,4", "--vtk", "a"}, "more than once"},
+    {"empty file name", {"--vtk", ""}, "--vtk needs a file name"},
+    {"empty json name", {"--avalia", "e", "--json", ""}, "--json needs a file name"},
+    {"two outputs on stdout", {"--vtk", "-", "--csv", "-"}, "standard output"},
+    {"seven numbers", {"--pontos", "0,0,6,0,-1,4,3", "--vtk", "a"}, "eight finite numbers"},
+    {"grid of two rings", {"--grade", "2,10", "--ply", "a"}, "at least 3 rings"},
+    {"grid of no interval", {"--grade", "10,0", "--ply", "a"}, "at least 3 rings and 1 interval"},
+    {"grid too large", {"--grade", "16384,16384", "--ply", "a"}, "2^28"},
+    {"grid that overflows", {"--grade", "9223372036854775807,9223372036854775806", "--ply", "a"}, "2^28"},
+    {"grid not integers", {"--grade", "36.5,30", "--ply", "a"}, "two integers"},
+    {"grid one number", {"--grade", "36", "--ply", "a"}, "two integers"},
+    {"grid negative", {"--grade", "-36,30", "--ply", "a"}, "at least 3 rings"},
+    {"diagonals unknown", {"--grade", "3,1", "--diagonais", "cruzadas", "--ply", "a"}, "iguais or alternadas"},
+    {"tremor 0.5", {"--grade", "3,1", "--tremor", "0.5", "--ply", "a"}, "0 <= F < 0.5"},
+    {"tremor negative", {"--grade", "3,1", "--tremor", "-0.1", "--ply", "a"}, "0 <= F < 0.5"},
+    {"tremor nan", {"--grade", "3,1", "--tremor", "nan", "--ply", "a"}, "0 <= F < 0.5"},
+    {"tremor without a grid", {"--tremor", "0.1", "--ply", "a"}, "give --grade"},
+    {"seed without a grid", {"--semente", "3", "--ply", "a"}, "give --grade"},
+    {"seed negative", {"--grade", "3,1", "--semente", "-3", "--ply", "a"}, "non-negative integer"},
+    {"quality unknown", {"--qualidade", "G", "--ply", "a"}, "K, H, k1 or k2"},
+    {"json without scoring", {"--json", "a.json", "--vtk", "a"}, "give --avalia"},
+    {"scoring with an output", {"--avalia", "e.csv", "--vtk", "a"}, "--vtk does not go with it"},
+    {"geodesic off the profile", {"--geodesica", "1.5,0,0,1", "--csv", "g"}, "0 <= T <= 1"},
+    {"geodesic not finite", {"--geodesica", "0.5,inf,0,1", "--csv", "g"}, "four finite numbers"},
+    {"geodesic three numbers", {"--geodesica", "0.5,0,0", "--csv", "g"}, "four finite numbers"},
+    {"geodesic of length 0", {"--geodesica", "0.5,0,0,0", "--csv", "g"}, "greater than 0 and at most 1e4"},
+    {"geodesic too long", {"--geodesica", "0.5,0,0,10001", "--csv", "g"}, "at most 1e4"},
+    {"step 0", {"--geodesica", "0.5,0,0,1", "--passo", "0", "--csv", "g"}, "greater than 0"},
+    {"step longer than the path", {"--geodesica", "0.5,0,0,1", "--passo", "2", "--csv", "g"}, "longer than the geodesic"},
+    {"step without a geodesic", {"--passo", "0.1", "--csv", "g"}, "give --geodesica"},
+    {"geodesic with a grid", {"--geodesica", "0.5,0,0,1", "--grade", "3,1", "--csv", "g"}, "--grade does not go with it"},
+    {"geodesic with a ply", {"--geodesica", "0.5,0,0,1", "--ply", "g"}, "--ply does not go with it"},
+    {"geodesic writes nothing", {"--geodesica", "0.5,0,0,1"}, "give --csv FILE, --vtk FILE or both"},
+};
+
+class LinhaRecusada : public testing::TestWithParam<CasoRecusado> {};
+
+TEST_P(LinhaRecusada, SaysWhy)
+{
+    const auto& c = GetParam();
+    const auto lido = le_opcoes_dados(c.linha);
+    ASSERT_TRUE(std::holds_alternative<std::string>(lido));
+    EXPECT_NE(std::get<std::string>(lido).find(c.mensagem), std::string::npos) << std::get<std::string>(lido);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dados, LinhaRecusada, testing::ValuesIn(recusados),
+                         [](const auto& caso) { return nome_de_teste(caso.param.nome); });
+
+TEST(ErroDeUso, IsOneLineAndAPointerToHelp)
+{
+    EXPECT_EQ(texto_erro_de_uso("revolucao_dados", "unknown argument '-x'"),
+              "revolucao_dados: unknown argument '-x'\nTry 'revolucao_dados --help' for more information.\n");
+}
+
+struct CasoVisualizador {
+    const char* nome;
+    std::vector<std::string> linha;  // argv, argv[0] included
+    const char* mensagem;            // nullptr: accepted
+    std::vector<std::string> glut;   // what GLUT gets, when accepted
+};
+
+const CasoVisualizador visualizador[] = {
+    {"no arguments", {"revolucao_final"}, nullptr, {"revolucao_final"}},
+    {"GLUT's own options pass", {"revolucao_final", "-display", ":3", "-iconic"}, nullptr, {"revolucao_final", "-display", ":3", "-iconic"}},
+    {"a profile", {"revolucao_final", "--pontos", "0, 0, 1, 0, 2, 1, 3, 3", "-sync"}, nullptr, {"revolucao_final", "-sync"}},
+    {"unknown option", {"revolucao_final", "--pontoss", "1"}, "unknown argument '--pontoss'", {}},
+    {"profile without a value", {"revolucao_final", "--pontos"}, "--pontos needs a value", {}},
+    {"profile twice", {"revolucao_final", "--pontos", "0,0,1,0,2,1,3,3", "--pontos", "0,0,1,0,2,1,3,3"}, "more than once", {}},
+    {"not eight numbers", {"revolucao_final", "--pontos", "1,2"}, "eight finite numbers", {}},
+};
+
+class LinhaDoVisualizador : public testing::TestWithParam<CasoVisualizador> {};
+
+TEST_P(LinhaDoVisualizador, TakesItsOwnAndHandsTheRestToGlut)
+{
+    const auto& c = GetParam();
+    const auto lido = le_opcoes_visualizador(c.linha);
+    if (c.mensagem) {
+        ASSERT_TRUE(std::holds_alternative<std::string>(lido));
+        EXPECT_NE(std::get<std::string>(lido).find(c.mensagem), std::string::npos) << std::get<std::string>(lido);
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<OpcoesVisualizador>(lido)) << std::get<std::string>(lido);
+    const auto& o = std::get<OpcoesVisualizador>(lido);
+    EXPECT_EQ(o.glut, c.glut);
+    EXPECT_FALSE(o.ajuda);
+    const bool dado = c.linha.size() > 1 && c.linha[1] == "--pontos";
+    EXPECT_EQ(o.pontos_dados, dado);
+    if (dado) {
+        const float p[4][3] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 3, 0}};
+        EXPECT_TRUE(pontos_iguais(o.pontos, p));
+    } else {
+        EXPECT_TRUE(pontos_iguais(o.pontos, ctrlpoints));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Visualizador, LinhaDoVisualizador, testing::ValuesIn(visualizador),
+                         [](const auto& caso) { return nome_de_teste(caso.param.nome); });
+
+TEST(LinhaDoVisualizador, HelpOpensNothing)
+{
+    const std::vector<std::string> linha = {"revolucao_final", "-display", ":3", "--help"};
+    const auto lido = le_opcoes_visualizador(linha);
+    ASSERT_TRUE(std::holds_alternative<OpcoesVisualizador>(lido));
+    EXPECT_TRUE(std::get<OpcoesVisualizador>(lido).ajuda);
+}
+
+}  // namespace

@@ -1,0 +1,528 @@
+// The scorer in process: its statistics against a second computation, malformed files, JSON.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comum/pasta_temporaria.h"
+#include "exporter/avaliacao.h"
+#include "harness/processo.h"
+#include "surface/grade.h"
+#include "surface/perfil.h"
+#include "surface/superficie.h"
+#include "surface/texto_pontos.h"
+
+namespace {
+
+// A stand-in mesh with the layout of a grid with a pole at t = 0: the pole as vertex (0, 0),
+// then for k = 1..M every ring i = 0..N-1; the interior is 1 <= k < M. Its values are made up
+// and include exact zeros, where the relative error is taken against 1e-12.
+std::vector<Exato> malha(int N, int M)
+{
+    std::vector<Exato> v;
+    auto valores = [](int i, int k) {
+        const double K = k % 3 == 0 ? 0.0 : 0.25 * std::sin(0.7 * k + 0.3 * i);
+        const double H = -0.5 + 0.05 * k - 0.01 * i;
+        return std::array<double, GRANDEZAS>{K, H, H + 0.2, H - 0.2};
+    };
+    v.push_back({0, 0, false, valores(0, 0)});
+    for (int k = 1; k <= M; ++k)
+        for (int i = 0; i < N; ++i) v.push_back({i, k, k < M, valores(i, k)});
+    return v;
+}
+
+std::string g17(double x)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", x);
+    return b;
+}
+
+// An estimate per vertex and quantity.
+using Estimativa = std::function<double(std::size_t vertice, std::size_t grandeza, double exato)>;
+
+double sem_erro(std::size_t, std::size_t, double exato) { return exato; }
+
+// A CSV of estimates of `grandezas` for `m`, rows in `ordem` (vertex positions), with the
+// index columns i,k first when `com_indice`.
+std::string csv(const std::vector<Exato>& m, const std::vector<std::size_t>& grandezas, const Estimativa& f,
+                bool com_indice, std::vector<std::size_t> ordem = {})
+{
+    if (ordem.empty()) {
+        ordem.resize(m.size());
+        std::iota(ordem.begin(), ordem.end(), std::size_t{0});
+    }
+    std::string t = com_indice ? "i,k" : "";
+    for (const auto g : grandezas) t += (t.empty() ? "" : ",") + std::string(NOMES_GRANDEZAS[g]);
+    t += '\n';
+    for (const auto v : ordem) {
+        std::string linha = com_indice ? std::to_string(m[v].indice) + "," + std::to_string(m[v].k) : "";
+        for (const auto g : grandezas) linha += (linha.empty() ? "" : ",") + g17(f(v, g, m[v].valor[g]));
+        t += linha + '\n';
+    }
+    return t;
+}
+
+Avaliacao avaliado(const std::string& texto, const std::vector<Exato>& m)
+{
+    auto r = avalia(texto, m, "i");
+    if (const auto* erro = std::get_if<std::string>(&r)) ADD_FAILURE() << *erro;
+    return std::holds_alternative<Avaliacao>(r) ? std::get<Avaliacao>(r) : Avaliacao{};
+}
+
+// The statistics computed a second way: full sorts and plain sums.
+Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vector<double>& exato)
+{
+    Estatisticas s;
+    s.n = estimado.size();
+    std::vector<double> abs, rel;
+    double soma = 0;
+    for (std::size_t i = 0; i < s.n; ++i) {
+        const double e = estimado[i] - exato[i];
+        soma += e * e;
+        abs.push_back(std::fabs(e));
+        rel.push_back(std::fabs(e) / std::max(std::fabs(exato[i]), 1e-12));
+    }
+    std::sort(abs.begin(), abs.end());
+    std::sort(rel.begin(), rel.end());
+    auto med = [](const std::vector<double>& v) {
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    s.rms = std::sqrt(soma / s.n);
+    s.mediana = med(abs);
+    s.rel_mediana = med(rel);
+    s.maximo = abs.back();
+    s.rel_maximo = rel.back();
+    return s;
+}
+
+void confere(const Estatisticas& obtido, const Estatisticas& esperado, const std::string& onde)
+{
+    SCOPED_TRACE(onde);
+    EXPECT_EQ(obtido.n, esperado.n);
+    const std::pair<double, double> pares[] = {{obtido.rms, esperado.rms},
+                                               {obtido.mediana, esperado.mediana},
+                                               {obtido.maximo, esperado.maximo},
+                                               {obtido.rel_mediana, esperado.rel_mediana},
+                                               {obtido.rel_maximo, esperado.rel_maximo}};
+    for (const auto& [a, b] : pares) EXPECT_NEAR(a, b, 1e-12 * std::max(1.0, std::fabs(b)));
+}
+
+template <class Caso>
+std::string nome_do_caso(const testing::TestParamInfo<Caso>& i)
+{
+    return i.param.nome;
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct CasoCerto {
+    const char* nome;
+    bool com_indice;
+    bool embaralhado;  // rows in another order than the vertices' (only with the index)
+};
+
+class ScorerExact : public testing::TestWithParam<CasoCerto> {};
+
+TEST_P(ScorerExact, GivesZeroEverywhere)
+{
+    const auto m = malha(6, 5);
+    std::vector<std::size_t> ordem(m.size());
+    std::iota(ordem.begin(), ordem.end(), std::size_t{0});
+    if (GetParam().embaralhado) std::reverse(ordem.begin(), ordem.end());
+    const auto a = avaliado(csv(m, {0, 1, 2, 3}, sem_erro, GetParam().com_indice, ordem), m);
+    EXPECT_EQ(a.por_indice, GetParam().com_indice);
+    ASSERT_EQ(a.grandezas.size(), 4u);
+    for (const auto& g : a.grandezas) {
+        EXPECT_EQ(g.todos.n, m.size());
+        EXPECT_EQ(g.interior.n, 6u * 4u);
+        for (const auto* e : {&g.todos, &g.interior})
+            for (const double x : {e->rms, e->mediana, e->maximo, e->rel_mediana, e->rel_maximo}) EXPECT_EQ(x, 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scorer, ScorerExact,
+                         testing::Values(CasoCerto{"ByRowOrder", false, false}, CasoCerto{"ByIndex", true, false},
+                                         CasoCerto{"ByIndexInAnotherOrder", true, true}),
+                         nome_do_caso<CasoCerto>);
+
+struct CasoPerturbado {
+    const char* nome;
+    std::vector<std::size_t> grandezas;
+    Estimativa f;
+    bool com_indice;
+};
+
+class ScorerPerturbed : public testing::TestWithParam<CasoPerturbado> {};
+
+TEST_P(ScorerPerturbed, MatchesASecondComputation)
+{
+    const auto& caso = GetParam();
+    for (const int M : {4, 5}) {  // an odd and an even number of vertices
+        const auto m = malha(7, M);
+        std::vector<std::size_t> ordem(m.size());
+        std::iota(ordem.begin(), ordem.end(), std::size_t{0});
+        if (caso.com_indice) std::rotate(ordem.begin(), ordem.begin() + 5, ordem.end());
+        const auto a = avaliado(csv(m, caso.grandezas, caso.f, caso.com_indice, ordem), m);
+        ASSERT_EQ(a.grandezas.size(), caso.grandezas.size());
+        std::vector<std::size_t> em_ordem = caso.grandezas;
+        std::sort(em_ordem.begin(), em_ordem.end());
+        for (std::size_t q = 0; q < em_ordem.size(); ++q) {
+            const std::size_t g = em_ordem[q];
+            EXPECT_EQ(static_cast<std::size_t>(a.grandezas[q].grandeza), g);
+            std::vector<double> est, ex, est_int, ex_int;
+            for (std::size_t v = 0; v < m.size(); ++v) {
+                const double x = caso.f(v, g, m[v].valor[g]);
+                est.push_back(x);
+                ex.push_back(m[v].valor[g]);
+                if (m[v].interior) {
+                    est_int.push_back(x);
+                    ex_int.push_back(m[v].valor[g]);
+                }
+            }
+            const std::string onde = std::string(NOMES_GRANDEZAS[g]) + ", M = " + std::to_string(M);
+            confere(a.grandezas[q].todos, segunda_conta(est, ex), onde + ", all");
+            confere(a.grandezas[q].interior, segunda_conta(est_int, ex_int), onde + ", interior");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerPerturbed,
+    testing::Values(
+        // The same offset everywhere: rms = median = max = 0.01; relative 1e10 at the zeros.
+        CasoPerturbado{"ConstantOffset", {0, 1, 2, 3}, [](std::size_t, std::size_t, double x) { return x + 0.01; }, false},
+        // Offsets of both signs that vary per vertex and quantity, only H and k2 given.
+        CasoPerturbado{"VaryingOffsetTwoColumns", {3, 1},
+                       [](std::size_t v, std::size_t g, double x) { return x + 1e-3 * (static_cast<double>((v * 7 + g) % 11) - 5.0); },
+                       false},
+        // A relative error of 0..4 %, rows by index in another order.
+        CasoPerturbado{"ScaledByIndex", {0, 2},
+                       [](std::size_t v, std::size_t, double x) { return x * (1.0 + 0.01 * static_cast<double>(v % 5)); }, true}),
+    nome_do_caso<CasoPerturbado>);
+
+TEST(Scorer, AConstantOffsetGivesItsSizeAsEveryAbsoluteFigure)
+{
+    const auto m = malha(5, 4);
+    const auto a = avaliado(csv(m, {1}, [](std::size_t, std::size_t, double x) { return x - 0.125; }, false), m);
+    ASSERT_EQ(a.grandezas.size(), 1u);
+    EXPECT_EQ(a.grandezas[0].grandeza, Grandeza::H);
+    for (const double x : {a.grandezas[0].todos.rms, a.grandezas[0].todos.mediana, a.grandezas[0].todos.maximo})
+        EXPECT_NEAR(x, 0.125, 1e-15);
+}
+
+// ---------------------------------------------------------------------------------------
+
+struct CasoMalformado {
+    const char* nome;
+    std::function<std::string(std::string)> estraga;  // from a valid file with header i,k,K,H
+    int linha;                                          // the line the message must name
+    const char* trecho;                                 // and a piece of what it says
+};
+
+// Replaces line `n` (1-based) of `t` by `nova`.
+std::string troca_linha(const std::string& t, int n, const std::string& nova)
+{
+    std::size_t ini = 0;
+    for (int i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    return t.substr(0, ini) + nova + t.substr(t.find('\n', ini));
+}
+
+// Drops the last `n` lines of `t`.
+std::string sem_ultimas(std::string t, int n)
+{
+    for (int i = 0; i < n; ++i) t.erase(t.rfind('\n', t.size() - 2) + 1);
+    return t;
+}
+
+class ScorerMalformed : public testing::TestWithParam<CasoMalformado> {};
+
+TEST_P(ScorerMalformed, GetsOneMessageNamingTheLine)
+{
+    const auto m = malha(4, 3);  // 13 vertices: lines 2..14
+    const std::string valido = csv(m, {0, 1}, sem_erro, true);
+    ASSERT_TRUE(std::holds_alternative<Avaliacao>(avalia(valido, m, "i")));
+    const auto r = avalia(GetParam().estraga(valido), m, "i");
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    const auto& erro = std::get<std::string>(r);
+    EXPECT_EQ(erro.rfind("line " + std::to_string(GetParam().linha) + ": ", 0), 0u) << erro;
+    EXPECT_NE(erro.find(GetParam().trecho), std::string::npos) << erro;
+    EXPECT_EQ(erro.find('\n'), std::string::npos) << erro;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerMalformed,
+    testing::Values(
+        CasoMalformado{"Empty", [](std::string) { return std::string(); }, 1, "empty"},
+        CasoMalformado{"NoKnownColumn", [](std::string s) { return troca_linha(s, 1, "i,k,gauss,mean"); }, 1, "none of"},
+        CasoMalformado{"QuantityNamesAreCaseSensitive", [](std::string s) { return troca_linha(s, 1, "i,k,h,kk"); }, 1, "none of"},
+        CasoMalformado{"RepeatedColumn", [](std::string s) { return troca_linha(s, 1, "i,k,K,K"); }, 1, "twice"},
+        CasoMalformado{"OnlyOneIndexColumn", [](std::string s) { return troca_linha(s, 1, "j,k,K,H"); }, 1, "not 'i'"},
+        CasoMalformado{"TooFewRows", [](std::string s) { return sem_ultimas(s, 2); }, 13, "ends after 11 rows"},
+        CasoMalformado{"TooManyRows", [](std::string s) { return s + "0,1,0,0\n"; }, 15, "more rows"},
+        CasoMalformado{"MissingField", [](std::string s) { return troca_linha(s, 4, "0,1,0.5"); }, 4, "3 fields"},
+        CasoMalformado{"ExtraField", [](std::string s) { return troca_linha(s, 6, "2,1,0.5,1,2"); }, 6, "5 fields"},
+        CasoMalformado{"EmptyLineInside", [](std::string s) { return troca_linha(s, 7, ""); }, 7, "1 field "},
+        CasoMalformado{"NotANumber", [](std::string s) { return troca_linha(s, 5, "2,1,abc,0"); }, 5, "K = 'abc'"},
+        CasoMalformado{"TrailingGarbage", [](std::string s) { return troca_linha(s, 9, "2,2,0.5,0.1x"); }, 9, "H = '0.1x'"},
+        CasoMalformado{"EmptyValue", [](std::string s) { return troca_linha(s, 3, "0,1,,0"); }, 3, "K = ''"},
+        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number"},
+        CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
+        CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},
+        CasoMalformado{"UnknownIndex", [](std::string s) { return troca_linha(s, 11, "4,2,0,0"); }, 11, "(i, k) = (4, 2)"},
+        CasoMalformado{"PoleOnAnotherRing", [](std::string s) { return troca_linha(s, 2, "3,0,0,0"); }, 2, "(i, k) = (3, 0)"},
+        CasoMalformado{"DuplicateIndex", [](std::string s) { return troca_linha(s, 12, "0,1,0,0"); }, 12, "already given on line 3"}),
+    nome_do_caso<CasoMalformado>);
+
+TEST(Scorer, ReadsSpacesCrlfQuotedNamesAndIgnoresOtherColumns)
+{
+    const auto m = malha(3, 2);
+    std::string t = "\"x\" , \"K\",t\r\n";
+    for (const auto& v : m) t += " 1.5 ,\t" + g17(v.valor[0]) + " , some text\r\n";
+    t += "\r\n\n";
+    const auto a = avaliado(t, m);
+    ASSERT_EQ(a.grandezas.size(), 1u);
+    EXPECT_EQ(a.grandezas[0].todos.n, m.size());
+    EXPECT_EQ(a.grandezas[0].todos.maximo, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
+{
+    const auto m = malha(5, 4);
+    const auto a = avaliado(csv(m, {2, 0}, [](std::size_t v, std::size_t, double x) { return x + 1e-3 * (v % 3); }, false), m);
+    const auto j = nlohmann::json::parse(json_avaliacao(a));
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j.size(), 2u);
+    const std::vector<std::string> chaves = {"interior", "max", "median", "n", "rel_max", "rel_median", "rms"};
+    for (std::size_t q = 0; q < 2; ++q) {
+        const auto& g = a.grandezas[q];
+        const std::string nome(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]);
+        ASSERT_TRUE(j.contains(nome)) << nome;
+        std::vector<std::string> tem;
+        for (const auto& [c, valor] : j[nome].items()) tem.push_back(c);
+        EXPECT_EQ(tem, chaves);  // nlohmann's objects list their keys sorted
+        const auto& in = j[nome]["interior"];
+        EXPECT_EQ(in.size(), 6u);
+        for (const auto& [obj, e] : {std::pair{j[nome], g.todos}, std::pair{in, g.interior}}) {
+            EXPECT_EQ(obj["n"].get<std::size_t>(), e.n);
+            EXPECT_EQ(obj["rms"].get<double>(), e.rms);  // 17 digits read back exactly
+            EXPECT_EQ(obj["median"].get<double>(), e.mediana);
+            EXPECT_EQ(obj["max"].get<double>(), e.maximo);
+            EXPECT_EQ(obj["rel_median"].get<double>(), e.rel_mediana);
+            EXPECT_EQ(obj["rel_max"].get<double>(), e.rel_maximo);
+        }
+    }
+}
+
+TEST(ScorerJson, AnEmptyInteriorHasNullFigures)
+{
+    const auto m = malha(4, 1);  // the pole and the t = 1 parallel only
+    const auto a = avaliado(csv(m, {1}, sem_erro, false), m);
+    const auto j = nlohmann::json::parse(json_avaliacao(a));
+    EXPECT_EQ(j["H"]["n"], 5);
+    EXPECT_EQ(j["H"]["rms"], 0.0);
+    EXPECT_EQ(j["H"]["interior"]["n"], 0);
+    for (const char* c : {"rms", "median", "max", "rel_median", "rel_max"}) EXPECT_TRUE(j["H"]["interior"][c].is_null()) << c;
+}
+
+TEST(ScorerTable, HasARowPerQuantityAndVertexSet)
+{
+    const auto m = malha(4, 1);
+    const auto t = texto_avaliacao(avaliado(csv(m, {0, 3}, [](std::size_t, std::size_t, double x) { return x + 0.5; }, false), m));
+    std::vector<std::vector<std::string>> linhas;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream campos(l);
+        linhas.emplace_back(std::istream_iterator<std::string>(campos), std::istream_iterator<std::string>());
+    }
+    ASSERT_EQ(linhas.size(), 2u + 4u);  // a title, the column names, two rows per quantity
+    const std::vector<std::string> colunas = {"quantity", "vertices", "n", "rms", "median", "max", "rel", "median", "rel", "max"};
+    EXPECT_EQ(linhas[1], colunas);
+    const std::vector<std::vector<std::string>> esperado = {
+        {"K", "all", "5"}, {"K", "interior", "0"}, {"k2", "all", "5"}, {"k2", "interior", "0"}};
+    for (std::size_t r = 0; r < 4; ++r) {
+        const auto& l = linhas[2 + r];
+        ASSERT_EQ(l.size(), 8u) << t;
+        EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 3), esperado[r]);
+        for (std::size_t c = 3; c < 8; ++c) {
+            if (r % 2 == 1) {
+                EXPECT_EQ(l[c], "-");
+            } else if (c <= 5) {
+                EXPECT_DOUBLE_EQ(std::stod(l[c]), 0.5);  // rms, median, max
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The command, as a user runs it.
+
+class ScorerProgram : public testing::Test {
+protected:
+    struct Resultado {
+        int estado = -1;  // exit status, -1 when it did not exit normally
+        std::string saida, erros;
+    };
+    Resultado dados(const std::vector<std::string>& argumentos) const
+    {
+        std::vector<std::string> argv = {REVOLUCAO_DADOS_BIN};
+        argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+        const std::string erros = temporaria / "stderr.txt";
+        Resultado r;
+        {
+            Processo p(argv, {}, true, erros);
+            std::optional<int> estado;
+            while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
+            r.saida += p.le_saida();
+            if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
+        }
+        r.erros = le(erros);
+        std::filesystem::remove(erros);
+        return r;
+    }
+    static std::string le(const std::string& caminho)
+    {
+        std::ifstream f(caminho, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    static void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+    PastaTemporaria temporaria{"avaliacao"};
+};
+
+// Its own export, read back: the CSV's 9 significant digits are all that differ.
+TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
+{
+    ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);
+    const auto r = dados({"--avalia", temporaria / "s.csv", "--json", temporaria / "notas.json"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_EQ(r.erros, "");
+    EXPECT_NE(r.saida.find("1080 vertices matched by index"), std::string::npos) << r.saida;
+    const auto j = nlohmann::json::parse(le(temporaria / "notas.json"));
+    ASSERT_TRUE(j.contains("K") && j.contains("H")) << j.dump();
+    for (const auto& [nome, g] : j.items()) {
+        EXPECT_EQ(g["n"], ANEIS * aSteps) << nome;
+        EXPECT_EQ(g["interior"]["n"], ANEIS * (aSteps - 1)) << nome;  // the pole's parallel is out
+        EXPECT_LT(g["rel_max"].get<double>(), 1e-8) << nome;
+    }
+}
+
+TEST_F(ScorerProgram, WritesTheJsonAloneWhenItGoesToStandardOutput)
+{
+    ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);
+    const auto r = dados({"--avalia", temporaria / "s.csv", "--json", "-"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_TRUE(nlohmann::json::accept(r.saida)) << r.saida;
+    EXPECT_EQ(r.saida.find("quantity"), std::string::npos);  // no table mixed in
+}
+
+struct CasoArquivoRuim {
+    const char* nome;
+    const char* conteudo;  // nullptr: no such file
+    int linha;             // the line the message names; 0: the file cannot be read
+};
+
+class ScorerProgramRefuses : public ScorerProgram, public testing::WithParamInterface<CasoArquivoRuim> {};
+
+TEST_P(ScorerProgramRefuses, WithOneLineStatus2AndNothingWritten)
+{
+    const std::string estimativas = temporaria / "e.csv";
+    if (GetParam().conteudo) escreve(estimativas, GetParam().conteudo);
+    const auto r = dados({"--avalia", estimativas, "--json", temporaria / "notas.json"});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(r.saida, "");
+    const std::string inicio = GetParam().linha ? "revolucao_dados: " + estimativas + ", line " + std::to_string(GetParam().linha) + ": "
+                                                : "revolucao_dados: cannot read " + estimativas;
+    EXPECT_EQ(r.erros.rfind(inicio, 0), 0u) << r.erros;
+    EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), 1) << r.erros;
+    EXPECT_FALSE(std::filesystem::exists(temporaria / "notas.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scorer, ScorerProgramRefuses,
+                         testing::Values(CasoArquivoRuim{"NoSuchFile", nullptr, 0},
+                                         CasoArquivoRuim{"TooFewRows", "K,H\n0.1,0.2\n", 3},
+                                         CasoArquivoRuim{"NotANumber", "j,k,K\n0,0,1\n0,1,x\n", 3},
+                                         CasoArquivoRuim{"UnknownIndex", "j,k,K\n36,0,1\n", 2}),
+                         nome_do_caso<CasoArquivoRuim>);
+
+// A --grade mesh's estimate, made here from the mesh's own vertices plus a known offset: the
+// figures are the offset's wherever the rows land on the vertices they were made for.
+struct CasoGrade {
+    const char* nome;
+    const char* pontos;  // empty: the viewer's profile
+    std::vector<std::string> opcoes;
+    Grade grade;
+    bool por_indice;     // rows in reverse order, matched by i,k
+    std::size_t interior;
+};
+
+class ScorerProgramGrid : public ScorerProgram, public testing::WithParamInterface<CasoGrade> {};
+
+TEST_P(ScorerProgramGrid, FindsEachRowsVertex)
+{
+    const auto& c = GetParam();
+    float P[4][3];
+    std::memcpy(P, ctrlpoints, sizeof P);
+    std::vector<std::string> argv = c.opcoes;
+    if (*c.pontos) {
+        const auto lidos = le_pontos(c.pontos);
+        ASSERT_TRUE(lidos);
+        for (int p = 0; p < 4; ++p) P[p][0] = (*lidos)[2 * p], P[p][1] = (*lidos)[2 * p + 1], P[p][2] = 0;
+        argv.insert(argv.end(), {"--pontos", c.pontos});
+    }
+    const Malha m(perfil_de(P), c.grade);
+    std::vector<std::string> linhas;
+    std::vector<Vertice> paralelo;
+    for (int k = 0; k <= m.passos(); ++k) {
+        m.paralelo(k, paralelo);
+        for (const auto& v : paralelo) {
+            std::string l = c.por_indice ? std::to_string(v.i) + "," + std::to_string(v.k) + "," : "";
+            for (const double x : {v.ponto.K, v.ponto.H, v.ponto.k1, v.ponto.k2}) l += g17(x + 0.25) + ",";
+            linhas.push_back(l + "ignored");
+        }
+    }
+    ASSERT_EQ(linhas.size(), static_cast<std::size_t>(m.vertices()));
+    if (c.por_indice) std::reverse(linhas.begin(), linhas.end());
+    std::string texto = c.por_indice ? "i,k,K,H,k1,k2,note\n" : "K,H,k1,k2,note\n";
+    for (const auto& l : linhas) texto += l + "\n";
+    escreve(temporaria / "e.csv", texto);
+
+    argv.insert(argv.end(), {"--avalia", temporaria / "e.csv", "--json", "-"});
+    const auto r = dados(argv);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const auto j = nlohmann::json::parse(r.saida);
+    ASSERT_EQ(j.size(), 4u);
+    for (const auto& [nome, g] : j.items()) {
+        EXPECT_EQ(g["n"], m.vertices()) << nome;
+        EXPECT_EQ(g["interior"]["n"], c.interior) << nome;
+        for (const auto* e : {&g, &g["interior"]})
+            for (const char* f : {"rms", "median", "max"}) EXPECT_NEAR((*e)[f].get<double>(), 0.25, 1e-12) << nome << ' ' << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerProgramGrid,
+    testing::Values(
+        // A pole at t = 0: 12 * 6 + 1 vertices, the interior parallels k = 1..5.
+        CasoGrade{"PoleByOrder", "", {"--grade", "12,6"}, Grade{12, 6}, false, 12 * 5},
+        CasoGrade{"PoleTremorByIndex", "", {"--grade", "12,6", "--tremor", "0.3", "--semente", "7"},
+                  Grade{12, 6, Diagonais::iguais, 0.3, 7}, true, 12 * 5},
+        // No pole: two open rims.
+        CasoGrade{"RimsByIndex", "2,0,3,1,1,2,2,3", {"--grade", "5,3", "--diagonais", "alternadas"},
+                  Grade{5, 3, Diagonais::alternadas}, true, 5 * 2}),
+    nome_do_caso<CasoGrade>);
+
+}  // namespace

@@ -1,0 +1,297 @@
+// Writing a file whole: through links, keeping the mode, in the order that survives a crash,
+// through short writes; and whether two output paths name the same file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comum/pasta_temporaria.h"
+#include "exporter/destino.h"
+#include "exporter/gravacao.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string le(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
+
+mode_t modo(const std::string& caminho)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(caminho.c_str(), &info), 0) << caminho;
+    return info.st_mode & 07777;
+}
+
+// Text that shows where a byte went missing or was repeated.
+std::string texto_numerado(int linhas)
+{
+    std::string t;
+    for (int i = 0; i < linhas; ++i) t += "linha " + std::to_string(i) + "\n";
+    return t;
+}
+
+// What the system calls of the writer did, in order, while a test stands in for them.
+std::vector<std::string> registro;
+std::size_t maior_escrita = 0;
+
+ssize_t escreve_1_kib(int fd, const void* dados, std::size_t n)
+{
+    maior_escrita = std::max(maior_escrita, n);
+    return ::write(fd, dados, std::min<std::size_t>(n, 1024));
+}
+int fsync_registrado(int fd)
+{
+    struct stat info {};
+    fstat(fd, &info);
+    registro.push_back(S_ISDIR(info.st_mode) ? "fsync folder" : "fsync file");
+    return ::fsync(fd);
+}
+int rename_registrado(const char* de, const char* para)
+{
+    registro.push_back("rename");
+    return ::rename(de, para);
+}
+ssize_t disco_cheio(int, const void*, std::size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+class Escrita : public testing::Test {
+protected:
+    void TearDown() override { chamadas_gravacao = originais; }
+    const ChamadasGravacao originais = chamadas_gravacao;
+    PastaTemporaria temporaria{"escrita"};
+    const std::string pasta = temporaria.caminho();
+};
+
+TEST_F(Escrita, AWriteThatTakes1KibAtATimeStillWritesTheWholeFile)
+{
+    chamadas_gravacao.write = escreve_1_kib;
+    maior_escrita = 0;
+    const std::string texto = texto_numerado(40000);  // several times the buffer
+    ASSERT_EQ(grava_arquivo(pasta + "/a.csv", texto), std::nullopt);
+    EXPECT_GT(maior_escrita, 1024u);  // the short writes were really short
+    EXPECT_EQ(le(pasta + "/a.csv"), texto);
+
+    // In many small blocks through the streaming writer, to a file and to standard output.
+    auto aberta = Gravacao::abre(pasta + "/b.csv");
+    ASSERT_TRUE(std::holds_alternative<Gravacao>(aberta)) << std::get<std::string>(aberta);
+    auto& g = std::get<Gravacao>(aberta);
+    for (std::size_t i = 0; i < texto.size(); i += 777) ASSERT_EQ(g.escreve(std::string_view(texto).substr(i, 777)), std::nullopt);
+    ASSERT_EQ(g.conclui(), std::nullopt);
+    EXPECT_EQ(le(pasta + "/b.csv"), texto);
+}
+
+TEST_F(Escrita, TheFileIsOnDiskBeforeItsRenameAndTheFolderAfterIt)
+{
+    chamadas_gravacao.fsync = fsync_registrado;
+    chamadas_gravacao.rename = rename_registrado;
+    registro.clear();
+    ASSERT_EQ(grava_arquivo(pasta + "/a.vtk", "x\n"), std::nullopt);
+    EXPECT_EQ(registro, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+    registro.clear();
+    ASSERT_EQ(grava_arquivo(pasta + "/a.vtk", "y\n"), std::nullopt);  // replacing, the same
+    EXPECT_EQ(registro, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
+    EXPECT_EQ(le(pasta + "/a.vtk"), "y\n");
+}
+
+TEST_F(Escrita, AFullDiskLeavesTheOldFileAndNothingBesideIt)
+{
+    escreve(pasta + "/a.vtk", "antigo\n");
+    chamadas_gravacao.write = disco_cheio;
+    const auto falha = grava_arquivo(pasta + "/a.vtk", "novo\n");
+    ASSERT_TRUE(falha.has_value());
+    EXPECT_NE(falha->find(pasta + "/a.vtk"), std::string::npos) << *falha;
+    EXPECT_NE(falha->find("No space left on device"), std::string::npos) << *falha;
+    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
+}
+
+TEST_F(Escrita, AWriterNotConcludedLeavesTheDestinationAsItWas)
+{
+    escreve(pasta + "/a.vtk", "antigo\n");
+    {
+        auto aberta = Gravacao::abre(pasta + "/a.vtk");
+        ASSERT_TRUE(std::holds_alternative<Gravacao>(aberta));
+        ASSERT_EQ(std::get<Gravacao>(aberta).escreve(std::string(200000, 'z')), std::nullopt);
+        EXPECT_EQ(temporaria.conteudo().size(), 2u);  // its temporary file, beside
+    }
+    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
+}
+
+// A replaced file keeps its permission bits; a new one gets 0666 less the umask.
+TEST_F(Escrita, KeepsTheModeOfWhatItReplaces)
+{
+    for (const mode_t m : {0600, 0640, 0755, 0444}) {
+        SCOPED_TRACE(std::to_string(m));
+        const std::string a = pasta + "/a.vtk";
+        escreve(a, "antigo\n");
+        ASSERT_EQ(chmod(a.c_str(), m), 0);
+        ASSERT_EQ(grava_arquivo(a, "novo\n"), std::nullopt);
+        EXPECT_EQ(modo(a), m);
+        EXPECT_EQ(le(a), "novo\n");
+        fs::remove(a);
+    }
+    for (const mode_t mascara : {022, 077, 002}) {
+        SCOPED_TRACE("umask " + std::to_string(mascara));
+        const mode_t antes = umask(mascara);
+        const auto falha = grava_arquivo(pasta + "/novo.vtk", "x\n");
+        umask(antes);
+        ASSERT_EQ(falha, std::nullopt);
+        EXPECT_EQ(modo(pasta + "/novo.vtk"), 0666 & ~mascara);
+        fs::remove(pasta + "/novo.vtk");
+    }
+}
+
+struct CasoLink {
+    const char* nome;
+    // Made in the test's folder, in order: "link -> target" or "folder/"; the file written
+    // is `link`, the one that must receive the text `alvo`.
+    std::vector<std::string> montagem;
+    const char* link;
+    const char* alvo;
+};
+void PrintTo(const CasoLink& c, std::ostream* os) { *os << c.nome; }
+
+const CasoLink casos_link[] = {
+    {"relative link", {"a.vtk -> b.vtk", "b.vtk"}, "a.vtk", "b.vtk"},
+    {"link into another folder", {"outra/", "outra/b.vtk", "a.vtk -> outra/b.vtk"}, "a.vtk", "outra/b.vtk"},
+    {"relative to the link's own folder", {"l/", "d/", "d/b.vtk", "l/a.vtk -> ../d/b.vtk"}, "l/a.vtk", "d/b.vtk"},
+    {"a chain of links", {"c.vtk", "b.vtk -> c.vtk", "a.vtk -> b.vtk"}, "a.vtk", "c.vtk"},
+    {"a link to a file not there yet", {"a.vtk -> novo.vtk"}, "a.vtk", "novo.vtk"},
+    {"absolute link", {"d/", "d/b.vtk", "a.vtk => d/b.vtk"}, "a.vtk", "d/b.vtk"},
+};
+
+class Links : public Escrita, public testing::WithParamInterface<CasoLink> {};
+
+// The link stays a link to the same name; the file it names gets the text, with its mode; the
+// temporary file was made beside that file (nothing else is left in either folder).
+TEST_P(Links, WritingThroughALinkWritesTheFileItNames)
+{
+    const auto& c = GetParam();
+    for (const std::string& passo : c.montagem) {
+        if (passo.ends_with('/')) {
+            fs::create_directory(pasta + "/" + passo);
+        } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
+            fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
+        } else if (const auto absoluta = passo.find(" => "); absoluta != std::string::npos) {
+            fs::create_symlink(pasta + "/" + passo.substr(absoluta + 4), pasta + "/" + passo.substr(0, absoluta));
+        } else {
+            escreve(pasta + "/" + passo, "antigo\n");
+            ASSERT_EQ(chmod((pasta + "/" + passo).c_str(), 0640), 0);
+        }
+    }
+    const std::string link = pasta + "/" + c.link, alvo = pasta + "/" + c.alvo;
+    const bool alvo_existia = fs::exists(alvo);
+    const std::string leitura_antes = fs::read_symlink(link).string();
+    std::map<std::string, std::size_t> antes;
+    for (const auto& e : fs::recursive_directory_iterator(pasta)) antes[e.path().parent_path().string()]++;
+
+    ASSERT_EQ(grava_arquivo(link, "novo\n"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link).string(), leitura_antes);
+    EXPECT_EQ(le(alvo), "novo\n");
+    EXPECT_FALSE(fs::is_symlink(alvo));
+    if (alvo_existia) {
+        EXPECT_EQ(modo(alvo), 0640u);
+    }
+    std::map<std::string, std::size_t> depois;
+    for (const auto& e : fs::recursive_directory_iterator(pasta)) depois[e.path().parent_path().string()]++;
+    if (!alvo_existia) antes[fs::path(alvo).parent_path().string()]++;
+    EXPECT_EQ(depois, antes) << "a file left behind, or the link replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Links, testing::ValuesIn(casos_link), [](const testing::TestParamInfo<CasoLink>& i) {
+    std::string n;
+    for (const char* p = i.param.nome; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+TEST_F(Escrita, ALinkLoopIsRefused)
+{
+    fs::create_symlink("b.vtk", pasta + "/a.vtk");
+    fs::create_symlink("a.vtk", pasta + "/b.vtk");
+    const auto falha = grava_arquivo(pasta + "/a.vtk", "x\n");
+    ASSERT_TRUE(falha.has_value());
+    EXPECT_NE(falha->find(pasta + "/a.vtk"), std::string::npos) << *falha;
+    EXPECT_TRUE(fs::is_symlink(pasta + "/a.vtk"));
+    EXPECT_EQ(temporaria.conteudo().size(), 2u);
+}
+
+struct CasoDestino {
+    const char* nome;
+    std::vector<std::string> montagem;  // as for links
+    const char* a;
+    const char* b;
+    bool mesmo;
+};
+void PrintTo(const CasoDestino& c, std::ostream* os) { *os << c.nome; }
+
+const CasoDestino casos_destino[] = {
+    {"the same text", {}, "a.vtk", "a.vtk", true},
+    {"dot slash, neither there yet", {}, "a.vtk", "./a.vtk", true},
+    {"through a folder and back", {"d/"}, "d/../a.vtk", "a.vtk", true},
+    {"a doubled slash", {"d/"}, "d//a.vtk", "d/a.vtk", true},
+    {"a link to it", {"b.vtk", "a.vtk -> b.vtk"}, "a.vtk", "b.vtk", true},
+    {"a dangling link to it", {"a.vtk -> b.vtk"}, "a.vtk", "b.vtk", true},
+    {"a linked folder", {"d/", "e -> d"}, "e/a.vtk", "d/a.vtk", true},
+    {"a hard link", {"b.vtk", "a.vtk == b.vtk"}, "a.vtk", "b.vtk", true},
+    {"two files", {"a.vtk", "b.vtk"}, "a.vtk", "b.vtk", false},
+    {"two new files", {}, "a.vtk", "b.vtk", false},
+    {"one name in two folders", {"d/", "e/"}, "d/a.vtk", "e/a.vtk", false},
+    {"a missing folder each", {}, "x/a.vtk", "y/a.vtk", false},
+    {"the same missing folder", {}, "x/a.vtk", "x/./a.vtk", true},
+};
+
+class Destinos : public Escrita, public testing::WithParamInterface<CasoDestino> {};
+
+TEST_P(Destinos, TwoPathsNameTheSameFileOrNot)
+{
+    const auto& c = GetParam();
+    for (const std::string& passo : c.montagem) {
+        if (passo.ends_with('/')) {
+            fs::create_directory(pasta + "/" + passo);
+        } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
+            fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
+        } else if (const auto duro = passo.find(" == "); duro != std::string::npos) {
+            fs::create_hard_link(pasta + "/" + passo.substr(duro + 4), pasta + "/" + passo.substr(0, duro));
+        } else {
+            escreve(pasta + "/" + passo, "x\n");
+        }
+    }
+    EXPECT_EQ(mesmo_arquivo(pasta + "/" + c.a, pasta + "/" + c.b), c.mesmo);
+    EXPECT_EQ(mesmo_arquivo(pasta + "/" + c.b, pasta + "/" + c.a), c.mesmo);
+    // And relative to the working folder, as a user types them.
+    const auto antes = fs::current_path();
+    fs::current_path(pasta);
+    EXPECT_EQ(mesmo_arquivo(c.a, c.b), c.mesmo);
+    EXPECT_EQ(mesmo_arquivo(c.a, pasta + "/" + c.b), c.mesmo);
+    fs::current_path(antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Destinos, testing::ValuesIn(casos_destino), [](const testing::TestParamInfo<CasoDestino>& i) {
+    std::string n;
+    for (const char* p = i.param.nome; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The viewer's own options, with the real program: --help and a refused profile open no window
+// (without a display, freeglut would fail trying); a given profile is the one shown and reported.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comum/pasta_temporaria.h"
+#include "comum/superficie_fechada.h"
+#include "harness/processo.h"
+#include "harness/sessao.h"
+#include "programa/cena.h"
+#include "surface/relatorio.h"
+
+namespace {
+
+struct Saida {
+    int estado = -1;  // exit status, -1 if it did not exit normally
+    std::string saida, erros;
+};
+
+// The viewer with `argumentos` and no display at all.
+Saida roda_sem_display(const std::vector<std::string>& argumentos)
+{
+    const PastaTemporaria pasta("opcoes");
+    std::vector<std::string> argv = {programa()};
+    argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+    Processo p(argv, {"DISPLAY"}, true, pasta / "stderr.txt");
+    Saida r;
+    std::optional<int> estado;
+    while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
+    r.saida += p.le_saida();
+    if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
+    std::ifstream f(pasta / "stderr.txt");
+    std::stringstream s;
+    s << f.rdbuf();
+    r.erros = s.str();
+    return r;
+}
+
+TEST(ViewerOptions, HelpPrintsTheUsageAndOpensNoWindow)
+{
+    for (const char* opcao : {"--help", "-h"}) {
+        SCOPED_TRACE(opcao);
+        const Saida r = roda_sem_display({opcao});
+        EXPECT_EQ(r.estado, 0) << r.erros;
+        EXPECT_EQ(r.saida.rfind("usage: revolucao_final", 0), 0u) << r.saida;
+        EXPECT_NE(r.saida.find("--pontos"), std::string::npos);
+        EXPECT_EQ(r.erros, "");
+    }
+}
+
+struct CasoRecusa {
+    const char* nome;
+    std::vector<std::string> argumentos;
+    const char* mensagem;  // a part of the line on stderr
+};
+void PrintTo(const CasoRecusa& c, std::ostream* os) { *os << c.nome; }
+
+const CasoRecusa recusas[] = {
+    {"a repeated first point", {"--pontos", "1,0,1,0,1,2,1,3"}, "derivative vanishes at t = 0:"},
+    {"a negative radius", {"--pontos", "1,0,-3,1,-3,2,1,3"}, "negative"},
+    {"a cone point", {"--pontos", "0,0,1,1,2,2,3,3"}, "cone point"},
+    {"seven numbers", {"--pontos", "0,0,6,0,-1,4,3"}, "eight finite numbers"},
+    {"not a number", {"--pontos", "0,0,6,0,-1,4,3,x"}, "eight finite numbers"},
+    {"no value", {"--pontos"}, "needs a value"},
+    {"given twice", {"--pontos", "2,0,2,1,2,2,2,3", "--pontos", "2,0,2,1,2,2,2,3"}, "more than once"},
+    {"an unknown option", {"--vtk", "a.vtk"}, "unknown argument"},
+};
+
+class ViewerRefusals : public testing::TestWithParam<CasoRecusa> {};
+
+// The message and a pointer to --help on stderr, status 2, no report and no window.
+TEST_P(ViewerRefusals, GetTheMessageAndStatusTwoWithNoWindow)
+{
+    const Saida r = roda_sem_display(GetParam().argumentos);
+    EXPECT_EQ(r.estado, 2) << r.erros;
+    EXPECT_EQ(r.erros.rfind("revolucao_final: ", 0), 0u) << r.erros;
+    EXPECT_NE(r.erros.find(GetParam().mensagem), std::string::npos) << r.erros;
+    EXPECT_EQ(r.erros.find("freeglut"), std::string::npos) << "it tried to open a window: " << r.erros;
+    EXPECT_EQ(r.saida, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, ViewerRefusals, testing::ValuesIn(recusas), [](const testing::TestParamInfo<CasoRecusa>& i) {
+    std::string n;
+    for (const char* p = i.param.nome; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+// A truncated cone (x = 1 + 3t, y = 3t), given with spaces as a page link may have them: its
+// report (from the builder), its vertices drawn where the closed forms put them and not where
+// the viewer's own profile's are, and its mean curvature map: H = -1/(2 sqrt(2) x) is smallest
+// (red) at the narrow end and largest (blue) at the wide one.
+TEST(ViewerOptions, AGivenProfileIsTheOneReportedAndShown)
+{
+    const float cone[4][3] = {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}};
+    auto construida = std::make_unique<Superficie>();
+    constroi_superficie(cone, *construida);
+    auto fechada = std::make_unique<Superficie>();
+    preenche_fechada(cone, *fechada);
+
+    OpcoesSessao opcoes;
+    opcoes.argumentos = {"--pontos", " 1, 0, 2,1, 3,2 ,4,3 "};
+    std::unique_ptr<Sessao> v;
+    ASSERT_NO_THROW(v = std::make_unique<Sessao>(programa(), opcoes));
+    EXPECT_EQ(v->saida_ate_primeiro_quadro(), texto_relatorio(*construida));
+    EXPECT_NE(v->saida_ate_primeiro_quadro(), relatorio_esperado());
+
+    const Imagem cinza = v->teclas("", 'n');
+    EXPECT_GE(fracao_desenhada(cinza, *fechada, Camera{}), 0.99);
+    // Its top rim is at y = 2.9; the viewer's own profile would reach y = 3.987.
+    int acima = 0;
+    for (int y = 0; y < cinza.altura; ++y)
+        for (int x = 0; x < cinza.largura; ++x) acima += (256 - y - 0.5) / 51.2 > 3.0 && aceso(cinza.pixel(x, y));
+    EXPECT_EQ(acima, 0) << "lit pixels above the cone's top rim";
+    espera_vetores(cinza, *fechada, 1, 1);
+
+    const Imagem m = v->teclas("", 'm');
+    EXPECT_GE(fracao_desenhada(m, *fechada, Camera{}), 0.99);
+    // The middle of the parallel from ring 4 to ring 5, which no other line crosses.
+    auto meio_do_paralelo = [&](int k, double& col, double& lin) {
+        const float* a = fechada->pts_super[4][k];
+        const float* b = fechada->pts_super[5][k];
+        const float meio[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+        Camera{}.pixel(meio, col, lin);
+    };
+    double col, lin;
+    meio_do_paralelo(0, col, lin);
+    EXPECT_TRUE(perto(m, col, lin, 1, cor({255, 0, 0}, 6))) << "the narrow end is not red";
+    meio_do_paralelo(aSteps - 1, col, lin);
+    EXPECT_TRUE(perto(m, col, lin, 1, cor({0, 0, 255}, 6))) << "the wide end is not blue";
+}
+
+}  // namespace

@@ -134,7 +134,7 @@ int avalia(const OpcoesDados& o)
             if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
             exatos = exatos_da_grade(Malha(p, *o.grade));
         } else {
-            exatos = exatos_do_visualizador(*s, p);
+            exatos = exatos_do_visualizador(*s);
         }
     }
     std::string texto;

@@ -12,6 +12,9 @@
 
 Vista vista;
 void (*pede_redesenho)() = nullptr;
+void (*desenha_cena)() = desenha_visualizador;
+
+void desenha_visualizador() { desenha_objeto(superficie, vista.tipo_obj, vista.posu, vista.posv); }
 
 void init()
 {
@@ -33,7 +36,7 @@ void display()
     glPushMatrix();
     glRotatef(vista.xRot, 1.0f, 0.0f, 0.0f);
     glRotatef(vista.yRot, 0.0f, 1.0f, 0.0f);  // about the solid's axis first
-    desenha_objeto(superficie, vista.tipo_obj, vista.posu, vista.posv);
+    desenha_cena();
     glPopMatrix();
     glFlush();  // single-buffered: no swap
 }

@@ -14,6 +14,12 @@ extern Vista vista;
 // callbacks without GLUT sets its own.
 extern void (*pede_redesenho)();
 
+// What display draws under the view's rotation. The viewer's is desenha_visualizador, the
+// store in the current mode; the web page puts its own views here (its shaded surface and
+// the lines it draws over every view), around the same call.
+extern void (*desenha_cena)();
+void desenha_visualizador();
+
 void init();                          // clear colour, then builds the surface (prints the report)
 // Clear colour, then shows `construida`, a surface the entry point has built from a profile
 // of its own (through surface/dominio.h): copied into the store, its report printed as

@@ -54,7 +54,7 @@ class Pagina {
 
   static async de(ambiente, consulta = '') {
     const page = await ambiente.browser.newPage();
-    await page.setViewport({ width: 1300, height: 1100 });
+    await page.setViewport({ width: 1300, height: 1900 });  // every panel in view, for the pointer
     const p = new Pagina(page);
     await page.goto(ambiente.endereco + consulta);
     await page.waitForSelector('body[data-pronto="1"]', { timeout: 30000 });
@@ -99,6 +99,14 @@ class Pagina {
     }
     await this.page.click('#aplicar');
     await this.quadro();
+  }
+
+  estado() { return this.page.evaluate(() => JSON.parse(Module.ccall('revolucao_estado', 'string', [], []))); }
+
+  // The canvas's top-left corner on the page, and client pixels per canvas pixel.
+  async canto() {
+    const r = await this.page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x, b.y, b.width / c.width]; });
+    return r;
   }
 
   endereco() { return this.page.url(); }
@@ -169,13 +177,13 @@ function faixas(P) {
 }
 const FIXO = [[0, 0], [6, 0], [-1, 4], [3, 4]];
 
-// Where the 512 x 512 view puts a model point: turned by yRot about Y, then xRot about X,
-// 51.2 pixels a unit about the centre.
-function pixelDe(p, xRot = 0, yRot = 0) {
+// Where the 512 x 512 view puts a model point: moved down by the page's centre height,
+// turned by yRot about Y, then xRot about X, 51.2 x zoom pixels a unit about the canvas centre.
+function pixelDe(p, xRot = 0, yRot = 0, zoom = 1, centro = 0) {
   const b = yRot * Math.PI / 180, a = xRot * Math.PI / 180;
   const x = Math.cos(b) * p[0] + Math.sin(b) * p[2], z = -Math.sin(b) * p[0] + Math.cos(b) * p[2];
-  const y = Math.cos(a) * p[1] - Math.sin(a) * z;
-  return [256 + x * 51.2, 256 - y * 51.2];
+  const y = Math.cos(a) * (p[1] - centro) - Math.sin(a) * z;
+  return [256 + x * 51.2 * zoom, 256 - y * 51.2 * zoom];
 }
 
 module.exports = { abre, Pagina, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };

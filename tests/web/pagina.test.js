@@ -161,9 +161,16 @@ describe('profiles', () => {
       assert.equal(Math.abs(Number(s.K)), 0);
       assert.equal(s.H, '-0.250000');
     }
-    await p.teclas('m');
-    assert.equal(await p.texto('#legenda-menor'), '-0.25');
-    assert.equal(await p.texto('#legenda-maior'), '-0.25');
+    // a constant quantity: one colour, the one drawn, and its value
+    for (const [tecla, valor] of [['m', 'constant: -0.25'], ['g', 'constant: 0']]) {
+      await p.teclas(tecla);
+      assert.equal(await p.texto('#legenda-constante'), valor);
+      assert.equal(await p.page.$('#barra'), null);
+      const amostra = (await p.page.$eval('#legenda-constante .amostra', (e) => getComputedStyle(e).backgroundColor)).match(/\d+/g).map(Number);
+      const img = await p.imagem();
+      const v = a.vertice([[2, 0], [2, 1], [2, 2], [2, 3]], 0, 15);
+      assert.ok(a.perto(img, ...a.pixelDe(v.ponto), 1, (c) => a.distancia(c, amostra) <= 2), `${tecla}: the surface is not drawn in ${amostra}`);
+    }
     assert.match(await p.texto('#relatorio'), /^ponto0 = \( 2\.000000 , 0\.000000 , 0\.000000 \)\nGaussiana = -?0\.000000\nMedia = -0\.250000\n/);
     await p.fecha();
   });
@@ -247,7 +254,7 @@ describe('the profile drawing, exactly', () => {
 
   it('drops a dragged point on the model point under the pointer', async () => {
     const p = await a.Pagina.de(ambiente);
-    for (const [ponto, alvo] of [[3, [4, 5]], [1, [5.5, -0.25]]]) {
+    for (const [ponto, alvo] of [[3, [4, 5]], [2, [-0.5, 3.5]]]) {
       const centro = await p.page.$eval(`circle[data-ponto="${ponto}"]`, (c) => { const r = c.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
       const destino = await telaDe(p, alvo, a.FIXO);
       await p.page.mouse.move(...centro);

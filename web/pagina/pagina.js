@@ -1,6 +1,7 @@
-// The page around the program: keys to the canvas only when it has focus, the report, the
-// legend of the current mode, the selected vertex's values, and the profile editor with its
-// link. Every number comes from the program; this file only shows it.
+// The page around the program: keys to the canvas only when it has focus, the mouse and
+// touch on the canvas, buttons for every key, the report, the legend of the current mode, the
+// selected vertex's values, the profile editor, and the address that keeps every setting.
+// Every number comes from the program; this file only shows it and passes settings on.
 'use strict';
 
 const canvas = document.getElementById('canvas');
@@ -15,8 +16,8 @@ for (const tipo of ['keydown', 'keyup', 'keypress']) {
     if (document.activeElement !== canvas) e.stopImmediatePropagation();
   }, true);
 }
-canvas.addEventListener('click', () => canvas.focus());
-canvas.addEventListener('keydown', () => { if (pronto) atualiza(); });
+// The panels and the address follow a key once GLUT has applied it.
+canvas.addEventListener('keydown', () => { if (pronto) requestAnimationFrame(() => atualiza()); });
 
 function chama(nome, tipos, args) {
   return Module.ccall(nome, 'string', tipos || [], args || []);
@@ -36,9 +37,85 @@ function el(tag, atributos, ...filhos) {
   return e;
 }
 
+// ---- The legend and the probe ----
+
 function mostraLegenda(s) {
   const painel = document.getElementById('legenda');
   painel.replaceChildren();
+  const l = JSON.parse(chama('revolucao_legenda'));
+  if (ajustes.vista === 'superficie') mostraLegendaSombreada(painel, s, l);
+  else mostraLegendaArame(painel, s);
+  mostraLinhas(painel, s, l);
+}
+
+const NOMES = {
+  K: 'Gaussian curvature K (1/units²)', H: 'Mean curvature H (1/units)',
+  k1: 'Larger principal curvature k1 (1/units)', k2: 'Smaller principal curvature k2 (1/units)',
+};
+const NOTAS_MAPA = {
+  rampa: 'The viewer\'s ramp: red the low end, green the middle of the range, blue the high end.',
+  divergente: 'Cool to warm: negative blue, zero the neutral grey, positive red, both sides scaled by the larger magnitude.',
+  viridis: 'viridis: dark purple the low end, yellow the high end.',
+};
+
+function mostraLegendaSombreada(painel, s, l) {
+  painel.append(el('h2', {}, NOMES[ajustes.quantidade] + ', shaded'));
+  const [menor, maior] = l.intervalo;
+  if (menor === maior) {
+    painel.append(el('div', { class: 'chave', id: 'legenda-constante' },
+      el('span', { class: 'amostra grande', style: 'background:' + rgb(l.mapa[5]) }), 'constant: ' + f4(menor)));
+    return;
+  }
+  const paradas = l.mapa.map((c, i) => rgb(c) + ' ' + (10 * i) + '%').join(',');
+  const barra = el('div', { class: 'barra', id: 'barra', style: `background:linear-gradient(to right,${paradas})` });
+  const diverge = ajustes.mapa === 'divergente';
+  const m = Math.max(Math.abs(menor), Math.abs(maior));
+  const [a, b] = diverge ? [-m, m] : [menor, maior];  // the ends of the colour scale
+  const recorte = ajustes.faixa === 'p2-98';
+  const rotulos = [[0, a, 'inicio', 'menor', recorte ? '≤ ' : ''], [50, (a + b) / 2, '', 'meio', ''], [100, b, 'fim', 'maior', recorte ? '≥ ' : '']];
+  for (const [pos, valor, classe, id, sinal] of rotulos)
+    barra.append(el('span', { class: 'rotulo ' + classe, id: 'legenda-' + id, style: 'left:' + pos + '%' }, sinal + f4(valor)));
+  if (a < 0 && 0 < b) {
+    const f = (0 - a) / (b - a);
+    barra.append(el('div', { class: 'zero', id: 'legenda-zero', 'data-fracao': String(f), style: 'left:' + (100 * f) + '%' },
+      el('span', {}, '0')));
+  }
+  painel.append(barra);
+  // the histogram spans the range of the data's colours, menor..maior
+  const h = el('div', { id: 'histograma', 'aria-label': 'histogram of the shown quantity, weighted by area' });
+  const alto = Math.max(...l.histograma);
+  const esquerda = diverge ? 100 * (menor - a) / (b - a) : 0, largura = diverge ? 100 * (maior - menor) / (b - a) : 100;
+  h.style.marginLeft = esquerda + '%';
+  h.style.width = largura + '%';
+  for (const x of l.histograma) h.append(el('div', { style: 'height:' + (alto > 0 ? 100 * x / alto : 0) + '%', title: (100 * x).toFixed(2) + ' % of the area' }));
+  painel.append(h);
+  painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ' + ajustes.faixa +
+    (recorte ? ': the 2nd to the 98th percentile of the area; values beyond take the end colours' : '') +
+    '. Under the bar, the histogram of the quantity over ' + f4(menor) + '..' + f4(maior) + ', weighted by area. ' +
+    l.triangulos + ' triangles.'));
+}
+
+// The lines drawn over the views, each with its t and what it is.
+function mostraLinhas(painel, s, l) {
+  const itens = [];
+  const linha = (cor, texto, dados) => itens.push(el('li', dados || {}, el('span', { class: 'amostra', style: 'background:' + rgb(cor) }), texto));
+  if (ajustes.zeros === '1') {
+    for (const [nivel, qual, cor, nome] of [[l.zerosK, 'K', s.cores.zeroK, 'parabolic: K = 0'], [l.zerosH, 'H', s.cores.zeroH, 'H = 0']]) {
+      if (nivel.constante) linha(cor, `${qual} = 0 everywhere: no line`, { 'data-zero': qual });
+      else if (nivel.t.length === 0) linha(cor, `${qual} is never 0`, { 'data-zero': qual });
+      for (const t of nivel.t) linha(cor, `${nome} at t = ${t.toFixed(12)}`, { 'data-zero': qual, 'data-t': String(t) });
+    }
+  }
+  for (const [nivel, ts] of l.contornos)
+    for (const t of ts) linha(s.cores.contorno, `${ajustes.quantidade} = ${f4(nivel)} at t = ${t.toFixed(12)}`, { 'data-contorno': String(nivel), 'data-t': String(t) });
+  if (ajustes.direcoes === '1') {
+    linha(s.cores.d1, 'd1: direction of k1, the larger principal curvature', { 'data-direcao': '1' });
+    linha(s.cores.d2, 'd2: direction of k2, the smaller', { 'data-direcao': '2' });
+  }
+  if (itens.length) painel.append(el('ul', { class: 'linhas-legenda', id: 'legenda-linhas' }, ...itens));
+}
+
+function mostraLegendaArame(painel, s) {
   if (s.modo === 'n') {
     painel.append(el('h2', {}, 'Grey wireframe and the local frame'));
     const linhas = [
@@ -53,6 +130,12 @@ function mostraLegenda(s) {
   const gauss = s.modo === 'g';
   const [menor, maior] = gauss ? s.faixaK : s.faixaH;
   painel.append(el('h2', {}, gauss ? 'Gaussian curvature K (1/units²)' : 'Mean curvature H (1/units)'));
+  if (menor === maior) {
+    // The program draws a zero range all in the ramp's middle colour.
+    painel.append(el('div', { class: 'chave', id: 'legenda-constante' },
+      el('span', { class: 'amostra grande', style: 'background:' + rgb(s.cores.meio) }), 'constant: ' + f4(menor)));
+    return;
+  }
   const barra = el('div', { class: 'barra', id: 'barra',
     style: `background:linear-gradient(to right,${rgb(s.cores.menor)},${rgb(s.cores.meio)},${rgb(s.cores.maior)})` });
   const rotulos = [[0, menor, 'inicio', 'menor'], [50, (menor + maior) / 2, '', 'meio'], [100, maior, 'fim', 'maior']];
@@ -84,19 +167,193 @@ function mostraSonda(s) {
   const t = el('table', { id: 'sonda-valores' });
   for (const [nome, valor] of linhas) t.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(t);
+  painel.append(el('h2', { class: 'segundo' }, 'Picked point'));
+  if (!escolhido) {
+    painel.append(el('p', { class: 'nota', id: 'sonda-vazia' }, escolhaFalhou ? 'No surface under the pointer.' :
+      'Click the surface to pick a point: the exact values there.'));
+    return;
+  }
+  const g9 = (x) => Number(x.toPrecision(9)).toString();
+  const v9 = (v) => '(' + v.map(g9).join(', ') + ')';
+  const p = escolhido;
+  const tabela = el('table', { id: 'sonda-ponto' });
+  for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position)], ['normal', v9(p.normal)],
+    ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K)], ['H', g9(p.H)], ['k1', g9(p.k1)], ['k2', g9(p.k2)]])
+    tabela.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
+  painel.append(tabela);
+}
+let escolhido = null;     // the picked point's analysis, or none
+let escolhaFalhou = false;
+
+function escolhe(x, y) {
+  const r = chama('revolucao_escolhe', ['number', 'number'], [x, y]);
+  escolhido = r ? JSON.parse(r) : null;
+  escolhaFalhou = !r;
+  agendaAtualizacao();
 }
 
+// Everything shown follows the program's state; the address follows too.
 function atualiza() {
   const s = estado();
   mostraLegenda(s);
   mostraSonda(s);
+  guardaNoEndereco(s);
   return s;
 }
 
-// The editor: eight fields, the drawing, the link.
+// ---- The view: mouse, touch, wheel, buttons ----
+
+const GRAUS_POR_PIXEL = 0.5;  // of the canvas's own 512 pixels, as many degrees as keys give
+const ZOOM = { menor: 0.01, maior: 100 };
+const ponteiros = new Map();  // pointerId -> last [x, y], client pixels
+let moveu = false;            // since the first pointer went down
+
+function defineVista(xRot, yRot, zoom, centro) {
+  zoom = Math.min(ZOOM.maior, Math.max(ZOOM.menor, zoom));
+  Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
+  agendaAtualizacao();
+}
+
+let atualizacaoAgendada = false;
+function agendaAtualizacao() {
+  if (atualizacaoAgendada) return;
+  atualizacaoAgendada = true;
+  requestAnimationFrame(() => { atualizacaoAgendada = false; atualiza(); });
+}
+
+function zoomPor(fator) {
+  const s = estado();
+  defineVista(s.xRot, s.yRot, s.zoom * fator, s.centro);
+}
+
+canvas.addEventListener('pointerdown', (e) => {
+  canvas.focus();
+  canvas.setPointerCapture(e.pointerId);
+  if (ponteiros.size === 0) moveu = false;
+  ponteiros.set(e.pointerId, [e.clientX, e.clientY]);
+});
+canvas.addEventListener('pointermove', (e) => {
+  const antes = ponteiros.get(e.pointerId);
+  if (!antes || !pronto) return;
+  const agora = [e.clientX, e.clientY];
+  const porPixel = canvas.width / canvas.getBoundingClientRect().width;  // shown scaled on a small screen
+  if (ponteiros.size === 1) {
+    const [dx, dy] = [(agora[0] - antes[0]) * porPixel, (agora[1] - antes[1]) * porPixel];
+    if (Math.abs(dx) + Math.abs(dy) > 0) moveu = true;  // any turn: not a click
+    const s = estado();
+    // right turns the front to the right (about the axis), down turns it down (about X)
+    defineVista(s.xRot + GRAUS_POR_PIXEL * dy, s.yRot + GRAUS_POR_PIXEL * dx, s.zoom, s.centro);
+  } else if (ponteiros.size === 2) {
+    const outro = [...ponteiros.entries()].find(([id]) => id !== e.pointerId)[1];
+    const d0 = Math.hypot(antes[0] - outro[0], antes[1] - outro[1]);
+    const d1 = Math.hypot(agora[0] - outro[0], agora[1] - outro[1]);
+    moveu = true;
+    if (d0 > 0 && d1 > 0) zoomPor(d1 / d0);
+  }
+  ponteiros.set(e.pointerId, agora);
+});
+canvas.addEventListener('pointerup', (e) => {
+  const so = ponteiros.size === 1 && ponteiros.has(e.pointerId);
+  ponteiros.delete(e.pointerId);
+  if (so && !moveu && pronto) {
+    // a click: the canvas's own pixel under the pointer (it may be shown scaled)
+    const r = canvas.getBoundingClientRect();
+    escolhe((e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height);
+  }
+});
+canvas.addEventListener('pointercancel', (e) => { ponteiros.delete(e.pointerId); });
+canvas.addEventListener('wheel', (e) => {
+  e.preventDefault();
+  if (!pronto) return;
+  const linhas = e.deltaMode === 1 ? 16 : e.deltaMode === 2 ? 400 : 1;  // to pixels
+  zoomPor(Math.exp(-0.002 * e.deltaY * linhas));
+}, { passive: false });
+
+document.getElementById('botoes').addEventListener('click', (e) => {
+  const botao = e.target.closest('button');
+  if (!botao || !pronto) return;
+  if (botao.dataset.tecla) {
+    Module.ccall('revolucao_tecla', null, ['number'], [botao.dataset.tecla.charCodeAt(0)]);
+    agendaAtualizacao();
+  } else if (botao.id === 'enquadra') {
+    Module.ccall('revolucao_enquadra', null, [], []);
+    agendaAtualizacao();
+  } else if (botao.id === 'aproxima') {
+    zoomPor(1.25);
+  } else if (botao.id === 'afasta') {
+    zoomPor(0.8);
+  }
+  canvas.focus();  // so the next key is the program's
+});
+
+// ---- The page's settings: view, grid, colours, lines ----
+
+const OPCOES = {
+  vista: ['arame', 'superficie'], quantidade: ['K', 'H', 'k1', 'k2'], mapa: ['rampa', 'divergente', 'viridis'],
+  faixa: ['dados', 'simetrica', 'p2-98'],
+};
+const PADROES = { vista: 'arame', resolucao: '144,120', quantidade: 'K', mapa: 'rampa', faixa: 'dados', zeros: '0', contornos: '0', direcoes: '0' };
+const ajustes = { ...PADROES };
+
+// A setting's text checked: the value kept, or why it is refused.
+function confere(nome, texto) {
+  if (OPCOES[nome]) return OPCOES[nome].includes(texto) ? { valor: texto } : { erro: `${nome} must be ${OPCOES[nome].join(', ')}` };
+  if (nome === 'resolucao') {
+    const m = /^\s*(\d{1,4})\s*,\s*(\d{1,4})\s*$/.exec(texto);
+    if (!m || +m[1] < 3 || +m[1] > 720 || +m[2] < 1 || +m[2] > 600) return { erro: 'resolucao must be rings,samples with 3..720 rings and 1..600 samples' };
+    return { valor: +m[1] + ',' + +m[2] };
+  }
+  if (nome === 'contornos') return /^\d{1,2}$/.test(texto) && +texto <= 50 ? { valor: String(+texto) } : { erro: 'contornos must be a whole number from 0 to 50' };
+  return texto === '0' || texto === '1' ? { valor: texto } : { erro: `${nome} must be 0 or 1` };
+}
+
+function enviaAjustes() {
+  const [aneis, passos] = ajustes.resolucao.split(',').map(Number);
+  Module.ccall('revolucao_define_ajustes', null, Array(9).fill('number'), [ajustes.vista === 'superficie' ? 1 : 0, aneis, passos,
+    OPCOES.quantidade.indexOf(ajustes.quantidade), OPCOES.mapa.indexOf(ajustes.mapa), OPCOES.faixa.indexOf(ajustes.faixa),
+    +ajustes.zeros, +ajustes.contornos, +ajustes.direcoes]);
+}
+
+function mostraAjustes() {
+  for (const nome of ['vista', 'resolucao', 'quantidade', 'mapa', 'faixa', 'contornos']) document.getElementById(nome).value = ajustes[nome];
+  for (const nome of ['zeros', 'direcoes']) document.getElementById(nome).checked = ajustes[nome] === '1';
+}
+
+document.getElementById('formulario-ajustes').addEventListener('change', (e) => {
+  const nome = e.target.id;
+  if (!(nome in PADROES) || !pronto) return;
+  const texto = e.target.type === 'checkbox' ? (e.target.checked ? '1' : '0') : e.target.value;
+  const r = confere(nome, texto);
+  const aviso = document.getElementById('avisos');
+  if (r.erro) {
+    aviso.textContent = r.erro + '; kept ' + ajustes[nome] + '.';
+    aviso.hidden = false;
+  } else {
+    ajustes[nome] = r.valor;
+    aviso.hidden = true;
+    enviaAjustes();
+  }
+  mostraAjustes();
+  agendaAtualizacao();
+});
+document.getElementById('formulario-ajustes').addEventListener('submit', (e) => e.preventDefault());
+
+// ---- The editor: eight fields, the drawing, presets, undo ----
+
 const formulario = document.getElementById('pontos');
 const campos = ['x0', 'y0', 'x1', 'y1', 'x2', 'y2', 'x3', 'y3'].map((n) => formulario.elements[n]);
 const mensagem = document.getElementById('mensagem');
+const PREDEFINIDOS = [
+  ['viewer', 'the viewer\'s profile', null],
+  ['cilindro', 'cylinder, radius 2', [2, 0, 2, 1, 2, 2, 2, 3]],
+  ['cone', 'cone (truncated)', [1, 0, 2, 1, 3, 2, 4, 3]],
+  ['paraboloide', 'paraboloid y = r²/3', [0, 0, 1, 0, 2, 1, 3, 3]],
+  ['cintura', 'a waist', [2, 0, 0.5, 1, 0.5, 2, 2, 3]],
+  ['esfera', 'a near sphere, radius 2', [0, -2, 2.6667, -2, 2.6667, 2, 0.05, 2]],
+];
+const desfazer = [];  // profiles shown before, the latest last; at most 20
+let mostrado = null;  // the profile shown, eight numbers, and its name
+let nomeMostrado = 'the viewer\'s profile';
 
 function diz(texto, erro) {
   mensagem.textContent = texto;
@@ -104,7 +361,7 @@ function diz(texto, erro) {
 }
 
 function preencheCampos(p) {
-  campos.forEach((c, i) => { c.value = Number(p[i].toPrecision(9)).toString(); });
+  campos.forEach((c, i) => { c.value = textoFloat(p[i]); });
   desenhaPerfil(p);
 }
 
@@ -128,6 +385,7 @@ function bezier(p, t) {
 
 let arrastando = -1;
 let escala = null;  // model -> drawing
+let vivo = null;    // the dragged profile waiting for the next frame
 
 function desenhaPerfil(p) {
   const svg = document.getElementById('desenho');
@@ -160,14 +418,29 @@ function desenhaPerfil(p) {
     // Client pixels to the drawing's own units through its transform (border, padding and
     // any scaling on screen included), then to the model.
     const d = new DOMPoint(e.clientX, e.clientY).matrixTransform(svg.getScreenCTM().inverse());
-    const q = leCampos().p || p;
+    const q = leCampos().p || [...mostrado];
     q[2 * arrastando] = escala.x + (d.x - 10) / escala.k;
     q[2 * arrastando + 1] = escala.y + (250 - d.y) / escala.k;
     campos[2 * arrastando].value = Number(q[2 * arrastando].toPrecision(4)).toString();
     campos[2 * arrastando + 1].value = Number(q[2 * arrastando + 1].toPrecision(4)).toString();
     desenhaPerfil(q);
+    // The surface follows, at most once a frame.
+    if (vivo === null) requestAnimationFrame(aplicaVivo);
+    vivo = leCampos().p;
   };
-  svg.onpointerup = () => { arrastando = -1; const q = leCampos().p; if (q) desenhaPerfil(q); };
+  svg.onpointerup = () => {
+    if (arrastando < 0) return;
+    arrastando = -1;
+    if (vivo !== null) aplicaVivo();
+    if (inicioDoArrasto && diferem(inicioDoArrasto.p, mostrado)) guardaParaDesfazer(inicioDoArrasto);
+    const q = leCampos().p;
+    if (!q || diferem(q, mostrado)) {
+      preencheCampos(mostrado);
+      diz('The builder refuses the profile where the point was dropped; the fields show the profile shown again.', true);
+    } else {
+      desenhaPerfil(mostrado);
+    }
+  };
 }
 
 // Builds the profile `p` (eight finite numbers); "" when built, else the refusal.
@@ -175,7 +448,42 @@ function aplica(p) {
   return chama('revolucao_aplica_perfil', Array(8).fill('number'), p);
 }
 
-function mostraRelatorio(texto) { document.getElementById('relatorio').textContent = texto; }
+// A profile newly shown: the report, the panels, the link; the one before it can be undone.
+const diferem = (p, q) => p.some((x, i) => Math.fround(x) !== Math.fround(q[i]));
+function guardaParaDesfazer(anterior) {
+  desfazer.push(anterior);
+  if (desfazer.length > 20) desfazer.shift();
+  document.getElementById('desfaz').disabled = false;
+}
+
+function mostra(p, nome, anterior) {
+  if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
+  mostrado = estado().pontos;
+  nomeMostrado = nome;
+  escolhido = null;  // the program drops the marker with the profile it was on
+  escolhaFalhou = false;
+  mostraRelatorio(chama('revolucao_relatorio'));
+  atualiza();
+  document.getElementById('desfaz').disabled = desfazer.length === 0;
+}
+
+function aplicaVivo() {
+  const q = vivo;
+  vivo = null;
+  if (!q) return;
+  const recusa = aplica(q);
+  if (recusa) return diz('Not shown: ' + recusa + '.', true);
+  mostra(q, 'the profile dragged in the drawing', null);
+  diz('Shown as it is dragged.', false);
+}
+let inicioDoArrasto = null;  // the profile shown when the drag began: one undo step for it all
+document.getElementById('desenho').addEventListener('pointerdown', () => { inicioDoArrasto = { p: mostrado, nome: nomeMostrado }; });
+
+function mostraRelatorio(texto) {
+  document.getElementById('relatorio').textContent = texto;
+  document.getElementById('relatorio-perfil').textContent =
+    nomeMostrado + ': P0..P3 = ' + (mostrado || []).map(textoFloat).join(', ');
+}
 
 // The shortest decimal that reads back as the same float: at most 9 significant digits.
 function textoFloat(x) {
@@ -184,37 +492,89 @@ function textoFloat(x) {
   return Number(f.toPrecision(9)).toString();
 }
 
-function guardaNoEndereco(p) {
-  const url = new URL(window.location.href);
-  if (p) url.searchParams.set('pontos', p.map(textoFloat).join(','));
-  else url.searchParams.delete('pontos');
-  window.history.replaceState(null, '', url);
-}
-
 formulario.addEventListener('submit', (e) => {
   e.preventDefault();
   const lido = leCampos();
-  if (lido.erro) return diz(lido.erro + '; the surface shown is unchanged.', true);
+  canvas.focus();  // the next key is the program's
+  if (lido.erro) {
+    preencheCampos(mostrado);
+    return diz(lido.erro + '; the surface shown is unchanged, and so are the fields again.', true);
+  }
+  const anterior = { p: mostrado, nome: nomeMostrado };
   const recusa = aplica(lido.p);
-  if (recusa) return diz('Not applied: ' + recusa + '. The surface shown is unchanged.', true);
-  guardaNoEndereco(lido.p);
-  mostraRelatorio(chama('revolucao_relatorio'));
+  if (recusa) {
+    preencheCampos(mostrado);
+    return diz('Not applied: ' + recusa + '. The surface shown is unchanged, and so are the fields again.', true);
+  }
+  mostra(lido.p, 'the profile applied', anterior);
   preencheCampos(lido.p);
-  atualiza();
   diz('Applied.', false);
 });
 
-document.getElementById('repor').addEventListener('click', () => {
+function repoe() {
+  const anterior = { p: mostrado, nome: nomeMostrado };
   Module.ccall('revolucao_repoe', null, [], []);
-  guardaNoEndereco(null);
-  mostraRelatorio(chama('revolucao_relatorio'));
-  preencheCampos(atualiza().pontos);
+  mostra(estado().pontos, 'the viewer\'s profile', anterior);
+  preencheCampos(mostrado);
+}
+
+document.getElementById('repor').addEventListener('click', () => {
+  repoe();
+  canvas.focus();
   diz('Back to the viewer\'s own profile.', false);
 });
 
+const predefinidos = document.getElementById('predefinidos');
+for (const [id, nome] of PREDEFINIDOS) predefinidos.append(el('option', { value: id }, nome));
+predefinidos.addEventListener('change', () => {
+  const [, nome, p] = PREDEFINIDOS.find(([id]) => id === predefinidos.value);
+  canvas.focus();
+  if (!p) {
+    repoe();
+    return diz('Back to the viewer\'s own profile.', false);
+  }
+  const anterior = { p: mostrado, nome: nomeMostrado };
+  const recusa = aplica(p);
+  if (recusa) return diz('Not applied: ' + recusa + '.', true);
+  mostra(p, nome, anterior);
+  preencheCampos(mostrado);
+  diz('Showing ' + nome + '.', false);
+});
+
+document.getElementById('desfaz').addEventListener('click', () => {
+  const volta = desfazer.pop();
+  canvas.focus();
+  if (!volta) return;
+  if (aplica(volta.p)) return diz('Cannot undo.', true);  // every profile stored was built once
+  mostra(volta.p, volta.nome, null);
+  preencheCampos(mostrado);
+  diz('Undone: showing ' + volta.nome + ' again.', false);
+});
+
+// ---- The address: every setting ----
+
+const VIEWER = [0, 0, 6, 0, -1, 4, 3, 4];
+function guardaNoEndereco(s) {
+  const url = new URL(window.location.href);
+  const p = s.pontos;
+  const define = (nome, valor, padrao) => {
+    if (valor === padrao) url.searchParams.delete(nome);
+    else url.searchParams.set(nome, valor);
+  };
+  define('pontos', p.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i])) ? null : p.map(textoFloat).join(','), null);
+  define('x', textoFloat(s.xRot), '0');
+  define('y', textoFloat(s.yRot), '0');
+  define('zoom', String(Number(s.zoom.toPrecision(6))), '1');
+  define('centro', String(Number(s.centro.toPrecision(6))), '0');
+  define('modo', s.modo, 'n');
+  for (const nome of Object.keys(PADROES)) define(nome, ajustes[nome], PADROES[nome]);
+  define('sonda', escolhido ? [escolhido.t, escolhido.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
+  if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+}
+
 // ?pontos=x0,y0,x1,y1,x2,y2,x3,y3 opens that profile.
-function perfilDoEndereco() {
-  const texto = new URLSearchParams(window.location.search).get('pontos');
+function perfilDoEndereco(parametros) {
+  const texto = parametros.get('pontos');
   if (texto === null) return;
   const lido = chama('revolucao_le_pontos', ['string'], [texto]);
   if (!lido)
@@ -223,9 +583,54 @@ function perfilDoEndereco() {
   const p = JSON.parse(lido);
   const recusa = aplica(p);
   if (recusa) return diz('The link\'s profile was refused: ' + recusa + '. Showing the viewer\'s own profile.', true);
-  mostraRelatorio(chama('revolucao_relatorio'));
-  preencheCampos(p);
+  mostrado = estado().pontos;
+  nomeMostrado = 'the profile of the link';
   diz('Opened the profile of the link.', false);
+}
+
+// The view's settings of the address; a refused one is named and its default used.
+function vistaDoEndereco(parametros) {
+  const avisos = [];
+  const numero = (nome, padrao, aceito, regra) => {
+    const texto = parametros.get(nome);
+    if (texto === null) return padrao;
+    const x = Number(texto);
+    if (NUMERO.test(texto.trim()) && Number.isFinite(x) && aceito(x)) return x;
+    avisos.push(`${nome} must be ${regra}, not "${texto}": using ${padrao}`);
+    return padrao;
+  };
+  const xRot = numero('x', 0, () => true, 'a number of degrees');
+  const yRot = numero('y', 0, () => true, 'a number of degrees');
+  const zoom = numero('zoom', 1, (z) => z >= ZOOM.menor && z <= ZOOM.maior, `a number from ${ZOOM.menor} to ${ZOOM.maior}`);
+  const centro = numero('centro', 0, (c) => Math.abs(c) <= 1e6, 'a height from -1e6 to 1e6');
+  const modo = parametros.get('modo');
+  if (modo !== null) {
+    if (['n', 'g', 'm'].includes(modo)) Module.ccall('revolucao_tecla', null, ['number'], [modo.charCodeAt(0)]);
+    else avisos.push(`modo must be n, g or m, not "${modo}": using n`);
+  }
+  Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
+  for (const nome of Object.keys(PADROES)) {
+    const texto = parametros.get(nome);
+    if (texto === null) continue;
+    const r = confere(nome, texto);
+    if (r.erro) avisos.push(`${r.erro}, not "${texto}": using ${PADROES[nome]}`);
+    else ajustes[nome] = r.valor;
+  }
+  enviaAjustes();
+  mostraAjustes();
+  const sonda = parametros.get('sonda');
+  if (sonda !== null) {
+    const m = /^([^,]+),([^,]+)$/.exec(sonda);
+    const tt = m && [m[1], m[2]].every((x) => NUMERO.test(x.trim())) ? [Number(m[1]), Number(m[2])] : null;
+    if (tt && tt[0] >= 0 && tt[0] <= 1 && Number.isFinite(tt[1])) {
+      escolhido = JSON.parse(chama('revolucao_marca_em', ['number', 'number'], tt));
+    } else {
+      avisos.push(`sonda must be t,theta with t in 0..1, not "${sonda}": no point picked`);
+    }
+  }
+  const aviso = document.getElementById('avisos');
+  aviso.textContent = avisos.length ? 'In the link: ' + avisos.join('; ') + '.' : '';
+  aviso.hidden = avisos.length === 0;
 }
 
 var Module = {
@@ -241,9 +646,12 @@ var Module = {
   postRun: [() => {
     pronto = true;
     document.getElementById('carregando').hidden = true;
-    mostraRelatorio(relatorioInicial.join('\n') + '\n');
-    preencheCampos(estado().pontos);  // the program's own, until a link says otherwise
-    perfilDoEndereco();
+    mostrado = estado().pontos;  // the program's own, until a link says otherwise
+    const parametros = new URLSearchParams(window.location.search);
+    perfilDoEndereco(parametros);
+    vistaDoEndereco(parametros);
+    mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));
+    preencheCampos(mostrado);
     atualiza();
     canvas.focus();
     document.body.dataset.pronto = '1';

@@ -1,6 +1,5 @@
 #include "exporter/exportacao.h"
 
-#include <algorithm>
 #include <variant>
 
 #include "exporter/esteira.h"
@@ -23,9 +22,9 @@ std::optional<std::string> grava(const std::string& caminho, F&& escreve)
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
                                             Formato formato, Qualidade qualidade)
 {
-    // Even a small file is formatted sooner on a few cores than the time its syncs take.
-    const int linhas = std::min(linhas_de_formatacao(), 4);
-    return grava(caminho, [&](const EscreveBloco& e) { return escreve_superficie_em_paralelo(s, pontos, formato, qualidade, e, linhas); });
+    // One thread: a file this small is formatted in well under a millisecond, and hand-overs
+    // between threads on a busy machine would cost more than they save.
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_superficie(s, pontos, formato, qualidade, e); });
 }
 
 std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, const float pontos[4][3], Formato formato,

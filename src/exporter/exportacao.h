@@ -6,8 +6,7 @@
 
 #include "exporter/escrita.h"
 
-// The store in `formato` at `caminho` ("-": standard output), formatted by up to 4 threads;
-// what went wrong, or nothing.
+// The store in `formato` at `caminho` ("-": standard output); what went wrong, or nothing.
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
                                             Formato formato, Qualidade qualidade);
 

@@ -152,7 +152,7 @@ describe('legend', () => {
 });
 
 describe('profiles', () => {
-  it('a cylinder from a link: K is 0 everywhere and H is -1/(2R)', async () => {
+  it('a rising cylinder from a link: K is 0 everywhere and H is -1/(2R), its normal pointing away from the axis', async () => {
     const p = await a.Pagina.de(ambiente, '?pontos=2,0,2,1,2,2,2,3');
     assert.match(await p.texto('#mensagem'), /profile of the link/);
     for (const teclas of ['', 'www', 'qqqqq', 's'.repeat(10)]) {

@@ -99,7 +99,7 @@ private:
 
 }  // namespace
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil&)
+std::vector<Exato> exatos_do_visualizador(const Superficie& s)
 {
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);

@@ -216,9 +216,10 @@ std::string titulo(const float pontos[4][3])
 }
 
 const char* const SINAIS =
-    "signs: every curvature against the normal (nx, ny, nz) = tangente1 x tangente2, tangente1 along growing t and "
-    "tangente2 along growing theta; a cylinder of radius R has K = 0, H = -1/(2R), k1 = 0 along the profile and "
-    "k2 = -1/R around the axis; k1 >= k2 with unit directions d1, d2";
+    "signs: every curvature against the normal (nx, ny, nz) = tangente1 x tangente2 (tangente1 along growing t, "
+    "tangente2 along growing theta), which points away from the axis where the profile rises; a cylinder of radius R "
+    "whose profile rises has K = 0, H = -1/(2R), k1 = 0 along the profile, k2 = -1/R around the axis (one that falls: "
+    "H = +1/(2R), k1 = +1/R around, k2 = 0); k1 >= k2 with unit directions d1, d2";
 const char* const UNIDADES = "units: lengths as the control points, curvatures in 1/units (K in 1/units^2), theta in radians";
 
 const char* nome_da_qualidade(Qualidade q)
@@ -462,7 +463,7 @@ std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
 }
 
 // Writes every piece in order from one thread, handing `saida` blocks of about a MiB.
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const Saida& saida)
+std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const EscreveBloco& saida)
 {
     constexpr std::size_t BLOCO = std::size_t(1) << 20;
     const std::vector<Peca> pecas = plano(f, pontos, formato, q);
@@ -520,13 +521,13 @@ void formata_bloco(const Fonte& f, const Peca& p, int bloco, Rascunho& r, Texto&
 }
 
 std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,
-                                              Qualidade qualidade, const Saida& saida)
+                                              Qualidade qualidade, const EscreveBloco& saida)
 {
     return escreve(FonteSuperficie(s), pontos, formato, qualidade, saida);
 }
 
 std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Qualidade qualidade,
-                                         const Saida& saida)
+                                         const EscreveBloco& saida)
 {
     return escreve(FonteMalha(m), pontos, formato, qualidade, saida);
 }

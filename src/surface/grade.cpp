@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "surface/analise.h"
+
 namespace {
 
 // SplitMix64's finaliser: a well-mixed 64-bit value from any 64-bit input.
@@ -38,7 +40,16 @@ std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g)
     return std::nullopt;
 }
 
-Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1)) {}
+Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1))
+{
+    for (int i = 0; i < g.aneis; ++i) {
+        double t, theta;
+        parametros(i, 0, t, theta);
+        angulos_.push_back(theta);
+        senos_.push_back(std::sin(theta));
+        cossenos_.push_back(std::cos(theta));
+    }
+}
 
 std::int64_t Malha::primeiro(int k) const
 {
@@ -78,10 +89,24 @@ void Malha::paralelo(int k, std::vector<Vertice>& saida) const
 {
     saida.clear();
     const int n = vertices_no_paralelo(k);
+    saida.reserve(std::size_t(n));
+    const bool movido = grade_.tremor > 0 && k > 0 && k < grade_.passos;
+    if (movido) {
+        for (int i = 0; i < n; ++i) {
+            double t, theta;
+            parametros(i, k, t, theta);
+            saida.push_back({analisa_ponto(perfil_, t, theta), i, k});
+        }
+        return;
+    }
+    // A parallel in place: one profile sample and the rings' own angles, the same values
+    // analisa_ponto computes for each vertex.
+    const double t = double(k) / grade_.passos;
+    const Amostra a = avalia(perfil_, t);
+    Quadro<double> q;
     for (int i = 0; i < n; ++i) {
-        double t, theta;
-        parametros(i, k, t, theta);
-        saida.push_back({analisa_ponto(perfil_, t, theta), i, k});
+        analisa(a, senos_[i], cossenos_[i], q);
+        saida.push_back({ponto_de(q, t, angulos_[i]), i, k});
     }
 }
 
@@ -89,12 +114,16 @@ void Malha::faixa(int k, std::vector<Triangulo>& saida) const
 {
     saida.clear();
     const int n = grade_.aneis;
+    saida.reserve(std::size_t(triangulos_na_faixa(k)));
+    const std::int32_t base = std::int32_t(primeiro(k)), acima = std::int32_t(primeiro(k + 1));
+    const bool polo_aqui = polo(k), polo_acima = polo(k + 1);
     for (int i = 0; i < n; ++i) {
-        const int j = i + 1;
-        const std::int32_t a = indice(i, k), b = indice(j, k), c = indice(j, k + 1), d = indice(i, k + 1);
-        if (polo(k)) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        const std::int32_t a = polo_aqui ? base : base + i, b = polo_aqui ? base : base + j;
+        const std::int32_t c = polo_acima ? acima : acima + j, d = polo_acima ? acima : acima + i;
+        if (polo_aqui) {
             saida.push_back({a, d, c});
-        } else if (polo(k + 1)) {
+        } else if (polo_acima) {
             saida.push_back({a, d, b});
         } else if (grade_.diagonais == Diagonais::iguais || (i + k) % 2 == 0) {
             saida.push_back({a, d, c});

@@ -1,0 +1,118 @@
+#include "surface/raizes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+double valor_de(const Ponto& p, Quantidade q)
+{
+    switch (q) {
+    case Quantidade::K: return p.K;
+    case Quantidade::H: return p.H;
+    case Quantidade::k1: return p.k1;
+    case Quantidade::k2: return p.k2;
+    }
+    return p.K;
+}
+
+namespace {
+
+// Brent's method on [a, b] with f(a) and f(b) of opposite signs (R. P. Brent, Algorithms for
+// Minimization without Derivatives, 1973, ch. 4): inverse quadratic or secant steps kept
+// inside the bracket, bisection whenever they would not shrink it fast enough.
+double brent(const std::function<double(double)>& f, double a, double b, double fa, double fb, double tolerancia)
+{
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int iteracao = 0; iteracao < 200; ++iteracao) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::abs(fc) < std::abs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol = 2 * 2.220446049250313e-16 * std::abs(b) + tolerancia / 2;
+        const double m = (c - b) / 2;
+        if (std::abs(m) <= tol || fb == 0) return b;
+        if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
+            double p, q;
+            const double s = fb / fa;
+            if (a == c) {
+                p = 2 * m * s;
+                q = 1 - s;
+            } else {
+                const double qa = fa / fc, r = fb / fc;
+                p = s * (2 * m * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            else
+                p = -p;
+            if (2 * p < std::min(3 * m * q - std::abs(tol * q), std::abs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = m;
+                e = m;
+            }
+        } else {
+            d = m;
+            e = m;
+        }
+        a = b;
+        fa = fb;
+        b += std::abs(d) > tol ? d : (m > 0 ? tol : -tol);
+        fb = f(b);
+    }
+    return b;
+}
+
+}  // namespace
+
+std::vector<double> raizes(const std::function<double(double)>& f, int pedacos, double tolerancia)
+{
+    std::vector<double> r;
+    double t0 = 0, f0 = f(0);
+    if (f0 == 0) r.push_back(0);
+    for (int i = 1; i <= pedacos; ++i) {
+        const double t1 = static_cast<double>(i) / pedacos, f1 = f(t1);
+        if (f1 == 0)
+            r.push_back(t1);
+        else if (f0 != 0 && (f0 > 0) != (f1 > 0))
+            r.push_back(brent(f, t0, t1, f0, f1, tolerancia));
+        t0 = t1;
+        f0 = f1;
+    }
+    return r;
+}
+
+Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
+{
+    const auto f = [&](double t) { return valor_de(analisa_ponto(p, t, 0), q) - nivel; };
+    double desvio = 0, maior = std::abs(nivel);
+    for (int i = 0; i <= PEDACOS_RAIZES; ++i) {
+        const double v = f(static_cast<double>(i) / PEDACOS_RAIZES);
+        desvio = std::max(desvio, std::abs(v));
+        maior = std::max(maior, std::abs(v + nivel));
+    }
+    // The extent of the control points, from the power basis: P0 = (x0, y0), P3 = P0 + a + b + c.
+    const double lx = std::max({std::abs(p.x0), std::abs(p.ax + p.bx + p.cx + p.x0), std::abs(p.cx / 3 + p.x0),
+                                std::abs(p.bx / 3 + 2 * p.cx / 3 + p.x0)});
+    const double ly = std::max({std::abs(p.cy / 3), std::abs(p.by / 3 + 2 * p.cy / 3), std::abs(p.ay + p.by + p.cy)});
+    const double extensao = std::max(lx, ly);
+    const double escala = extensao > 0 ? (q == Quantidade::K ? 1 / (extensao * extensao) : 1 / extensao) : 0;
+    Nivel n;
+    if (desvio <= 1e-12 * std::max(maior, escala)) {
+        n.constante = true;
+        return n;
+    }
+    n.t = raizes(f);
+    return n;
+}

@@ -1,0 +1,36 @@
+// Where a quantity of the surface takes a value: the parallels t at which K, H, k1 or k2 (each
+// a function of t alone on a surface of revolution) equals a level, found as roots of the
+// exact analysis (surface/ponto.h), bracketed on a fine grid of t and refined by Brent's
+// method. Pure computation.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "surface/perfil.h"
+#include "surface/ponto.h"
+
+enum class Quantidade { K, H, k1, k2 };  // 1/units^2 for K, 1/units for the others
+
+double valor_de(const Ponto& p, Quantidade q);
+
+inline constexpr int PEDACOS_RAIZES = 1024;      // equal pieces of [0, 1] searched for a sign change
+inline constexpr double TOLERANCIA_RAIZ = 1e-12;  // in t
+
+// The roots of f on [0, 1], ascending: a grid point where f is exactly 0, and in every piece
+// whose ends' values have opposite signs, the root Brent's method finds to within
+// `tolerancia`. A root where f touches zero without changing sign between grid points is not
+// found; a piece holding several sign changes gives one of them. f must be finite on [0, 1].
+std::vector<double> raizes(const std::function<double(double)>& f, int pedacos = PEDACOS_RAIZES,
+                           double tolerancia = TOLERANCIA_RAIZ);
+
+struct Nivel {
+    std::vector<double> t;        // ascending parallels where the quantity equals the level
+    bool constante = false;       // the quantity equals the level on all of [0, 1] (t is empty)
+};
+
+// The parallels of profile `p` (one constroi_se_aceito accepts) where quantity `q` equals
+// `nivel`. "Constant" is judged against the quantity's own size: its largest departure from
+// the level on the grid is under 1e-12 of the larger of its largest magnitude and the scale
+// the profile's size gives it (1/L for H, k1, k2 and 1/L^2 for K, L its control points' extent).
+Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel);

@@ -1,0 +1,158 @@
+// Where a quantity takes a value: the root finder on functions with known roots, then the
+// parallels of K = 0 against the closed form (the roots of two quadratics of the Bezier) and
+// those of H = 0 and of other levels against a bisection of the test's own closed form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "comum/referencia.h"
+#include "surface/perfil.h"
+#include "surface/raizes.h"
+
+namespace {
+
+struct CasoFuncao {
+    const char* nome;
+    double (*f)(double);
+    std::vector<double> esperadas;
+};
+
+const CasoFuncao casos_funcao[] = {
+    {"TwoSimpleRoots", [](double t) { return (t - 0.3) * (t - 0.7); }, {0.3, 0.7}},
+    {"AThird", [](double t) { return t - 1.0 / 3.0; }, {1.0 / 3.0}},
+    {"OnAGridPoint", [](double t) { return t - 0.5; }, {0.5}},
+    {"AtBothEnds", [](double t) { return t * (1 - t); }, {0.0, 1.0}},
+    {"Steep", [](double t) { return std::atan(1e6 * (t - 0.123456789)); }, {0.123456789}},
+    {"ManyRoots", [](double t) { return std::sin(40 * t); },
+     {0, std::numbers::pi / 40, 2 * std::numbers::pi / 40, 3 * std::numbers::pi / 40, 4 * std::numbers::pi / 40,
+      5 * std::numbers::pi / 40, 6 * std::numbers::pi / 40, 7 * std::numbers::pi / 40, 8 * std::numbers::pi / 40,
+      9 * std::numbers::pi / 40, 10 * std::numbers::pi / 40, 11 * std::numbers::pi / 40, 12 * std::numbers::pi / 40}},
+    {"None", [](double t) { return t * t + 1; }, {}},
+    {"ATouchIsNotACrossing", [](double t) { return (t - 0.25) * (t - 0.25) + 1e-3; }, {}},
+};
+
+class Raizes : public testing::TestWithParam<CasoFuncao> {};
+
+TEST_P(Raizes, FindsEverySignChangeTo1e12)
+{
+    const auto& c = GetParam();
+    const auto r = raizes(c.f);
+    ASSERT_EQ(r.size(), c.esperadas.size());
+    for (std::size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(r[i], c.esperadas[i], 1e-12) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Funcoes, Raizes, testing::ValuesIn(casos_funcao),
+                         [](const testing::TestParamInfo<CasoFuncao>& i) { return std::string(i.param.nome); });
+
+// Roots in [0, 1] of the quadratic through (0, f0), (1/2, fm), (1, f1).
+std::vector<long double> raizes_quadratica(long double f0, long double fm, long double f1)
+{
+    const long double a = 2 * f1 - 4 * fm + 2 * f0, b = 4 * fm - f1 - 3 * f0, c = f0;
+    std::vector<long double> r;
+    if (std::abs(a) < 1e-15L) {
+        if (b != 0) r.push_back(-c / b);
+    } else if (const long double d = b * b - 4 * a * c; d >= 0) {
+        r.push_back((-b - std::sqrt(d)) / (2 * a));
+        r.push_back((-b + std::sqrt(d)) / (2 * a));
+    }
+    std::erase_if(r, [](long double t) { return t < 0 || t > 1; });
+    return r;
+}
+
+struct CasoPerfil {
+    const char* nome;
+    float P[4][3];
+};
+
+const CasoPerfil perfis[] = {
+    {"Viewer", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}},
+    {"SShaped", {{1, 0, 0}, {3, 1, 0}, {-0.5f, 2, 0}, {2, 3, 0}}},
+    {"Waist", {{2, 0, 0}, {0.5f, 1, 0}, {0.5f, 2, 0}, {2, 3, 0}}},
+    {"Bowl", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {3, 3, 0}}},
+};
+
+class ZerosDoPerfil : public testing::TestWithParam<CasoPerfil> {};
+
+// K = y' (x' y'' - x'' y') / (x |c'|^4) off the axis: zero where y' = 0 or the meridian has an
+// inflection, both quadratics in t of the Bezier.
+TEST_P(ZerosDoPerfil, GaussianZerosAreTheRootsOfTwoQuadratics)
+{
+    const auto& P = GetParam().P;
+    const auto em = [&](long double t, int qual) {
+        const Ref r = referencia(P, t);
+        return qual == 0 ? r.dy : r.dx * r.ddy - r.ddx * r.dy;
+    };
+    std::vector<long double> esperadas;
+    for (int qual = 0; qual < 2; ++qual)
+        for (long double t : raizes_quadratica(em(0, qual), em(0.5L, qual), em(1, qual)))
+            if (referencia(P, t).x != 0) esperadas.push_back(t);
+    std::sort(esperadas.begin(), esperadas.end());
+    const Nivel n = parallelos_no_nivel(perfil_de(P), Quantidade::K, 0);
+    EXPECT_FALSE(n.constante);
+    ASSERT_EQ(n.t.size(), esperadas.size());
+    for (std::size_t i = 0; i < esperadas.size(); ++i) EXPECT_NEAR(n.t[i], double(esperadas[i]), 1e-12) << i;
+}
+
+// Other levels and H = 0: each root brackets a sign change of the test's closed form within
+// 1e-12, and there are as many inside (0, 1) as the closed form's sign changes on a grid
+// finer than the search's.
+TEST_P(ZerosDoPerfil, LevelsOfHAndKBracketTheClosedFormsSignChanges)
+{
+    const auto& P = GetParam().P;
+    for (const auto& [q, fechada] : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+        const long double menor = fechada(referencia(P, 0.2L)), maior = fechada(referencia(P, 0.8L));
+        for (const long double nivel : {0.0L, menor, (menor + maior) / 2}) {
+            const auto g = [&](long double t) { return fechada(referencia(P, t)) - nivel; };
+            const Nivel n = parallelos_no_nivel(perfil_de(P), q, double(nivel));
+            for (double t : n.t) {
+                if (t == 0 || t == 1) continue;
+                const long double a = std::max(0.0L, t - 1e-12L), b = std::min(1.0L, t + 1e-12L);
+                EXPECT_TRUE(g(a) * g(b) <= 0) << "level " << double(nivel) << " at t = " << t;
+            }
+            int trocas = 0;
+            for (int i = 1; i <= 8192; ++i)
+                if ((g((i - 1) / 8192.0L) > 0) != (g(i / 8192.0L) > 0)) ++trocas;
+            const auto interiores = std::count_if(n.t.begin(), n.t.end(), [](double t) { return t > 0 && t < 1; });
+            EXPECT_EQ(static_cast<int>(interiores), trocas) << "level " << double(nivel);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Perfis, ZerosDoPerfil, testing::ValuesIn(perfis),
+                         [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
+
+struct CasoConstante {
+    const char* nome;
+    float P[4][3];
+    Quantidade q;
+    double nivel;
+    bool constante;
+};
+
+const CasoConstante constantes[] = {
+    {"CylinderK", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, Quantidade::K, 0, true},
+    {"CylinderHAtItsValue", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, Quantidade::H, -0.25, true},
+    {"CylinderHAtZero", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, Quantidade::H, 0, false},
+    {"ConeKUnevenPoints", {{1, 0, 0}, {1.25f, 0.25f, 0}, {3.5f, 2.5f, 0}, {4, 3, 0}}, Quantidade::K, 0, true},
+    {"ConeK1", {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}, Quantidade::k1, 0, true},
+    {"TinyCylinderK", {{1e-3f, 0, 0}, {1e-3f, 1e-3f, 0}, {1e-3f, 2e-3f, 0}, {1e-3f, 3e-3f, 0}}, Quantidade::K, 0, true},
+};
+
+class Constante : public testing::TestWithParam<CasoConstante> {};
+
+TEST_P(Constante, IsSaidInsteadOfRoots)
+{
+    const auto& c = GetParam();
+    const Nivel n = parallelos_no_nivel(perfil_de(c.P), c.q, c.nivel);
+    EXPECT_EQ(n.constante, c.constante);
+    EXPECT_TRUE(n.t.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Constante, testing::ValuesIn(constantes),
+                         [](const testing::TestParamInfo<CasoConstante>& i) { return std::string(i.param.nome); });
+
+}  // namespace

@@ -420,6 +420,25 @@ TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
     }
 }
 
+// The --grade mesh's own CSV (i,k first) read back: the files' 32-bit floats are all that differ.
+TEST_F(ScorerProgram, ScoresItsOwnGridExportToFloatPrecision)
+{
+    const std::vector<std::string> malha = {"--grade", "9,5", "--tremor", "0.3", "--diagonais", "alternadas"};
+    std::vector<std::string> exporta = malha, avalia = malha;
+    exporta.insert(exporta.end(), {"--csv", temporaria / "g.csv"});
+    avalia.insert(avalia.end(), {"--avalia", temporaria / "g.csv", "--json", "-"});
+    ASSERT_EQ(dados(exporta).estado, 0);
+    const auto r = dados(avalia);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const auto j = nlohmann::json::parse(r.saida);
+    EXPECT_EQ(j.size(), 4u);
+    for (const auto& [nome, g] : j.items()) {
+        EXPECT_EQ(g["n"], 9 * 5 + 1) << nome;  // one pole
+        EXPECT_EQ(g["interior"]["n"], 9 * 4) << nome;
+        EXPECT_LT(g["rel_max"].get<double>(), 1e-6) << nome;
+    }
+}
+
 TEST_F(ScorerProgram, WritesTheJsonAloneWhenItGoesToStandardOutput)
 {
     ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);

@@ -87,7 +87,7 @@ bench:
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
 convergencia:
 	@tools/dependencias.sh convergencia
-	@$(call configura,-B $(CONV) -DCMAKE_BUILD_TYPE=Release -DREVOLUCAO_CONVERGENCIA=ON)
+	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON)
 	@cmake --build $(CONV) -j $(JOBS) --target revolucao_dados jet_fitting
 	@for p in $$(which -a python3); do \
 	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \

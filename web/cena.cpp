@@ -17,6 +17,7 @@
 
 VistaPagina vista_pagina;
 AjustesPagina ajustes_pagina;
+void (*desenha_sobre)() = nullptr;
 
 namespace {
 
@@ -167,6 +168,7 @@ void sobreposicoes()
             for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
             glEnd();
         }
+    if (desenha_sobre) desenha_sobre();
     if (marca) desenha_marca(*marca);
 }
 

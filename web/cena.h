@@ -79,3 +79,8 @@ std::optional<Ponto> ponto_sob(double x, double y);
 Ponto ponto_em(double t, double theta);
 // The picked point drawn with a marker in every view, or none.
 void define_marca(std::optional<Ponto> p);
+
+// Lines another part of the page draws over every view with its own GL calls, in model units
+// under the same zoom and centre, after the page's own lines (the geodesic panel's); nothing
+// while null.
+extern void (*desenha_sobre)();

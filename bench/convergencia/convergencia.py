@@ -200,6 +200,8 @@ def desenha(resultados, hs, caminho):
             for expoente, estilo in ((1, (0, (1, 3))), (2, (0, (5, 5)))):
                 ax.loglog(hs, [meio * (h / hm) ** expoente for h in hs], color="grey", linestyle=estilo, linewidth=1,
                           label="slope %d" % expoente)
+            ax.set_xticks(hs, ["1/%d" % m for _, m in GRADES])
+            ax.minorticks_off()
             ax.set_title("%s: interior RMS error of %s" % (perfil[0], g))
             ax.grid(True, which="both", alpha=0.3)
             if l == 1:

@@ -50,7 +50,12 @@ std::optional<int> inteiro(std::string_view s)
 
 std::string na_linha(std::size_t linha, const std::string& texto) { return "line " + std::to_string(linha) + ": " + texto; }
 
-std::string citado(std::string_view s) { return "'" + std::string(s.substr(0, 40)) + (s.size() > 40 ? "...'" : "'"); }
+std::string citado(std::string_view s)
+{
+    std::string r(1, '\'');
+    r.append(s.substr(0, 40)).append(s.size() > 40 ? "...'" : "'");
+    return r;
+}
 
 std::int64_t chave(int indice, int k) { return (static_cast<std::int64_t>(indice) << 32) ^ static_cast<std::uint32_t>(k); }
 
@@ -94,16 +99,13 @@ private:
 
 }  // namespace
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
+std::vector<Exato> exatos_do_visualizador(const Superficie& s)
 {
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);
     for (int j = 0; j < ANEIS; ++j)
-        for (int k = 0; k < aSteps; ++k) {
-            // The principal curvatures of a surface of revolution do not depend on theta.
-            const Ponto a = analisa_ponto(p, static_cast<double>(k) / aSteps, 0.0);
-            r.push_back({j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], a.k1, a.k2}});
-        }
+        for (int k = 0; k < aSteps; ++k)
+            r.push_back({j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]}});
     return r;
 }
 
@@ -182,7 +184,8 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
             const auto k = inteiro(c[*coluna_k]);
             if (!i) return na_linha(numero_linha, "the index " + std::string(nome_indice) + " = " + citado(c[*coluna_indice]) + " is not an integer");
             if (!k) return na_linha(numero_linha, "the index k = " + citado(c[*coluna_k]) + " is not an integer");
-            const std::string par = "(" + std::string(nome_indice) + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")";
+            std::string par(1, '(');
+            par.append(nome_indice).append(", k) = (").append(std::to_string(*i)).append(", ").append(std::to_string(*k)).append(")");
             const auto p = posicao.find(chave(*i, *k));
             if (p == posicao.end()) return na_linha(numero_linha, "no vertex of this mesh has " + par);
             v = p->second;

@@ -52,12 +52,12 @@ struct Avaliacao {
     bool por_indice = false;  // rows matched by their index columns, not by their order
 };
 
-// The exact values of the viewer's grid `s` of profile `p`, in the order its CSV has them
-// (ring j by ring, sample k along each), index (j, k): K and H as the store holds them, k1
-// and k2 from the analysis at the vertex's t = k / aSteps. The interior is every vertex off
+// The exact values of the viewer's grid `s`, in the order its CSV has them
+// (ring j by ring, sample k along each), index (j, k): K, H, k1 and k2 as the store holds
+// them (the same analysis with float working values). The interior is every vertex off
 // the t = 0 parallel (where a profile that starts on the axis has its pole); the grid has no
 // t = 1 parallel.
-std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p);
+std::vector<Exato> exatos_do_visualizador(const Superficie& s);
 
 // The exact values of the --grade mesh `m` at its vertices (tremor included), in its vertex
 // order, index (i, k). The interior is every vertex off the t = 0 and t = 1 parallels, which

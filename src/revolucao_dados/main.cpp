@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,7 +17,8 @@
 #include "cli/uso.h"
 #include "exporter/avaliacao.h"
 #include "exporter/destino.h"
-#include "exporter/formato.h"
+#include "exporter/esteira.h"
+#include "exporter/exportacao.h"
 #include "exporter/formato_geodesica.h"
 #include "exporter/gravacao.h"
 #include "surface/dominio.h"
@@ -67,24 +69,56 @@ std::optional<std::string> mesmo_destino(const OpcoesDados& o)
     return std::nullopt;
 }
 
+// The quantity PLY's `quality` repeats.
+Qualidade qualidade(Quantidade q)
+{
+    switch (q) {
+    case Quantidade::K: return Qualidade::K;
+    case Quantidade::H: return Qualidade::H;
+    case Quantidade::k1: return Qualidade::k1;
+    case Quantidade::k2: return Qualidade::k2;
+    }
+    return Qualidade::K;
+}
+
+// Every file asked for, each whole or not at all by `grava(caminho, formato)`; a failure is
+// said and the others are still written.
+template <class F>
+int grava_saidas(const OpcoesDados& o, F&& grava)
+{
+    int estado = 0;
+    const std::pair<const std::string*, Formato> saidas[] = {
+        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}};
+    for (const auto& [caminho, formato] : saidas)
+        if (!caminho->empty())
+            if (const auto falha = grava(*caminho, formato)) estado = falha_de_escrita(*falha);
+    return estado;
+}
+
 // The surface on the viewer's 36 x 30 grid.
 int exporta_grade_do_visualizador(const OpcoesDados& o)
 {
     auto s = std::make_unique<Superficie>();
     if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
-    if (!o.ply.empty() || !o.obj.empty()) return erro_de_uso(PROGRAMA, "--ply and --obj are not built yet");
-    int estado = 0;
-    if (!o.vtk.empty())
-        if (const auto falha = grava_arquivo(o.vtk, texto_vtk(*s, o.pontos))) estado = falha_de_escrita(*falha);
-    if (!o.csv.empty())
-        if (const auto falha = grava_arquivo(o.csv, texto_csv(*s))) estado = falha_de_escrita(*falha);
-    return estado;
+    return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
+        return grava_superficie(caminho, *s, o.pontos, formato, qualidade(o.qualidade));
+    });
 }
 
-// The surface on the --grade mesh.
-int exporta_grade(const OpcoesDados&)
+// The surface on the --grade mesh, streamed a parallel at a time, formatted on the cores.
+int exporta_grade(const OpcoesDados& o)
 {
-    return erro_de_uso(PROGRAMA, "--grade is not built yet");
+    {
+        auto s = std::make_unique<Superficie>();
+        if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+    }
+    const Perfil p = perfil_de(o.pontos);
+    if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
+    const Malha m(p, *o.grade);
+    const int linhas = linhas_de_formatacao();
+    return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
+        return grava_malha(caminho, m, o.pontos, formato, qualidade(o.qualidade), linhas);
+    });
 }
 
 // Scoring estimates against the exact values (--avalia): the table on stdout, unless the JSON
@@ -100,7 +134,7 @@ int avalia(const OpcoesDados& o)
             if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
             exatos = exatos_da_grade(Malha(p, *o.grade));
         } else {
-            exatos = exatos_do_visualizador(*s, p);
+            exatos = exatos_do_visualizador(*s);
         }
     }
     std::string texto;

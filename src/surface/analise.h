@@ -21,5 +21,9 @@ void analisa(const Amostra& a, W sinang, W cosang, Quadro<W>& q);
 extern template void analisa<float>(const Amostra&, float, float, Quadro<float>&);
 extern template void analisa<double>(const Amostra&, double, double, Quadro<double>&);
 
+struct Ponto;
+// The double analysis as a Ponto (surface/ponto.h), at its parameters t and theta.
+Ponto ponto_de(const Quadro<double>& q, double t, double theta);
+
 // Writes every value of vertex [j][k] of `s` from analisa<float>.
 void analisa_amostra(Superficie& s, int j, int k, const Amostra& a, float sinang, float cosang);

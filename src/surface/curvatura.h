@@ -1,8 +1,9 @@
 // The two curvatures of the store as quantities: a value per vertex and the grid's range.
 // Code that picks one curvature by quantity (the colour maps, the report, the domain check)
-// reads it through valor() and faixa(); code that copies both values of every vertex as they
-// are stored (the analysis that writes them, the file exports, the page's bridge) indexes
-// curvaturas[j][k][0..1] directly, in the order this enum gives.
+// reads it through valor() and faixa(); code that handles both values of every vertex as they
+// are stored (the builder that writes them and their ranges, the file exports, the scorer of
+// estimates, the page's bridge, the benchmark's export floor) indexes curvaturas[j][k][0..1]
+// directly, in the order this enum gives.
 #pragma once
 
 #include "surface/superficie.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "surface/analise.h"
+
 namespace {
 
 // SplitMix64's finaliser: a well-mixed 64-bit value from any 64-bit input.
@@ -38,7 +40,16 @@ std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g)
     return std::nullopt;
 }
 
-Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1)) {}
+Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1))
+{
+    for (int i = 0; i < g.aneis; ++i) {
+        double t, theta;
+        parametros(i, 0, t, theta);
+        angulos_.push_back(theta);
+        senos_.push_back(std::sin(theta));
+        cossenos_.push_back(std::cos(theta));
+    }
+}
 
 std::int64_t Malha::primeiro(int k) const
 {
@@ -78,10 +89,23 @@ void Malha::paralelo(int k, std::vector<Vertice>& saida) const
 {
     saida.clear();
     const int n = vertices_no_paralelo(k);
+    const bool movido = grade_.tremor > 0 && k > 0 && k < grade_.passos;
+    if (movido) {
+        for (int i = 0; i < n; ++i) {
+            double t, theta;
+            parametros(i, k, t, theta);
+            saida.push_back({analisa_ponto(perfil_, t, theta), i, k});
+        }
+        return;
+    }
+    // A parallel in place: one profile sample and the rings' own angles, the same values
+    // analisa_ponto computes for each vertex.
+    const double t = double(k) / grade_.passos;
+    const Amostra a = avalia(perfil_, t);
+    Quadro<double> q;
     for (int i = 0; i < n; ++i) {
-        double t, theta;
-        parametros(i, k, t, theta);
-        saida.push_back({analisa_ponto(perfil_, t, theta), i, k});
+        analisa(a, senos_[i], cossenos_[i], q);
+        saida.push_back({ponto_de(q, t, angulos_[i]), i, k});
     }
 }
 

@@ -99,4 +99,5 @@ private:
     Perfil perfil_;
     Grade grade_;
     bool polo_inicio_, polo_fim_;
+    std::vector<double> angulos_, senos_, cossenos_;  // of the rings in place, i = 0..N-1
 };

@@ -14,6 +14,11 @@ Ponto analisa_ponto(const Perfil& p, double t, double theta)
 {
     Quadro<double> q;
     analisa(avalia(p, t), std::sin(theta), std::cos(theta), q);
+    return ponto_de(q, t, theta);
+}
+
+Ponto ponto_de(const Quadro<double>& q, double t, double theta)
+{
     Ponto r;
     r.t = t;
     r.theta = theta;

@@ -19,11 +19,12 @@ struct Ponto {
     Vetor position;    // X(t, theta)
     Vetor tangente1;   // unit X_t: along the meridian, towards growing t
     Vetor tangente2;   // unit X_theta: along the parallel, towards growing theta
-    Vetor normal;      // tangente1 x tangente2; every sign below is against it
+    Vetor normal;      // tangente1 x tangente2, away from the axis where the profile rises,
+                       // towards it where it falls; every sign below is against it
     double K;          // Gaussian curvature, from the fundamental forms (= km * kp)
-    double H;          // mean curvature (km + kp) / 2; a cylinder of radius R: -1/(2R)
+    double H;          // mean curvature (km + kp) / 2; a rising cylinder of radius R: -1/(2R)
     double km;         // normal curvature along the meridian; a cylinder: 0
-    double kp;         // normal curvature along the parallel; a cylinder of radius R: -1/R
+    double kp;         // normal curvature along the parallel; a rising cylinder: -1/R
     double k1, k2;     // principal curvatures, k1 >= k2: {k1, k2} = {km, kp}
     Vetor d1, d2;      // their unit directions: (d1, d2) = (tangente1, tangente2) where km >= kp,
                        // else (tangente2, tangente1); each is one of the tangents, same sign

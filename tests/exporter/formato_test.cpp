@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,13 +36,14 @@ TEST(Csv, EveryRowReadsBackAsTheStoresOwnFloats)
     std::istringstream in(texto_csv(*s));
     std::string linha;
     std::getline(in, linha);
-    EXPECT_EQ(linha, "j,k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H");
+    EXPECT_EQ(linha, "j,k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta");
     int linhas = 0;
     for (int j = 0; j < ANEIS; ++j) {
         for (int k = 0; k < aSteps; ++k, ++linhas) {
             ASSERT_TRUE(std::getline(in, linha));
             const auto c = campos(linha);
-            ASSERT_EQ(c.size(), 17u) << linha;
+            ASSERT_EQ(c.size(), 26u) << linha;
+            for (const auto& campo : c) EXPECT_NE(campo, "-0") << linha;
             EXPECT_EQ(std::stoi(c[0]), j);
             EXPECT_EQ(std::stoi(c[1]), k);
             EXPECT_EQ(std::strtof(c[2].c_str(), nullptr), static_cast<float>(k / 30.0));
@@ -50,6 +52,13 @@ TEST(Csv, EveryRowReadsBackAsTheStoresOwnFloats)
                 for (int i = 0; i < 3; ++i) EXPECT_EQ(std::strtof(c[3 + 3 * v + i].c_str(), nullptr), esperado[v][i]) << linha;
             EXPECT_EQ(std::strtof(c[15].c_str(), nullptr), s->curvaturas[j][k][0]);
             EXPECT_EQ(std::strtof(c[16].c_str(), nullptr), s->curvaturas[j][k][1]);
+            EXPECT_EQ(std::strtof(c[17].c_str(), nullptr), s->principais[j][k][0]);
+            EXPECT_EQ(std::strtof(c[18].c_str(), nullptr), s->principais[j][k][1]);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(std::strtof(c[19 + i].c_str(), nullptr), s->direcao1[j][k][i]) << linha;
+                EXPECT_EQ(std::strtof(c[22 + i].c_str(), nullptr), s->direcao2[j][k][i]) << linha;
+            }
+            EXPECT_EQ(std::strtof(c[25].c_str(), nullptr), static_cast<float>(j * 10 * std::numbers::pi / 180));
         }
     }
     EXPECT_FALSE(std::getline(in, linha));

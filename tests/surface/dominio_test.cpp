@@ -51,6 +51,8 @@ const CasoDominio casos[] = {
     {"a coordinate of exactly 1e6", {{1e6f, 0, 0}, {1e6f, 1, 0}, {1e6f, 2, 0}, {1e6f, 3, 0}}, std::nullopt},
     {"a coordinate of exactly -1e6", {{1, -1e6f, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}, std::nullopt},
     {"dips below the axis between its turning points", {{1, 0, 0}, {-2, 1, 0}, {2, 2, 0}, {0.5f, 3, 0}}, M::raio_negativo},
+    // The same curve run backwards: its lowest radius is then at the other root of x'.
+    {"dips below the axis, run backwards", {{0.5f, 3, 0}, {2, 2, 0}, {-2, 1, 0}, {1, 0, 0}}, M::raio_negativo},
     {"an exact cusp at t = 33/64",
      {{CUSPIDE[0][0], CUSPIDE[0][1], 0}, {CUSPIDE[1][0], CUSPIDE[1][1], 0}, {CUSPIDE[2][0], CUSPIDE[2][1], 0}, {CUSPIDE[3][0], CUSPIDE[3][1], 0}},
      M::derivada_nula, "t = 0.5156"},

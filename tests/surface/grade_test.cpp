@@ -313,3 +313,31 @@ TEST_P(Recusas, TheLibrarysOwnLimits)
 INSTANTIATE_TEST_SUITE_P(Surface, Recusas, testing::ValuesIn(recusas), [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace
+
+namespace {
+
+// Whatever way a parallel is produced, each vertex is analisa_ponto at its own parameters,
+// to the bit.
+TEST(Grade, EveryVertexIsThePointAnalysisAtItsParameters)
+{
+    for (const double tremor : {0.0, 0.3}) {
+        const Perfil p = perfil_de(fixo);
+        const Malha m(p, grade(13, 9, Diagonais::iguais, tremor));
+        std::vector<Vertice> v;
+        for (int k = 0; k <= m.passos(); ++k) {
+            m.paralelo(k, v);
+            for (const Vertice& x : v) {
+                double t, theta;
+                m.parametros(x.i, k, t, theta);
+                const Ponto a = analisa_ponto(p, t, theta);
+                const Ponto& b = x.ponto;
+                EXPECT_TRUE(a.t == b.t && a.theta == b.theta && a.position == b.position && a.tangente1 == b.tangente1 &&
+                            a.tangente2 == b.tangente2 && a.normal == b.normal && a.K == b.K && a.H == b.H && a.km == b.km &&
+                            a.kp == b.kp && a.k1 == b.k1 && a.k2 == b.k2 && a.d1 == b.d1 && a.d2 == b.d2)
+                    << "(" << x.i << ", " << k << ") tremor " << tremor;
+            }
+        }
+    }
+}
+
+}  // namespace

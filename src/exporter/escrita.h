@@ -1,0 +1,54 @@
+// The analysed surface written as files for other tools, streamed a block at a time to any
+// destination: the viewer's 36 x 30 store, or the mesh of any grid (surface/grade.h).
+//
+// Every float is written as the 32-bit float it is (9 significant digits in text, so it reads
+// back as the same float; little-endian IEEE in PLY); the mesh's double analysis is rounded
+// once to float. Angles are in radians, lengths in the units of the control points,
+// curvatures in 1/units (K in 1/units^2), signed against the written normal as in
+// surface/ponto.h.
+//
+// Formats; a row or record per vertex in index order (the store: ring by ring, id j * 30 + k;
+// a grid: parallel-major, surface/grade.h), "i" naming the ring on a grid where the store's
+// files say "j":
+// - vtk: legacy VTK PolyData (ASCII 3.0): POINTS; the store's wireframe as LINES and its
+//   cells as POLYGONS (quads, triangles at a pole), a grid's triangles as POLYGONS; as
+//   POINT_DATA, K as SCALARS, the normal as NORMALS, tangente1 as VECTORS, then one FIELD
+//   block with H, tangente2, j and k; a grid's also with k1, k2, d1, d2, t and theta (the
+//   store's file keeps the layout it has always had: its CSV and PLY carry those).
+// - csv: the header j,k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,
+//   d2x,d2y,d2z,theta (i,k,... on a grid), one row per vertex; negative zero is written 0.
+// - ply: binary little-endian PLY, comment lines naming the profile, the grid and the sign
+//   convention; vertex properties float x y z nx ny nz K H k1 k2 d1x d1y d1z d2x d2y d2z
+//   t theta quality, int i k (quality repeats the field chosen); faces as
+//   "property list uchar int vertex_indices", triangles (the store's quads split along
+//   (j,k)-(j+1,k+1)), counter-clockwise about the normals.
+// - obj: comment lines as in PLY, then per vertex "v x y z" and "vn nx ny nz", then the
+//   same triangles as "f a//a b//b c//c" (1-based); negative zero is written 0.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "surface/grade.h"
+#include "surface/superficie.h"
+
+enum class Formato { vtk, csv, ply, obj };
+
+// The field PLY's `quality` repeats (the one property MeshLab shows as a colour map).
+enum class Qualidade { K, H, k1, k2 };
+
+// Takes the next block of the file, in order; returns what went wrong, as a sentence, or
+// nothing. The writers stop at the first failure and return it. (The same type as the
+// geodesic's writers take.)
+using EscreveBloco = std::function<std::optional<std::string>(std::string_view bloco)>;
+
+// The store built from the control points `pontos` (named in the file's header).
+std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,
+                                              Qualidade qualidade, const EscreveBloco& saida);
+
+// The mesh of a grid; `pontos` are its profile's control points, named in the header. One
+// parallel at a time: the memory held is a few parallels' worth, whatever the grid's size.
+std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Qualidade qualidade,
+                                         const EscreveBloco& saida);

@@ -1,0 +1,132 @@
+#include "exporter/esteira.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "exporter/plano.h"
+
+namespace {
+
+// A run of consecutive blocks of one piece, its text first when it starts the piece.
+struct Tarefa {
+    int peca, inicio, fim;
+};
+
+// About this many vertices or cells per task: enough work to outweigh the hand-over.
+constexpr int ITENS_POR_TAREFA = 4096;
+
+std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
+{
+    std::vector<Tarefa> r;
+    const std::int64_t itens[2] = {f.vertices(), f.celulas()};
+    for (int p = 0; p < int(pecas.size()); ++p) {
+        const int n = blocos_da_peca(f, pecas[p]);
+        if (n == 0) {
+            r.push_back({p, 0, 0});
+            continue;
+        }
+        const std::int64_t por_bloco = std::max<std::int64_t>(1, itens[pecas[p].sobre == Peca::Sobre::celulas] / n);
+        const int passo = int(std::max<std::int64_t>(1, ITENS_POR_TAREFA / por_bloco));
+        for (int b = 0; b < n; b += passo) r.push_back({p, b, std::min(n, b + passo)});
+    }
+    return r;
+}
+
+std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const EscreveBloco& saida,
+                                   int linhas)
+{
+    const std::vector<Peca> pecas = plano(f, pontos, formato, q);
+    const std::vector<Tarefa> lista = tarefas(f, pecas);
+    auto formata = [&](const Tarefa& t, Rascunho& r, Texto& texto) {
+        texto.limpa();
+        const Peca& p = pecas[t.peca];
+        if (t.inicio == 0) texto.texto(p.texto);
+        for (int b = t.inicio; b < t.fim; ++b) formata_bloco(f, p, b, r, texto);
+    };
+    if (linhas <= 1 || lista.size() < 2) {
+        Texto texto;
+        Rascunho r;
+        for (const Tarefa& t : lista) {
+            formata(t, r, texto);
+            if (texto.tamanho() > 0)
+                if (auto falha = saida(texto.vista())) return falha;
+        }
+        return std::nullopt;
+    }
+
+    // Task i goes through slot i % janela: formatted by any thread, written by this one in
+    // order, then the slot is free for task i + janela.
+    const int n = int(lista.size());
+    const int janela = 2 * linhas;
+    struct Vaga {
+        Texto texto;
+        int tarefa = -1;  // the task it holds, ready to write; -1: free
+    };
+    std::vector<Vaga> vagas(janela);
+    std::mutex m;
+    std::condition_variable pronta, livre;
+    int escritas = 0;  // tasks written so far
+    bool parar = false;
+    std::atomic<int> proxima{0};
+
+    auto trabalha = [&] {
+        Texto texto;
+        Rascunho r;
+        while (true) {
+            const int i = proxima.fetch_add(1);
+            if (i >= n) return;
+            formata(lista[i], r, texto);
+            std::unique_lock trava(m);
+            livre.wait(trava, [&] { return parar || i < escritas + janela; });
+            if (parar) return;
+            Vaga& v = vagas[i % janela];
+            std::swap(v.texto, texto);
+            v.tarefa = i;
+            pronta.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < linhas; ++t) threads.emplace_back(trabalha);
+
+    std::optional<std::string> falha;
+    Texto escrevendo;
+    for (int i = 0; i < n && !falha; ++i) {
+        {
+            std::unique_lock trava(m);
+            pronta.wait(trava, [&] { return vagas[i % janela].tarefa == i; });
+            std::swap(escrevendo, vagas[i % janela].texto);
+        }
+        if (escrevendo.tamanho() > 0) falha = saida(escrevendo.vista());
+        std::lock_guard trava(m);
+        vagas[i % janela].tarefa = -1;
+        ++escritas;
+        if (falha) parar = true;
+        livre.notify_all();
+    }
+    for (auto& t : threads) t.join();
+    return falha;
+}
+
+}  // namespace
+
+int linhas_de_formatacao()
+{
+    const unsigned n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 8u));
+}
+
+std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
+                                                          Qualidade qualidade, const EscreveBloco& saida, int linhas)
+{
+    return escreve(*fonte_da_superficie(s), pontos, formato, qualidade, saida, linhas);
+}
+
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
+                                                     Qualidade qualidade, const EscreveBloco& saida, int linhas)
+{
+    return escreve(*fonte_da_malha(m), pontos, formato, qualidade, saida, linhas);
+}

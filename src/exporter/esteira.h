@@ -1,0 +1,20 @@
+// The writers of exporter/escrita.h with several threads formatting blocks ahead of the one
+// that hands them to the destination, in order: the same bytes, sooner, on a machine with
+// cores to spare. Needs threads; the single-threaded writers need none.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "exporter/escrita.h"
+
+// How many formatting threads pay on this machine: its cores, at most 8 (beyond, the
+// destination is the bottleneck), at least 1.
+int linhas_de_formatacao();
+
+// As escreve_superficie and escreve_malha, with `linhas` formatting threads (1 or less: the
+// calling thread alone). At most a few blocks per thread are held at once.
+std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
+                                                          Qualidade qualidade, const EscreveBloco& saida, int linhas);
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
+                                                     Qualidade qualidade, const EscreveBloco& saida, int linhas);

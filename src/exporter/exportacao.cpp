@@ -1,0 +1,32 @@
+#include "exporter/exportacao.h"
+
+#include <variant>
+
+#include "exporter/esteira.h"
+#include "exporter/gravacao.h"
+
+namespace {
+
+template <class F>
+std::optional<std::string> grava(const std::string& caminho, F&& escreve)
+{
+    auto aberta = Gravacao::abre(caminho);
+    if (const auto* erro = std::get_if<std::string>(&aberta)) return *erro;
+    Gravacao& destino = std::get<Gravacao>(aberta);
+    if (auto falha = escreve([&](std::string_view bloco) { return destino.escreve(bloco); })) return falha;
+    return destino.conclui();
+}
+
+}  // namespace
+
+std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
+                                            Formato formato, Qualidade qualidade)
+{
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_superficie(s, pontos, formato, qualidade, e); });
+}
+
+std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, const float pontos[4][3], Formato formato,
+                                       Qualidade qualidade, int linhas)
+{
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, pontos, formato, qualidade, e, linhas); });
+}

@@ -1,0 +1,21 @@
+// Numbers as text for the exports, fast: the same characters as std::to_chars (and printf's
+// %.9g) with 9 significant digits, enough for every float to read back as itself.
+#pragma once
+
+#include <cstdint>
+
+// Room for any number written here, sign and exponent included.
+inline constexpr int MAIOR_NUMERO = 24;
+
+// Writes x at `p` (at most MAIOR_NUMERO characters, no terminator) and returns the end:
+// std::to_chars(p, ..., x, std::chars_format::general, 9), computed by scaling in double
+// with an exact remainder; the few values whose scale factor is not exact in double (below
+// 1e-14 or from 1e31 up) go through std::to_chars itself. Infinities and NaN as to_chars.
+char* escreve_float(char* p, float x);
+
+// The same, with negative zero written as 0: for formats read as text by people and
+// spreadsheets, where "-0" looks like a defect.
+char* escreve_float_sem_zero_negativo(char* p, float x);
+
+// Decimal integer, as std::to_chars.
+char* escreve_inteiro(char* p, std::int64_t n);

@@ -1,0 +1,107 @@
+// How every format is written: a source of vertices and cells in blocks (the store's rings
+// or a grid's parallels), and a plan of pieces, each a fixed text followed by one formatted
+// chunk per block. A chunk depends on its block alone, so chunks can be formatted in any
+// order, or at once, and written in order.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exporter/escrita.h"
+#include "exporter/numero.h"
+
+// One vertex as written: float values, ring and parallel.
+struct Valores {
+    float pos[3], n[3], t1[3], t2[3];
+    float K, H, k1, k2;
+    float d1[3], d2[3];
+    float t, theta;
+    std::int32_t i, k;
+};
+
+// A cell: 3 or 4 vertex indices, counter-clockwise about the normals.
+struct Celula {
+    int n;
+    std::int32_t v[4];
+};
+
+class Fonte {
+public:
+    virtual ~Fonte() = default;
+    virtual int blocos_de_vertices() const = 0;
+    virtual int blocos_de_celulas() const = 0;
+    virtual std::int64_t vertices() const = 0;
+    virtual std::int64_t celulas() const = 0;
+    virtual std::int64_t triangulos() const = 0;  // cells split into triangles
+    virtual std::int64_t indices_das_celulas() const = 0;  // sum of the cells' sizes
+    // The vertices of block `bloco`: kept by the source, or made in `rascunho`.
+    virtual std::span<const Valores> vertices(int bloco, std::vector<Valores>& rascunho) const = 0;
+    virtual void celulas(int bloco, std::vector<Celula>& saida) const = 0;
+    virtual const char* nome_do_anel() const = 0;  // "j" for the store, "i" on a grid
+    virtual std::string linhas_vtk() const = 0;    // a LINES block, or nothing
+    virtual std::string descricao() const = 0;     // the grid, for comment lines
+};
+
+std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s);
+std::unique_ptr<Fonte> fonte_da_malha(const Malha& m);
+
+// A growing buffer written through a pointer; numbers go straight into it.
+class Texto {
+public:
+    explicit Texto(std::size_t reserva = 0) { cresce(reserva); }
+    void garante(std::size_t n)
+    {
+        if (n_ + n > capacidade_) cresce(std::max(2 * capacidade_, n_ + n + 4096));
+    }
+    char* fim() { return b_.get() + n_; }
+    void ate(char* p) { n_ = static_cast<std::size_t>(p - b_.get()); }
+    void texto(std::string_view s)
+    {
+        garante(s.size());
+        std::memcpy(fim(), s.data(), s.size());
+        n_ += s.size();
+    }
+    std::string_view vista() const { return {b_.get(), n_}; }
+    std::size_t tamanho() const { return n_; }
+    void limpa() { n_ = 0; }
+
+private:
+    void cresce(std::size_t c)
+    {
+        c = std::max<std::size_t>(c, 4096);
+        std::unique_ptr<char[]> novo(new char[c]);  // not zeroed: only written bytes are read
+        std::copy(b_.get(), b_.get() + n_, novo.get());
+        b_ = std::move(novo);
+        capacidade_ = c;
+    }
+    std::unique_ptr<char[]> b_;
+    std::size_t n_ = 0, capacidade_ = 0;
+};
+
+// What one chunk is formatted from, reused from block to block.
+struct Rascunho {
+    std::vector<Valores> valores;
+    std::vector<Celula> celulas;
+};
+
+struct Peca {
+    std::string texto;
+    enum class Sobre { nada, vertices, celulas } sobre = Sobre::nada;
+    std::function<void(Texto&, const Valores&)> vertice;  // appends one vertex's text
+    std::function<void(Texto&, const Celula&)> celula;    // appends one cell's text
+};
+
+std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade qualidade);
+
+// Number of blocks piece `p` runs over.
+int blocos_da_peca(const Fonte& f, const Peca& p);
+
+// Appends block `bloco` of piece `p` to `t`.
+void formata_bloco(const Fonte& f, const Peca& p, int bloco, Rascunho& r, Texto& t);

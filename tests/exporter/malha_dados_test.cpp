@@ -1,0 +1,189 @@
+// revolucao_dados --grade, --ply and --obj as a user runs them: the files read back by VTK's
+// own readers (vtkPLYReader, vtkOBJReader, vtkPolyDataReader) against the mesh's analysis,
+// and the same options giving the same bytes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "comum/pasta_temporaria.h"
+#include "harness/processo.h"
+#include "surface/grade.h"
+#include "surface/perfil.h"
+#include "surface/superficie.h"
+
+namespace {
+
+std::string le(const std::string& caminho)
+{
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Resultado {
+    int estado = -1;
+    std::string saida, erros;
+};
+
+class MalhaDados : public testing::Test {
+protected:
+    Resultado roda(std::vector<std::string> argv) const
+    {
+        const std::string erros = temporaria / "stderr.txt";
+        Resultado r;
+        {
+            Processo p(argv, {}, true, erros);
+            std::optional<int> estado;
+            while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
+            r.saida += p.le_saida();
+            if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
+        }
+        r.erros = le(erros);
+        return r;
+    }
+    Resultado dados(const std::vector<std::string>& argumentos) const
+    {
+        std::vector<std::string> argv = {REVOLUCAO_DADOS_BIN};
+        argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+        return roda(argv);
+    }
+    PastaTemporaria temporaria{"malha"};
+};
+
+// Little-endian 32-bit values off the reader's dump, in order.
+class Dump {
+public:
+    explicit Dump(std::string b) : b_(std::move(b)) {}
+    template <class T>
+    T proximo()
+    {
+        T v{};
+        if (p_ + sizeof v > b_.size()) throw std::runtime_error("dump too short");
+        std::memcpy(&v, b_.data() + p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    bool fim() const { return p_ == b_.size(); }
+
+private:
+    std::string b_;
+    std::size_t p_ = 0;
+};
+
+struct CasoMalha {
+    const char* nome;
+    const char* pontos;
+    float P[4][3];
+    std::vector<std::string> grade;  // options; N, M and the rest as given to the program
+    int N, M;
+    Diagonais diagonais;
+    double tremor;
+};
+void PrintTo(const CasoMalha& c, std::ostream* os) { *os << c.nome; }
+
+const CasoMalha casos[] = {
+    {"pole_iguais", "0,0,6,0,-1,4,3,4", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, {"--grade", "24,10"}, 24, 10, Diagonais::iguais, 0},
+    {"pole_alternadas_tremor", "0,0,6,0,-1,4,3,4", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}},
+     {"--grade", "16,9", "--diagonais", "alternadas", "--tremor", "0.3", "--semente", "12"}, 16, 9, Diagonais::alternadas, 0.3},
+    {"tube", "2,0,2,1,2,2,2,3", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, {"--grade", "7,3"}, 7, 3, Diagonais::iguais, 0},
+};
+
+class Leitores : public MalhaDados, public testing::WithParamInterface<CasoMalha> {};
+
+TEST_P(Leitores, VtksReadersReadTheMeshesVerticesNormalsAndTriangles)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> a = {"--pontos", c.pontos, "--ply", temporaria / "m.ply", "--obj", temporaria / "m.obj", "--vtk", temporaria / "m.vtk"};
+    a.insert(a.end(), c.grade.begin(), c.grade.end());
+    const Resultado r = dados(a);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const Resultado lido = roda({PYTHON_VTK, LE_MALHA_PY, temporaria / "m.ply", temporaria / "m.obj", temporaria / "m.vtk", temporaria / "dump.bin"});
+    ASSERT_EQ(lido.estado, 0) << lido.erros;
+    const auto j = nlohmann::json::parse(lido.saida);
+
+    Grade g;
+    g.aneis = c.N;
+    g.passos = c.M;
+    g.diagonais = c.diagonais;
+    g.tremor = c.tremor;
+    g.semente = c.tremor > 0 ? 12 : 1;
+    const Malha m(perfil_de(c.P), g);
+    std::vector<Ponto> pontos;
+    std::vector<Vertice> v;
+    for (int k = 0; k <= c.M; ++k) {
+        m.paralelo(k, v);
+        for (const auto& x : v) pontos.push_back(x.ponto);
+    }
+    std::vector<Triangulo> triangulos, t;
+    for (int k = 0; k < c.M; ++k) {
+        m.faixa(k, t);
+        triangulos.insert(triangulos.end(), t.begin(), t.end());
+    }
+    const std::vector<std::string> arrays = {"K", "normal", "tangente1", "H", "tangente2", "i", "k", "k1", "k2", "d1", "d2", "t", "theta"};
+    EXPECT_EQ(j["vtk"]["arrays"].get<std::vector<std::string>>(), arrays);
+
+    Dump d(le(temporaria / "dump.bin"));
+    for (const char* arquivo : {"ply", "obj", "vtk"}) {
+        SCOPED_TRACE(arquivo);
+        ASSERT_EQ(j[arquivo]["points"], pontos.size());
+        ASSERT_EQ(j[arquivo]["polys"], triangulos.size());
+        int diferentes = 0;
+        for (const Ponto& p : pontos)
+            for (int e = 0; e < 3; ++e) diferentes += d.proximo<float>() != static_cast<float>(p.position[e]);
+        for (const Ponto& p : pontos)
+            for (int e = 0; e < 3; ++e) diferentes += d.proximo<float>() != static_cast<float>(p.normal[e]);
+        EXPECT_EQ(diferentes, 0) << "values read otherwise than the analysis gave them";
+        for (const Triangulo& x : triangulos) {
+            ASSERT_EQ(d.proximo<std::int32_t>(), 3);
+            for (std::int32_t i : {x.a, x.b, x.c}) EXPECT_EQ(d.proximo<std::int32_t>(), i);
+        }
+    }
+    EXPECT_TRUE(d.fim());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Leitores, testing::ValuesIn(casos), [](const auto& i) { return std::string(i.param.nome); });
+
+// The viewer's grid as PLY and OBJ: its 1080 vertices, its cells as triangles.
+TEST_F(MalhaDados, TheViewersGridAsPlyAndObj)
+{
+    ASSERT_EQ(dados({"--ply", temporaria / "v.ply", "--obj", temporaria / "v.obj", "--vtk", temporaria / "v.vtk"}).estado, 0);
+    const Resultado lido = roda({PYTHON_VTK, LE_MALHA_PY, temporaria / "v.ply", temporaria / "v.obj", temporaria / "v.vtk", temporaria / "dump.bin"});
+    ASSERT_EQ(lido.estado, 0) << lido.erros;
+    const auto j = nlohmann::json::parse(lido.saida);
+    for (const char* arquivo : {"ply", "obj"}) {
+        EXPECT_EQ(j[arquivo]["points"], ANEIS * aSteps) << arquivo;
+        EXPECT_EQ(j[arquivo]["polys"], 2 * ANEIS * (aSteps - 1) - ANEIS) << arquivo;  // one triangle per pole cell
+    }
+    EXPECT_EQ(j["vtk"]["polys"], ANEIS * (aSteps - 1));
+}
+
+// The same options give the same bytes, in every format; another seed another mesh.
+TEST_F(MalhaDados, TheSameSeedGivesTheSameBytes)
+{
+    auto exporta = [&](const std::string& nome, const std::string& semente) {
+        const Resultado r = dados({"--grade", "40,30", "--tremor", "0.4", "--semente", semente, "--ply", temporaria / (nome + ".ply"),
+                                   "--obj", temporaria / (nome + ".obj"), "--csv", temporaria / (nome + ".csv"), "--vtk", temporaria / (nome + ".vtk")});
+        ASSERT_EQ(r.estado, 0) << r.erros;
+    };
+    exporta("a", "77");
+    exporta("b", "77");
+    exporta("c", "78");
+    for (const char* ext : {".ply", ".obj", ".csv", ".vtk"}) {
+        const std::string a = le(temporaria / ("a" + std::string(ext)));
+        EXPECT_GT(a.size(), 10000u) << ext;
+        EXPECT_EQ(a, le(temporaria / ("b" + std::string(ext)))) << ext;
+        EXPECT_NE(a, le(temporaria / ("c" + std::string(ext)))) << ext;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The geodesic panel in headless Chromium: a link's paths drawn where the closed form puts
+// them and nowhere else, the panel's numbers against Clairaut's relation, refused links, and
+// the panel driving the picture and the address.
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const a = require('./ajuda.js');
+
+let ambiente;
+before(async () => { ambiente = await a.abre(); });
+after(async () => { await ambiente.fecha(); });
+
+const CILINDRO = '2,0,2,1,2,2,2,3';  // r = 2, y = 3t
+const g6 = (x) => Number(x.toPrecision(6)).toString();
+
+// The cylinder's geodesics in closed form: helices t = t0 + s cos psi / 3, theta = theta0 +
+// s sin psi / 2, up to the length or the rim; one polyline of model points per path of the fan.
+function helices(t0, teta0, psi0, comprimento, leque) {
+  const caminhos = [];
+  for (let i = 0; i < leque; ++i) {
+    const psi = (psi0 + 360 * i / leque) * Math.PI / 180, teta = teta0 * Math.PI / 180, c = Math.cos(psi);
+    const borda = c > 1e-12 ? (1 - t0) * 3 / c : c < -1e-12 ? t0 * 3 / -c : Infinity;
+    const fim = Math.min(comprimento, borda), pontos = [];
+    for (let k = 0, n = Math.ceil(fim / 0.005); k <= n; ++k) {
+      const s = fim * k / n, t = t0 + s * c / 3, u = teta + s * Math.sin(psi) / 2;
+      pontos.push([2 * Math.cos(u), 3 * t, 2 * Math.sin(u)]);
+    }
+    caminhos.push(pontos);
+  }
+  return caminhos;
+}
+
+function distanciaAosCaminhos(q, caminhos) {
+  let d = Infinity;
+  for (const c of caminhos) for (let i = 1; i < c.length; ++i) d = Math.min(d, a.distanciaSegmento(q, c[i - 1], c[i]));
+  return d;
+}
+
+// A bright pixel within a pixel of q that the paths changed.
+function tracado(antes, depois, q) {
+  for (let dy = -1; dy <= 1; ++dy)
+    for (let dx = -1; dx <= 1; ++dx) {
+      const x = Math.floor(q[0]) + dx, y = Math.floor(q[1]) + dy;
+      if (x < 0 || y < 0 || x >= 512 || y >= 512) continue;
+      const cor = a.pixel(depois, x, y);
+      if (Math.max(...cor) >= 200 && a.distancia(cor, a.pixel(antes, x, y)) > 10) return true;
+    }
+  return false;
+}
+
+describe('a geodesic link', () => {
+  const casos = [
+    { nome: 'one helix, mode n', geodesica: [0.1, 20, 30, 6], leque: 1, teclas: '' },
+    { nome: 'a fan of three, mode g', geodesica: [0.5, 0, 75, 12], leque: 3, teclas: 'g' },
+    { nome: 'down to the open rim, mode m, the view turned', geodesica: [0.8, 200, -150, 10], leque: 1, teclas: 'm' + 'x'.repeat(20) + 'y'.repeat(30) },
+    { nome: 'a fan of five, zoomed about a raised centre', geodesica: [0.3, 45, 10, 8], leque: 5, teclas: '', vista: '&zoom=1.6&centro=1.5&x=-15' },
+  ];
+  for (const caso of casos) {
+    it(`${caso.nome}: draws its paths at the projected points and nowhere else`, async () => {
+      const vista = caso.vista || '';
+      const liso = await a.Pagina.de(ambiente, '?pontos=' + CILINDRO + vista);
+      await liso.teclas(caso.teclas);
+      const antes = await liso.imagem();
+      await liso.fecha();
+      const p = await a.Pagina.de(ambiente, '?pontos=' + CILINDRO + vista + '&geodesica=' + caso.geodesica.join(',') + '&leque=' + caso.leque);
+      await p.teclas(caso.teclas);
+      const depois = await p.imagem();
+      const s = await p.page.evaluate(() => JSON.parse(Module.ccall('revolucao_estado', 'string', [], [])));
+      const [t0, teta0, psi0, comprimento] = caso.geodesica;
+      const caminhos = helices(t0, teta0, psi0, comprimento, caso.leque).map((c) => c.map((q) => a.pixelDe(q, s.xRot, s.yRot, s.zoom, s.centro)));
+
+      // Every pixel the paths changed lies on one of them.
+      let mudados = 0, fora = 0;
+      for (let y = 0; y < 512; ++y)
+        for (let x = 0; x < 512; ++x) {
+          if (a.distancia(a.pixel(antes, x, y), a.pixel(depois, x, y)) <= 10) continue;
+          ++mudados;
+          if (distanciaAosCaminhos([x + 0.5, y + 0.5], caminhos) > 1.5) ++fora;
+        }
+      assert.ok(mudados > 100, `only ${mudados} pixels changed`);
+      assert.equal(fora, 0, `${fora} of ${mudados} changed pixels lie off the paths`);
+      // And every projected point of every path has a bright changed pixel beside it.
+      let sem = 0, pontos = 0;
+      for (const c of caminhos)
+        for (const q of c) {
+          ++pontos;
+          if (!tracado(antes, depois, q)) ++sem;
+        }
+      assert.equal(sem, 0, `${sem} of ${pontos} projected points have no path drawn beside them`);
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+});
+
+describe('the panel', () => {
+  it('shows Clairaut\'s c, its drift, the turning radius and where the path turns, as the closed forms say', async () => {
+    const p = await a.Pagina.de(ambiente, '?geodesica=0.35,0,60,20');
+    const valores = await p.page.$$eval('#geodesica-valores tr', (linhas) =>
+      Object.fromEntries(linhas.map((l) => [l.dataset.campo, l.children[1].textContent])));
+    const r = (t) => a.referencia(a.FIXO, t).x;
+    const c = r(0.35) * Math.sin(Math.PI / 3);
+    assert.equal(valores['c = r sin ψ'], g6(c));
+    assert.equal(valores['turning radius |c|'], g6(Math.abs(c)));
+    assert.ok(Number(valores['largest drift of c']) < 1e-10 * c, valores['largest drift of c']);
+    // Leaving upwards it first turns where r falls back to |c|, past the bulge.
+    let [baixo, alto] = [0.35, 0.75];
+    for (let i = 0; i < 60; ++i) { const m = (baixo + alto) / 2; if (r(m) > c) baixo = m; else alto = m; }
+    assert.match(valores['turns back at t'], new RegExp('^' + g6(baixo).replace('.', '\\.') + ' '));
+    assert.equal(valores['traced'], '20 units');
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+
+  it('follows psi, the length and the selected vertex, and keeps them in the address', async () => {
+    const p = await a.Pagina.de(ambiente, '?pontos=' + CILINDRO);
+    const plano = await p.imagem();
+    await p.page.click('#geodesica-mostra');
+    await p.page.$eval('#psi-numero', (e) => { e.value = '90'; e.dispatchEvent(new Event('input')); });
+    await p.page.$eval('#comprimento', (e) => { e.value = '3'; e.dispatchEvent(new Event('input')); });
+    await p.quadro();
+    assert.equal(await p.page.$eval('#psi', (e) => e.value), '90');
+    let g = new URL(p.endereco()).searchParams.get('geodesica');
+    assert.equal(g, [1 / 30, 10, 90, 3].map(String).join(','));
+    // A parallel of the cylinder, a third of the way round from ring 1 at sample 1.
+    const arco = Array.from({ length: 31 }, (_, k) => { const u = (10 + k * 3 / 2 * 180 / Math.PI / 30) * Math.PI / 180; return a.pixelDe([2 * Math.cos(u), 0.1, 2 * Math.sin(u)]); });
+    const imagem = await p.imagem();
+    for (const q of arco) assert.ok(a.perto(imagem, q[0], q[1], 1, (cor) => Math.max(...cor) >= 200), `nothing drawn at ${q}`);
+    await p.teclas('ww');
+    g = new URL(p.endereco()).searchParams.get('geodesica');
+    assert.equal(g, [3 / 30, 10, 90, 3].map(String).join(','));
+    assert.match(await p.texto('#geodesica-inicio'), /ring 1, sample 3/);
+    await p.page.click('#geodesica-mostra');
+    await p.teclas('ss');
+    assert.equal(new URL(p.endereco()).searchParams.get('geodesica'), null);
+    assert.equal(a.diferentes(await p.imagem(), plano, 0), 0);
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});
+
+describe('a refused geodesic link', () => {
+  const casos = [
+    ['t off the profile', 'geodesica=1.5,0,60,5', 't must lie on the profile'],
+    ['three numbers', 'geodesica=0.5,0,60', 'four finite numbers'],
+    ['not a number', 'geodesica=0.5,0,abc,5', 'four finite numbers'],
+    ['an infinity', 'geodesica=0.5,0,Infinity,5', 'four finite numbers'],
+    ['zero length', 'geodesica=0.5,0,60,0', 'greater than 0 and at most 10000'],
+    ['too long', 'geodesica=0.5,0,60,10001', 'greater than 0 and at most 10000'],
+    ['an empty fan', 'geodesica=0.5,0,60,5&leque=0', 'whole number from 1 to 72'],
+    ['a fraction of a fan', 'geodesica=0.5,0,60,5&leque=2.5', 'whole number from 1 to 72'],
+    ['too big a fan', 'geodesica=0.5,0,60,5&leque=73', 'whole number from 1 to 72'],
+  ];
+  let plano;
+  before(async () => { const p = await a.Pagina.de(ambiente); plano = await p.imagem(); await p.fecha(); });
+  for (const [nome, consulta, trecho] of casos) {
+    it(`${nome}: says why and draws nothing`, async () => {
+      const p = await a.Pagina.de(ambiente, '?' + consulta);
+      const texto = await p.texto('#geodesica-mensagem');
+      assert.match(texto, /^The link's geodesic was refused: /);
+      assert.ok(texto.includes(trecho), texto);
+      assert.equal(a.diferentes(await p.imagem(), plano, 0), 0);
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+});

@@ -1,0 +1,195 @@
+// The geodesic panel: a fan of geodesics from the selected point, traced and drawn by the
+// program (ponte_geodesica.cpp), with Clairaut's constant and where the path turns back.
+// Kept in the address as geodesica=t,teta,psi,comprimento and leque=n.
+'use strict';
+
+(() => {
+  const NUMERO_G = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+  const MAX_LEQUE = 72;
+  let inicio = null;   // {t, teta} the paths start from
+  let origem = '';     // what the start was taken from, for the panel
+  let selecao = '';    // the selection last seen, to notice when it moves
+  let perfil = '';     // the profile last traced on
+
+  function elemento(tag, atributos, ...filhos) {
+    const e = document.createElement(tag);
+    for (const [k, v] of Object.entries(atributos || {})) e.setAttribute(k, v);
+    for (const f of filhos) e.append(f);
+    return e;
+  }
+
+  function painel() {
+    const p = elemento('div', { class: 'painel', id: 'geodesica' },
+      elemento('h2', {}, 'Geodesics'),
+      elemento('p', { class: 'nota' }, 'The surface\'s straight lines, from the selected point, leaving at ψ from the ' +
+        'meridian (0: up the profile, 90°: round the axis the way the rings are numbered). Along each, ' +
+        'Clairaut\'s c = r sin ψ stays constant, and the path turns back where the radius r equals |c|. ' +
+        'A fan spreads n of them evenly over ψ; the one at ψ is white.'),
+      elemento('p', { id: 'geodesica-inicio' }),
+      elemento('label', { class: 'campo', style: 'display:block;margin:0.3em 0' }, elemento('input', { type: 'checkbox', id: 'geodesica-mostra' }), ' draw'),
+      elemento('label', { class: 'campo', style: 'display:block;margin:0.3em 0' }, 'ψ (°) ',
+        elemento('input', { type: 'range', id: 'psi', min: '-180', max: '180', step: '1', value: '60' }),
+        elemento('input', { type: 'number', id: 'psi-numero', style: 'width:6em', step: 'any', value: '60', inputmode: 'decimal' })),
+      elemento('label', { class: 'campo', style: 'display:block;margin:0.3em 0' }, 'length ',
+        elemento('input', { type: 'number', id: 'comprimento', style: 'width:6em', min: '0', max: '10000', step: 'any', value: '20', inputmode: 'decimal' })),
+      elemento('label', { class: 'campo', style: 'display:block;margin:0.3em 0' }, 'fan ',
+        elemento('input', { type: 'number', id: 'leque', style: 'width:4em', min: '1', max: String(MAX_LEQUE), step: '1', value: '1', inputmode: 'numeric' })),
+      elemento('table', { id: 'geodesica-valores' }),
+      elemento('p', { id: 'geodesica-mensagem', role: 'status' }));
+    document.getElementById('paineis').append(p);  // last, so the panels before it stay where they were
+  }
+
+  const campo = (id) => document.getElementById(id);
+  const numeroDe = (texto) => (NUMERO_G.test(texto.trim()) ? Number(texto) : NaN);
+
+  function diz(texto, erro) {
+    const m = campo('geodesica-mensagem');
+    m.textContent = texto;
+    m.className = erro ? 'erro' : '';
+  }
+
+  // The point the paths start from: the probe's picked point when the page has one, else the
+  // selected grid vertex (ring j at j * 10 degrees, sample k at t = k / 30).
+  function selecionado(s) {
+    if (s.escolhido && Number.isFinite(s.escolhido.t) && Number.isFinite(s.escolhido.teta))
+      return { t: s.escolhido.t, teta: s.escolhido.teta, origem: 'the picked point' };
+    return { t: s.t, teta: 10 * s.posu, origem: 'ring ' + s.posu + ', sample ' + s.posv };
+  }
+
+  const texto = (x) => String(x);
+  const g6 = (x) => Number(x.toPrecision(6)).toString();
+
+  function guardaNoEndereco(psi, comprimento, leque) {
+    const url = new URL(window.location.href);
+    if (inicio && campo('geodesica-mostra').checked) {
+      url.searchParams.set('geodesica', [inicio.t, inicio.teta, psi, comprimento].map(texto).join(','));
+      url.searchParams.set('leque', String(leque));
+    } else {
+      url.searchParams.delete('geodesica');
+      url.searchParams.delete('leque');
+    }
+    window.history.replaceState(null, '', url);
+  }
+
+  function mostraInicio() {
+    campo('geodesica-inicio').textContent = inicio
+      ? 'From t = ' + g6(inicio.t) + ', θ = ' + g6(inicio.teta) + '° (' + origem + ').'
+      : 'From the selected point.';
+  }
+
+  function mostraValores(r) {
+    const linhas = r ? [
+      ['c = r sin ψ', g6(r.c)],
+      ['largest drift of c', r.deriva.toExponential(2)],
+      ['turning radius |c|', g6(r.raio)],
+      ['turns back at t', r.retorno === null ? 'nowhere on this length' : g6(r.retorno) + (r.retornos > 1 ? ' (first of ' + r.retornos + ')' : '')],
+      ['traced', g6(r.s) + ' units' + (r.fim === 'borda' ? ', to the rim' : r.fim === 'degenerada' ? ', stopped near the axis' : '') +
+        (r.polos ? ', through the pole' : '')],
+      ['step', String(r.passo)],
+    ] : [];
+    campo('geodesica-valores').replaceChildren(...linhas.map(([nome, valor]) =>
+      elemento('tr', { 'data-campo': nome }, elemento('td', {}, nome), elemento('td', {}, valor))));
+  }
+
+  // Traces the fan from `inicio` as the fields say, or clears it.
+  function traca() {
+    const psi = numeroDe(campo('psi-numero').value);
+    const comprimento = numeroDe(campo('comprimento').value);
+    const leque = numeroDe(campo('leque').value);
+    const pontos = estado().pontos;
+    perfil = pontos.join(',');
+    mostraInicio();
+    if (!campo('geodesica-mostra').checked || !inicio) {
+      Module.ccall('revolucao_geodesica_limpa', null, [], []);
+      mostraValores(null);
+      diz('', false);
+      guardaNoEndereco(psi, comprimento, leque);
+      return null;
+    }
+    let erro = '';
+    if (!Number.isFinite(psi)) erro = 'ψ is not a number: "' + campo('psi-numero').value + '"';
+    else if (!(comprimento > 0 && comprimento <= 1e4)) erro = 'the length must be a number greater than 0 and at most 10000';
+    else if (!(Number.isInteger(leque) && leque >= 1 && leque <= MAX_LEQUE)) erro = 'the fan takes a whole number of geodesics, 1 to ' + MAX_LEQUE;
+    if (erro) {
+      Module.ccall('revolucao_geodesica_limpa', null, [], []);
+      mostraValores(null);
+      diz(erro + '; nothing is drawn.', true);
+      return null;
+    }
+    const r = JSON.parse(Module.ccall('revolucao_geodesica', 'string', Array(13).fill('number'),
+      [...pontos, inicio.t, inicio.teta, psi, comprimento, leque]));
+    if (r.erro) {
+      mostraValores(null);
+      diz(r.erro[0].toUpperCase() + r.erro.slice(1) + '; nothing is drawn.', true);
+      return null;
+    }
+    mostraValores(r);
+    diz('', false);
+    guardaNoEndereco(psi, comprimento, leque);
+    return r;
+  }
+
+  // The selection or the profile moved: the fan follows.
+  function acompanha() {
+    const s = estado();
+    const p = selecionado(s);
+    const chave = p.t + ',' + p.teta;
+    if (chave !== selecao) {
+      selecao = chave;
+      inicio = { t: p.t, teta: p.teta };
+      origem = p.origem;
+      traca();
+    } else if (s.pontos.join(',') !== perfil) {
+      traca();
+    }
+  }
+
+  // geodesica=t,teta,psi,comprimento and leque=n from the address.
+  function doEndereco() {
+    const consulta = new URLSearchParams(window.location.search);
+    const g = consulta.get('geodesica');
+    if (g === null) return;
+    const partes = g.split(',');
+    const v = partes.map(numeroDe);
+    const leque = consulta.get('leque') === null ? 1 : numeroDe(consulta.get('leque'));
+    let erro = '';
+    if (partes.length !== 4 || !v.every(Number.isFinite)) erro = 'geodesica must be four finite numbers t,teta,psi,comprimento, not "' + g + '"';
+    else if (!(v[0] >= 0 && v[0] <= 1)) erro = 't must lie on the profile, 0 <= t <= 1';
+    else if (!(v[3] > 0 && v[3] <= 1e4)) erro = 'the length must be greater than 0 and at most 10000';
+    else if (!(Number.isInteger(leque) && leque >= 1 && leque <= MAX_LEQUE)) erro = 'leque must be a whole number from 1 to ' + MAX_LEQUE;
+    if (erro) return diz('The link\'s geodesic was refused: ' + erro + '.', true);
+    inicio = { t: v[0], teta: v[1] };
+    origem = 'the link';
+    campo('psi-numero').value = texto(v[2]);
+    campo('psi').value = String(v[2]);
+    campo('comprimento').value = texto(v[3]);
+    campo('leque').value = String(leque);
+    campo('geodesica-mostra').checked = true;
+    traca();
+  }
+
+  function inicia() {
+    painel();
+    const s = estado();
+    const p = selecionado(s);
+    selecao = p.t + ',' + p.teta;
+    inicio = { t: p.t, teta: p.teta };
+    origem = p.origem;
+    perfil = s.pontos.join(',');
+    mostraInicio();
+    doEndereco();
+    campo('psi').addEventListener('input', () => { campo('psi-numero').value = campo('psi').value; traca(); });
+    campo('psi-numero').addEventListener('input', () => {
+      const x = numeroDe(campo('psi-numero').value);
+      if (Number.isFinite(x)) campo('psi').value = String(x);
+      traca();
+    });
+    for (const id of ['comprimento', 'leque', 'geodesica-mostra']) campo(id).addEventListener('input', traca);
+    // The probe and the report are redrawn whenever the selection or the profile changes.
+    const observa = new MutationObserver(() => acompanha());
+    for (const id of ['sonda', 'relatorio']) if (campo(id)) observa.observe(campo(id), { childList: true, subtree: true, characterData: true });
+    window.revolucaoGeodesica = { traca, acompanha };
+  }
+
+  Module.postRun.push(inicia);
+})();

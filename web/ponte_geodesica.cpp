@@ -1,0 +1,145 @@
+// What the page's geodesic panel asks the program: a fan of geodesics from a point of the
+// surface shown, traced by the model (surface/geodesica.h) and drawn as bright line strips
+// over every view, through the same GL calls the viewer makes. Numbers only, as JSON.
+#include <emscripten/emscripten.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cena.h"
+#include "shell/callbacks.h"
+#include "surface/geodesica.h"
+#include "surface/perfil.h"
+
+namespace {
+
+constexpr int MAX_LEQUE = 72;                 // geodesics in a fan
+constexpr double PASSO_MINIMO = 1e-3;         // the command's default step
+constexpr double MAX_PASSOS = 1e5;            // per geodesic: longer paths take longer steps
+constexpr double ESPACO_VERTICES = 0.01;      // model units between vertices drawn: a fifth of a pixel unzoomed
+constexpr std::size_t MAX_VERTICES = 60000;   // drawn for the whole fan; each path is sampled down to its share
+constexpr float COR_ESCOLHIDA[3] = {1.0f, 1.0f, 1.0f};    // the geodesic at the chosen psi
+constexpr float COR_LEQUE[3] = {1.0f, 0.45f, 1.0f};       // the rest of the fan
+
+std::vector<std::vector<float>> caminhos;  // x, y, z of each drawn geodesic, model units
+std::string resposta;                      // what the last call returned, alive until the next
+
+void junta(const char* formato, double x)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, formato, x);
+    resposta += b;
+}
+
+// Over the page's scene (cena.h), under its zoom and centre.
+void desenha_geodesicas()
+{
+    for (std::size_t i = 0; i < caminhos.size(); ++i) {
+        const float* cor = i == 0 ? COR_ESCOLHIDA : COR_LEQUE;
+        glColor3f(cor[0], cor[1], cor[2]);
+        glBegin(GL_LINE_STRIP);
+        for (std::size_t k = 0; k + 2 < caminhos[i].size(); k += 3) glVertex3f(caminhos[i][k], caminhos[i][k + 1], caminhos[i][k + 2]);
+        glEnd();
+    }
+}
+
+const char* nome_do_fim(FimGeodesica f)
+{
+    switch (f) {
+    case FimGeodesica::comprimento: return "comprimento";
+    case FimGeodesica::borda: return "borda";
+    case FimGeodesica::degenerada: return "degenerada";
+    }
+    return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Traces `leque` geodesics (1..MAX_LEQUE) on the profile P0..P3 = (x0, y0) .. (x3, y3) from
+// (t, teta) leaving at psi, psi + 360 / leque, ... degrees, each `comprimento` long (0 < it
+// <= 1e4), at the command's step 1e-3 or, for a path of more than 1e5 steps, at
+// comprimento / 1e5; draws them and redraws. Answers, for the geodesic at psi:
+// {"c", "deriva", "raio", "retorno" (the t where it first turns, or null), "retornos",
+//  "polos", "fim" ("comprimento", "borda" or "degenerada"), "s" (its length traced), "passo",
+//  "pontos" (points traced)}; or {"erro": sentence} and nothing drawn.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                                                     double t, double teta, double psi, double comprimento, int leque)
+{
+    caminhos.clear();
+    resposta.clear();
+    if (!(std::isfinite(t) && std::isfinite(teta) && std::isfinite(psi) && std::isfinite(comprimento)))
+        resposta = "{\"erro\":\"every value must be a finite number\"}";
+    else if (!(t >= 0 && t <= 1))
+        resposta = "{\"erro\":\"t must lie on the profile, 0 <= t <= 1\"}";
+    else if (!(comprimento > 0 && comprimento <= 1e4))
+        resposta = "{\"erro\":\"the length must be greater than 0 and at most 1e4\"}";
+    else if (!(leque >= 1 && leque <= MAX_LEQUE))
+        resposta = "{\"erro\":\"the fan takes 1 to " + std::to_string(MAX_LEQUE) + " geodesics\"}";
+    if (!resposta.empty()) {
+        if (pede_redesenho) pede_redesenho();
+        return resposta.c_str();
+    }
+    const float pontos[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
+    const Perfil perfil = perfil_de(pontos);
+    const double passo = std::max(PASSO_MINIMO, comprimento / MAX_PASSOS);
+    Geodesica escolhida;
+    for (int i = 0; i < leque; ++i) {
+        Geodesica g = traca_geodesica(perfil, {t, radianos(teta), radianos(psi + 360.0 * i / leque), comprimento, passo});
+        const std::size_t n = g.pontos.size(), cota = MAX_VERTICES / static_cast<std::size_t>(leque);
+        const std::size_t salto = std::max({std::size_t{1}, static_cast<std::size_t>(std::ceil(ESPACO_VERTICES / passo)), (n + cota - 1) / cota});
+        std::vector<float> c;
+        const auto vertice = [&](const PontoGeodesica& p) { c.insert(c.end(), {float(p.x), float(p.y), float(p.z)}); };
+        for (std::size_t k = 0; k < n; k += salto) vertice(g.pontos[k]);
+        if (n > 0 && (n - 1) % salto != 0) vertice(g.pontos.back());
+        caminhos.push_back(std::move(c));
+        if (i == 0) escolhida = std::move(g);
+    }
+    desenha_sobre = desenha_geodesicas;
+    resposta = "{";
+    junta("\"c\":%.17g,", escolhida.clairaut);
+    junta("\"deriva\":%.17g,", escolhida.deriva_maxima);
+    junta("\"raio\":%.17g,", std::fabs(escolhida.clairaut));
+    if (escolhida.retornos.empty())
+        resposta += "\"retorno\":null,";
+    else
+        junta("\"retorno\":%.17g,", escolhida.retornos.front().t);
+    junta("\"retornos\":%.0f,", double(escolhida.retornos.size()));
+    junta("\"polos\":%.0f,", double(escolhida.polos.size()));
+    resposta += std::string("\"fim\":\"") + nome_do_fim(escolhida.fim) + "\",";
+    junta("\"s\":%.17g,", escolhida.pontos.empty() ? 0.0 : escolhida.pontos.back().s);
+    junta("\"passo\":%.17g,", passo);
+    junta("\"pontos\":%.0f}", double(escolhida.pontos.size()));
+    if (pede_redesenho) pede_redesenho();
+    return resposta.c_str();
+}
+
+// The vertices drawn, as [[x, y, z, x, y, z, ...], ...], one array per geodesic of the fan
+// (the one at psi first), model units.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica_vertices()
+{
+    resposta = "[";
+    for (const auto& c : caminhos) {
+        resposta += "[";
+        for (std::size_t k = 0; k < c.size(); ++k) junta(k ? ",%.9g" : "%.9g", c[k]);
+        resposta += "],";
+    }
+    if (resposta.back() == ',') resposta.pop_back();
+    resposta += "]";
+    return resposta.c_str();
+}
+
+// No geodesics drawn; redraws.
+EMSCRIPTEN_KEEPALIVE void revolucao_geodesica_limpa()
+{
+    caminhos.clear();
+    if (pede_redesenho) pede_redesenho();
+}
+
+}  // extern "C"

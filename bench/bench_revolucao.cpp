@@ -25,6 +25,7 @@
 #include "harness/contexto_gl.h"
 #include "harness/servidor_x.h"
 #include "harness/tela.h"
+#include "escala.h"
 #include "partidas.h"
 #include "piso_exportacao.h"
 #include "pisos.h"
@@ -235,8 +236,19 @@ int main(int argc, char** argv)
             bytes = std::filesystem::file_size(pasta + "/s.vtk");
             std::filesystem::remove_all(pasta);
             figuras.push_back({"data export, VTK file (median of 60)", "ms", mediana(t) * 1e3, mediana(piso) * 1e3,
-                               mediana(t) / mediana(piso), std::nullopt, 1.5});
+                               mediana(t) / mediana(piso), std::nullopt, 1.30});
             figuras.push_back({"  its size", "KiB", bytes / 1024.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        }
+
+        // The export of a large grid: memory, time against its floor, linearity, threads.
+        {
+            const std::string pasta = std::filesystem::temp_directory_path() / ("bench_escala_" + std::to_string(getpid()));
+            std::filesystem::create_directories(pasta);
+            const auto medidas = mede_escala(REVOLUCAO_DADOS_BIN, pasta);
+            std::filesystem::remove_all(pasta);
+            auto opcional = [](double x) { return x != 0 ? std::optional(x) : std::nullopt; };
+            for (const auto& m : medidas)
+                figuras.push_back({m.nome, m.unidade, m.valor, opcional(m.referencia), opcional(m.razao), std::nullopt, opcional(m.alvo)});
         }
 
         // A geodesic of length 100 at the default step, traced and kept whole.

@@ -4,28 +4,263 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 
+#include "gl/gl_web.h"
+#include "gl/superficie_gl.h"
 #include "shell/callbacks.h"
 #include "shell/projecao.h"
+#include "surface/grade.h"
 #include "surface/perfil.h"
+#include "surface/superficie.h"
 
 VistaPagina vista_pagina;
-void (*desenha_sobre)() = nullptr;
+AjustesPagina ajustes_pagina;
 
-VistaPagina enquadramento(const float pontos[4][3])
+namespace {
+
+Perfil perfil = perfil_de(ctrlpoints);
+bool malha_suja = true, linhas_sujas = true;
+SuperficieGl superficie_gl;
+Legenda dados_legenda;
+std::map<std::string, std::vector<Polilinha>> outras;
+std::optional<Ponto> marca;
+fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
+
+constexpr int CAIXAS = 40;
+constexpr int SEGMENTOS_CIRCULO = 180;
+
+// The sampled range of a quantity along the profile (it does not depend on theta).
+Intervalo faixa_ao_longo(Quantidade q)
 {
-    const Perfil p = perfil_de(pontos);
+    double menor = INFINITY, maior = -INFINITY;
+    for (int i = 0; i <= PEDACOS_RAIZES; ++i) {
+        const double v = valor_de(analisa_ponto(perfil, double(i) / PEDACOS_RAIZES, 0), q);
+        menor = std::min(menor, v);
+        maior = std::max(maior, v);
+    }
+    return {menor, maior};
+}
+
+void reconstroi()
+{
+    if (malha_suja && ajustes_pagina.superficie) {
+        Sombreada s = constroi_sombreada(perfil, ajustes_pagina.sombreada);
+        superficie_gl.carrega(s.vertices, s.indices);
+        dados_legenda.intervalo = s.intervalo;
+        dados_legenda.histograma = histograma(s, CAIXAS);
+        dados_legenda.triangulos = s.indices.size() / 3;
+        malha_suja = false;
+        linhas_sujas = true;  // contours follow the shown range
+    }
+    if (linhas_sujas) {
+        dados_legenda.zeros_K = ajustes_pagina.zeros ? parallelos_no_nivel(perfil, Quantidade::K, 0) : Nivel{};
+        dados_legenda.zeros_H = ajustes_pagina.zeros ? parallelos_no_nivel(perfil, Quantidade::H, 0) : Nivel{};
+        dados_legenda.contornos.clear();
+        if (ajustes_pagina.contornos > 0) {
+            const Quantidade q = ajustes_pagina.sombreada.quantidade;
+            const Intervalo i = ajustes_pagina.superficie && !malha_suja ? dados_legenda.intervalo : faixa_ao_longo(q);
+            for (int n = 1; n <= ajustes_pagina.contornos && i.maior > i.menor; ++n) {
+                const double nivel = i.menor + (i.maior - i.menor) * n / (ajustes_pagina.contornos + 1);
+                dados_legenda.contornos.emplace_back(nivel, parallelos_no_nivel(perfil, q, nivel).t);
+            }
+        }
+        linhas_sujas = false;
+    }
+}
+
+void cor_gl(Cor c) { glColor3f(c.r, c.g, c.b); }
+
+void circulo(double t, Cor c)
+{
+    const Amostra a = avalia(perfil, t);
+    cor_gl(c);
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i <= SEGMENTOS_CIRCULO; ++i) {
+        const double u = 2 * std::numbers::pi * i / SEGMENTOS_CIRCULO;
+        glVertex3f(static_cast<float>(a.x * std::cos(u)), static_cast<float>(a.y), static_cast<float>(a.x * std::sin(u)));
+    }
+    glEnd();
+}
+
+void segmento(const Vetor& p, const Vetor& d, double meio)
+{
+    glVertex3f(static_cast<float>(p[0] - meio * d[0]), static_cast<float>(p[1] - meio * d[1]), static_cast<float>(p[2] - meio * d[2]));
+    glVertex3f(static_cast<float>(p[0] + meio * d[0]), static_cast<float>(p[1] + meio * d[1]), static_cast<float>(p[2] + meio * d[2]));
+}
+
+// The largest radius and the length of the profile, sampled.
+std::pair<double, double> medidas()
+{
+    double raio = 0, comprimento = 0;
+    Amostra antes = avalia(perfil, 0);
+    for (int i = 1; i <= 256; ++i) {
+        const Amostra a = avalia(perfil, i / 256.0);
+        raio = std::max(raio, std::abs(a.x));
+        comprimento += std::hypot(a.x - antes.x, a.y - antes.y);
+        antes = a;
+    }
+    return {raio, comprimento};
+}
+
+void direcoes()
+{
+    int aneis, passos;
+    bool da_grade = ajustes_pagina.superficie;
+    if (da_grade) {
+        const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
+        const int a = (n + 35) / 36, b = (m + 29) / 30;  // at most 36 x 30 of the grid's vertices, to stay legible
+        aneis = n / a;
+        passos = m / b;
+    } else {
+        aneis = ANEIS;
+        passos = aSteps - 1;
+    }
+    const auto [raio, comprimento] = medidas();
+    const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / aneis, comprimento / passos);
+    for (const auto& [cor, qual] : {std::pair{COR_D1, 1}, std::pair{COR_D2, 2}}) {
+        cor_gl(cor);
+        glBegin(GL_LINES);
+        for (int k = 0; k <= passos; ++k)
+            for (int i = 0; i < aneis; ++i) {
+                // the shown grid's own vertices: the shaded grid's (subsampled) or the viewer's
+                const double t = da_grade ? double(k) / passos : double(k) / aSteps;
+                const double theta = da_grade ? 2 * std::numbers::pi * i / aneis : i * 10 * 3.1415 / 180;
+                const Ponto p = analisa_ponto(perfil, t, theta);
+                segmento(p.position, qual == 1 ? p.d1 : p.d2, meio);
+            }
+        glEnd();
+    }
+}
+
+void desenha_marca(const Ponto& p)
+{
+    const double meio = 0.15 / vista_pagina.zoom;
+    cor_gl(COR_MARCA);
+    glBegin(GL_LINES);
+    segmento(p.position, p.tangente1, meio);
+    segmento(p.position, p.tangente2, meio);
+    segmento(p.position, p.normal, meio);
+    glEnd();
+    glBegin(GL_LINE_STRIP);
+    for (int i = 0; i <= 24; ++i) {
+        const double u = 2 * std::numbers::pi * i / 24, c = 0.6 * meio * std::cos(u), s = 0.6 * meio * std::sin(u);
+        glVertex3f(static_cast<float>(p.position[0] + c * p.tangente1[0] + s * p.tangente2[0]),
+                   static_cast<float>(p.position[1] + c * p.tangente1[1] + s * p.tangente2[1]),
+                   static_cast<float>(p.position[2] + c * p.tangente1[2] + s * p.tangente2[2]));
+    }
+    glEnd();
+}
+
+void sobreposicoes()
+{
+    for (double t : dados_legenda.zeros_K.t) circulo(t, COR_ZERO_K);
+    for (double t : dados_legenda.zeros_H.t) circulo(t, COR_ZERO_H);
+    for (const auto& [nivel, ts] : dados_legenda.contornos)
+        for (double t : ts) circulo(t, ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
+    if (ajustes_pagina.direcoes) direcoes();
+    for (const auto& [canal, linhas] : outras)
+        for (const Polilinha& l : linhas) {
+            cor_gl(l.cor);
+            glBegin(GL_LINE_STRIP);
+            for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
+            glEnd();
+        }
+    if (marca) desenha_marca(*marca);
+}
+
+// 4 x 4 inverse by cofactors (column-major, as GL's); the view's matrices are invertible.
+fixo::Matriz inversa(const fixo::Matriz& m)
+{
+    fixo::Matriz r;
+    r[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    r[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    r[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    r[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    r[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    r[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    r[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    r[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    r[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    r[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    r[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] + m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    r[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    r[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    r[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    r[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    r[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    const double det = m[0] * r[0] + m[1] * r[4] + m[2] * r[8] + m[3] * r[12];
+    for (double& x : r) x /= det;
+    return r;
+}
+
+Vetor aplica(const fixo::Matriz& m, double x, double y, double z)
+{
+    Vetor r;
+    const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+    for (int l = 0; l < 3; ++l) r[static_cast<std::size_t>(l)] = (m[l] * x + m[4 + l] * y + m[8 + l] * z + m[12 + l]) / w;
+    return r;
+}
+
+// The ray parameter s (along d, from o) and barycentric hit of triangle a b c, or a negative s.
+double raio_triangulo(const Vetor& o, const Vetor& d, const Vetor& a, const Vetor& b, const Vetor& c, double& u, double& v)
+{
+    const Vetor e1{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e2{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const Vetor p{d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+    const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+    if (std::abs(det) < 1e-300) return -1;
+    const Vetor s{o[0] - a[0], o[1] - a[1], o[2] - a[2]};
+    u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
+    if (u < 0 || u > 1) return -1;
+    const Vetor q{s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+    v = (d[0] * q[0] + d[1] * q[1] + d[2] * q[2]) / det;
+    if (v < 0 || u + v > 1) return -1;
+    return (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+}
+
+}  // namespace
+
+void define_perfil(const float pontos[4][3])
+{
+    perfil = perfil_de(pontos);
+    marca.reset();
+    malha_suja = linhas_sujas = true;
+}
+
+void ajustes_mudaram() { malha_suja = linhas_sujas = true; }
+
+const Legenda& legenda()
+{
+    reconstroi();
+    return dados_legenda;
+}
+
+void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas)
+{
+    if (linhas.empty())
+        outras.erase(canal);
+    else
+        outras[canal] = std::move(linhas);
+}
+
+void define_marca(std::optional<Ponto> p) { marca = std::move(p); }
+
+Ponto ponto_em(double t, double theta) { return analisa_ponto(perfil, t, theta); }
+
+VistaPagina enquadramento()
+{
     constexpr int AMOSTRAS = 1024;
     double menor = INFINITY, maior = -INFINITY;
     for (int i = 0; i <= AMOSTRAS; ++i) {
-        const double y = avalia(p, double(i) / AMOSTRAS).y;
+        const double y = avalia(perfil, double(i) / AMOSTRAS).y;
         menor = std::min(menor, y);
         maior = std::max(maior, y);
     }
     const double centro = (menor + maior) / 2;
     double raio = 0;
     for (int i = 0; i <= AMOSTRAS; ++i) {
-        const Amostra a = avalia(p, double(i) / AMOSTRAS);
+        const Amostra a = avalia(perfil, double(i) / AMOSTRAS);
         raio = std::max(raio, std::hypot(a.x, a.y - centro));
     }
     return {raio > 0 ? 0.95 * tam / raio : 1.0, centro};
@@ -40,7 +275,87 @@ void desenha_cena_pagina()
         glScalef(z, z, z);
         glTranslatef(0.0f, static_cast<float>(-vista_pagina.centro), 0.0f);
     }
-    desenha_visualizador();
-    if (desenha_sobre) desenha_sobre();
+    ultima_clip = matriz_de_clip();
+    reconstroi();
+    if (ajustes_pagina.superficie) {
+        superficie_gl.desenha(ultima_clip, matriz_modelview());
+        lote_com_profundidade(true);
+    } else {
+        desenha_visualizador();
+        lote_com_profundidade(false);
+    }
+    sobreposicoes();
     if (propria) glPopMatrix();
+}
+
+std::optional<Ponto> ponto_sob(double x, double y)
+{
+    // The pixel's ray through the view volume, in model units: from the near plane to the far.
+    const fixo::Matriz inv = inversa(ultima_clip);
+    const double cx = 2 * x / LADO_JANELA - 1, cy = 1 - 2 * y / LADO_JANELA;
+    const Vetor o = aplica(inv, cx, cy, -1), f = aplica(inv, cx, cy, 1);
+    const Vetor d{f[0] - o[0], f[1] - o[1], f[2] - o[2]};
+
+    // First the nearest hit on a mesh of the surface, then Newton on X(t, theta) = o + s d.
+    Grade g;
+    g.aneis = 96;
+    g.passos = 64;
+    const Malha m(perfil, g);
+    std::vector<Vertice> vs, todos;
+    for (int k = 0; k <= m.passos(); ++k) {
+        m.paralelo(k, vs);
+        todos.insert(todos.end(), vs.begin(), vs.end());
+    }
+    std::vector<Triangulo> ts;
+    double melhor = INFINITY, t = 0, theta = 0;
+    for (int k = 0; k < m.passos(); ++k) {
+        m.faixa(k, ts);
+        for (const Triangulo& tri : ts) {
+            const Vertice &a = todos[static_cast<std::size_t>(tri.a)], &b = todos[static_cast<std::size_t>(tri.b)],
+                          &c = todos[static_cast<std::size_t>(tri.c)];
+            double u = 0, v = 0;
+            const double s = raio_triangulo(o, d, a.ponto.position, b.ponto.position, c.ponto.position, u, v);
+            if (s < 0 || s >= melhor) continue;
+            melhor = s;
+            // theta of a pole is its neighbours'; across ring 0, unwrapped
+            const double ia = m.polo(a.k) ? (m.polo(b.k) ? c.i : b.i) : a.i;
+            auto angulo = [&](const Vertice& w) {
+                double i = m.polo(w.k) ? ia : w.i;
+                if (i - ia > m.aneis() / 2.0) i -= m.aneis();
+                if (ia - i > m.aneis() / 2.0) i += m.aneis();
+                return 2 * std::numbers::pi * i / m.aneis();
+            };
+            t = (1 - u - v) * a.ponto.t + u * b.ponto.t + v * c.ponto.t;
+            theta = (1 - u - v) * angulo(a) + u * angulo(b) + v * angulo(c);
+        }
+    }
+    if (!std::isfinite(melhor)) return std::nullopt;
+    double s = melhor;
+    for (int i = 0; i < 30; ++i) {
+        const Amostra a = avalia(perfil, t);
+        const double c = std::cos(theta), sn = std::sin(theta);
+        const double r[3] = {a.x * c - (o[0] + s * d[0]), a.y - (o[1] + s * d[1]), a.x * sn - (o[2] + s * d[2])};
+        // J = [X_t, X_theta, -d]; solved by Cramer's rule
+        const double J[3][3] = {{a.dx * c, -a.x * sn, -d[0]}, {a.dy, 0, -d[1]}, {a.dx * sn, a.x * c, -d[2]}};
+        const auto det3 = [](const double M[3][3]) {
+            return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
+                   M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+        };
+        const double D = det3(J);
+        if (std::abs(D) < 1e-300) break;
+        double passo[3];
+        for (int col = 0; col < 3; ++col) {
+            double Jc[3][3];
+            for (int l = 0; l < 3; ++l)
+                for (int cc = 0; cc < 3; ++cc) Jc[l][cc] = cc == col ? -r[l] : J[l][cc];
+            passo[col] = det3(Jc) / D;
+        }
+        t = std::clamp(t + passo[0], 0.0, 1.0);
+        theta += passo[1];
+        s += passo[2];
+        if (std::abs(passo[0]) < 1e-15 && std::abs(passo[1]) < 1e-15) break;
+    }
+    theta = std::fmod(theta, 2 * std::numbers::pi);
+    if (theta < 0) theta += 2 * std::numbers::pi;
+    return analisa_ponto(perfil, t, theta);
 }

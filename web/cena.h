@@ -1,8 +1,18 @@
 // What the page adds to the viewer's frame: its own view of the solid (a zoom about the
-// canvas centre and the height the view turns about), and the scene display draws under it.
+// canvas centre and the height the view turns about), the shaded surface, and the lines drawn
+// over every view (zero lines, contours, principal directions, the picked point's marker and
+// any other's polylines), all under the viewer's own rotation.
 #pragma once
 
-#include "surface/superficie.h"
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/rampa.h"
+#include "render/sombreada.h"
+#include "surface/ponto.h"
+#include "surface/raizes.h"
 
 struct VistaPagina {
     double zoom = 1.0;    // model units scaled by this before the viewer's projection; > 0
@@ -10,17 +20,62 @@ struct VistaPagina {
                           // shows at the canvas centre
 };
 
-extern VistaPagina vista_pagina;
+struct AjustesPagina {
+    bool superficie = false;     // the shaded surface instead of the viewer's wireframe modes
+    AjustesSombreada sombreada;  // its grid, quantity, map and range
+    bool zeros = false;          // the parallels where K = 0 and where H = 0
+    int contornos = 0;           // evenly spaced levels of the quantity over its shown range
+    bool direcoes = false;       // principal directions at the shown grid's vertices
+};
 
-// The zoom and centre that fit the solid of the profile `pontos` to the canvas at every
+extern VistaPagina vista_pagina;
+extern AjustesPagina ajustes_pagina;
+
+// The profile shown; every line and the shaded surface are rebuilt from it.
+void define_perfil(const float pontos[4][3]);
+// The settings changed: what depends on them is rebuilt before the next frame.
+void ajustes_mudaram();
+
+// The zoom and centre that fit the solid of the profile shown to the canvas at every
 // rotation: its bounding sphere about the middle of its height range spans 95 % of the
 // shorter side.
-VistaPagina enquadramento(const float pontos[4][3]);
+VistaPagina enquadramento();
 
-// The page's scene, set as the shell's desenha_cena: the viewer's own drawing under the
-// page's zoom and centre (nothing added while they are 1 and 0), then desenha_sobre.
+// The page's scene, set as the shell's desenha_cena: the viewer's wireframe (or the shaded
+// surface) under the page's zoom and centre, then the lines over it. At load (zoom 1, centre
+// 0, no lines) it is the viewer's drawing alone.
 void desenha_cena_pagina();
 
-// The lines the page draws over every view, in model units under the same zoom and centre
-// (the geodesic panel's); nothing while null.
-extern void (*desenha_sobre)();
+// What the legend shows, for the settings and profile current (rebuilt first if needed).
+struct Legenda {
+    Intervalo intervalo{0, 0};             // of the shaded surface's colours
+    std::vector<double> histograma;        // area shares over it, 40 bins
+    Nivel zeros_K, zeros_H;                // where K = 0, H = 0
+    std::vector<std::pair<double, std::vector<double>>> contornos;  // level, its parallels t
+    std::size_t triangulos = 0;
+};
+const Legenda& legenda();
+
+// Colours of the lines, 0..1; contours are dark on the shaded surface, light over the wireframe.
+inline constexpr Cor COR_ZERO_K{1.0f, 1.0f, 1.0f}, COR_ZERO_H{1.0f, 0.0f, 1.0f}, COR_CONTORNO{0.08f, 0.08f, 0.08f},
+    COR_CONTORNO_ARAME{0.75f, 0.75f, 0.75f},
+    COR_D1{1.0f, 0.55f, 0.0f}, COR_D2{0.0f, 0.75f, 1.0f}, COR_MARCA{1.0f, 1.0f, 0.0f};
+
+// Polylines of another part of the page (a geodesic, ...), in model units, each in its own
+// colour, drawn over every view like the page's own lines; `canal` names the set, so each
+// part replaces only its own. An empty set removes it.
+struct Polilinha {
+    std::vector<std::array<float, 3>> pontos;
+    Cor cor;
+};
+void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas);
+
+// Picking: the point of the surface under canvas pixel (x, y) (0..512 from the top left, the
+// canvas's own pixels) nearest the viewer, at the exact (t, theta) where the ray of that pixel
+// meets the analytic surface, or nothing when the ray misses it. The frame of the last drawn
+// picture is used.
+std::optional<Ponto> ponto_sob(double x, double y);
+// The analysis of the surface shown at (t, theta).
+Ponto ponto_em(double t, double theta);
+// The picked point drawn with a marker in every view, or none.
+void define_marca(std::optional<Ponto> p);

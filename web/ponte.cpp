@@ -17,6 +17,9 @@
 #include "surface/superficie.h"
 #include "surface/texto_pontos.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The control points of the surface shown; ctrlpoints is constant-initialised, so it is
@@ -49,6 +52,28 @@ void vetor(const char* nome, const float v[3])
     resposta += std::string("\"") + nome + "\":[";
     for (int i = 0; i < 3; ++i) junta(i ? ",%.9g" : "%.9g", v[i]);
     resposta += "],";
+}
+
+void lista(const char* nome, const std::vector<double>& v)
+{
+    resposta += std::string("\"") + nome + "\":[";
+    for (std::size_t i = 0; i < v.size(); ++i) junta(i ? ",%.17g" : "%.17g", v[i]);
+    resposta += "],";
+}
+
+void ponto_json(const Ponto& p)
+{
+    resposta = "{";
+    junta("\"t\":%.17g,", p.t);
+    junta("\"theta\":%.17g,", p.theta);
+    for (const auto& [nome, v] : {std::pair{"position", &p.position}, std::pair{"tangente1", &p.tangente1},
+                                  std::pair{"tangente2", &p.tangente2}, std::pair{"normal", &p.normal}, std::pair{"d1", &p.d1},
+                                  std::pair{"d2", &p.d2}})
+        lista(nome, std::vector<double>(v->begin(), v->end()));
+    junta("\"K\":%.17g,", p.K);
+    junta("\"H\":%.17g,", p.H);
+    junta("\"k1\":%.17g,", p.k1);
+    junta("\"k2\":%.17g}", p.k2);
 }
 
 void cor(const char* nome, Cor c)
@@ -105,6 +130,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     cor("menor", cor_rampa(0, 0, 2));
     cor("meio", cor_rampa(1, 0, 2));
     cor("maior", cor_rampa(2, 0, 2));
+    cor("zeroK", COR_ZERO_K);
+    cor("zeroH", COR_ZERO_H);
+    cor("contorno", ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
+    cor("d1", COR_D1);
+    cor("d2", COR_D2);
+    cor("marca", COR_MARCA);
     resposta.back() = '}';
     resposta += ',';
     resposta += "\"pontos\":[";
@@ -126,6 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_perfil(float x0, float y0, flo
         return resposta.c_str();
     }
     pontos_atuais = novos;
+    define_perfil(pontos_atuais.p);
     pede_redesenho();
     resposta.clear();
     return resposta.c_str();
@@ -161,8 +193,86 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_vista(double xRot, double yRot, doubl
 // centre chosen.
 EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
 {
-    vista_pagina = enquadramento(pontos_atuais.p);
+    vista_pagina = enquadramento();
     pede_redesenho();
+}
+
+// The page's own settings: the view (0 the viewer's wireframe modes, 1 the shaded surface),
+// its grid (rings, steps in t), quantity (0 K, 1 H, 2 k1, 3 k2), map (0 rampa, 1
+// divergente, 2 viridis), range (0 dados, 1 simetrica, 2 p2-98), and the lines: zero lines,
+// the number of contours, principal directions. The page checks them; redraws.
+EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int passos, int quantidade, int mapa, int faixa,
+                                                   int zeros, int contornos, int direcoes)
+{
+    AjustesPagina& a = ajustes_pagina;
+    a.superficie = sombreada != 0;
+    a.sombreada.aneis = aneis;
+    a.sombreada.passos = passos;
+    a.sombreada.quantidade = static_cast<Quantidade>(quantidade);
+    a.sombreada.mapa = static_cast<Mapa>(mapa);
+    a.sombreada.faixa = static_cast<TipoFaixa>(faixa);
+    a.zeros = zeros != 0;
+    a.contornos = contornos;
+    a.direcoes = direcoes != 0;
+    ajustes_mudaram();
+    pede_redesenho();
+}
+
+// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "constante"}), "contornos"
+//  ([[level, [t...]], ...]), "triangulos", "mapa" (the map's colours at 0, 0.1, ..., 1)}:
+// what the legend shows, rebuilt first when a setting or the profile changed.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
+{
+    const Legenda& l = legenda();
+    resposta = "{";
+    lista("intervalo", {l.intervalo.menor, l.intervalo.maior});
+    lista("histograma", l.histograma);
+    for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
+        resposta += std::string("\"") + nome + "\":{";
+        lista("t", n->t);
+        resposta += std::string("\"constante\":") + (n->constante ? "true" : "false") + "},";
+    }
+    resposta += "\"contornos\":[";
+    for (std::size_t i = 0; i < l.contornos.size(); ++i) {
+        junta(i ? ",[%.17g," : "[%.17g,", l.contornos[i].first);
+        resposta += "[";
+        for (std::size_t j = 0; j < l.contornos[i].second.size(); ++j) junta(j ? ",%.17g" : "%.17g", l.contornos[i].second[j]);
+        resposta += "]]";
+    }
+    resposta += "],";
+    junta("\"triangulos\":%.0f,", static_cast<double>(l.triangulos));
+    resposta += "\"mapa\":[";
+    for (int i = 0; i <= 10; ++i) {
+        const Cor c = cor_no_mapa(ajustes_pagina.sombreada.mapa, i / 10.0);
+        junta(i ? ",[%.9g," : "[%.9g,", c.r);
+        junta("%.9g,", c.g);
+        junta("%.9g]", c.b);
+    }
+    resposta += "]}";
+    return resposta.c_str();
+}
+
+// Picks the point of the surface under canvas pixel (x, y) of the last frame and marks it:
+// its exact analysis as JSON {"t", "theta", "position", "tangente1", "tangente2", "normal",
+// "d1", "d2", "K", "H", "k1", "k2"}, or "" (and no marker) when the pixel shows no surface.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_escolhe(double x, double y)
+{
+    const auto p = ponto_sob(x, y);
+    define_marca(p);
+    pede_redesenho();
+    resposta.clear();
+    if (p) ponto_json(*p);
+    return resposta.c_str();
+}
+
+// Marks the point (t, theta) of the surface shown, as a pick there would, and gives its analysis.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
+{
+    const Ponto p = ponto_em(t, theta);
+    define_marca(p);
+    pede_redesenho();
+    ponto_json(p);
+    return resposta.c_str();
 }
 
 // Back to the viewer's own profile, ctrlpoints.
@@ -170,6 +280,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_repoe()
 {
     constroi_superficie(ctrlpoints, superficie);
     std::memcpy(pontos_atuais.p, ctrlpoints, sizeof pontos_atuais.p);
+    define_perfil(pontos_atuais.p);
     pede_redesenho();
 }
 

@@ -54,7 +54,7 @@ class Pagina {
 
   static async de(ambiente, consulta = '') {
     const page = await ambiente.browser.newPage();
-    await page.setViewport({ width: 1300, height: 1100 });
+    await page.setViewport({ width: 1300, height: 1900 });  // every panel in view, for the pointer
     const p = new Pagina(page);
     await page.goto(ambiente.endereco + consulta);
     await page.waitForSelector('body[data-pronto="1"]', { timeout: 30000 });

@@ -23,6 +23,7 @@ namespace {
 
 fixo::Estado estado;
 std::vector<fixo::VerticeLote>* copia = nullptr;
+bool profundidade = false;
 
 struct Programa {
     GLuint id = 0, buffer = 0;
@@ -125,6 +126,10 @@ void desenha_lote()
     } else {
         emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lote.data());
     }
+    if (profundidade)
+        emscripten_glEnable(GL_DEPTH_TEST);
+    else
+        emscripten_glDisable(GL_DEPTH_TEST);
     desenha_linhas(p, p.buffer, static_cast<GLsizei>(lote.size()));
     if (copia != nullptr) {
         *copia = lote;
@@ -135,6 +140,10 @@ void desenha_lote()
 
 }  // namespace
 
+fixo::Matriz matriz_de_clip() { return fixo::produto(estado.topo(fixo::PROJECTION), estado.topo(fixo::MODELVIEW)); }
+fixo::Matriz matriz_modelview() { return estado.topo(fixo::MODELVIEW); }
+void lote_com_profundidade(bool sim) { profundidade = sim; }
+
 void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino) { copia = destino; }
 
 void desenha_buffer_de_linhas(unsigned buffer, int vertices) { desenha_linhas(programa(), buffer, vertices); }
@@ -143,6 +152,8 @@ void glBegin(GLenum mode) { estado.begin(mode); }
 void glEnd() { estado.end(); }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { estado.color(r, g, b); }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { estado.vertex(x, y, z); }
+void glVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { estado.vertex(x, y, z, w); }
+void glShadeModel(GLenum mode) { estado.shade_model(mode); }
 void glMatrixMode(GLenum mode) { estado.matrix_mode(mode); }
 void glLoadIdentity() { estado.load_identity(); }
 void glPushMatrix() { estado.push_matrix(); }

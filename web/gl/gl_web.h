@@ -15,3 +15,11 @@ void desenha_buffer_de_linhas(unsigned buffer, int vertices);
 // A WebGL program from the two shaders' sources, or 0 when either fails to compile or they
 // fail to link; the page is told what failed (Module.erroGl) with the driver's log.
 unsigned liga_programa(const char* vertices, const char* fragmentos);
+
+// The matrices current in the fixed-function state: projection x modelview, and the modelview.
+fixo::Matriz matriz_de_clip();
+fixo::Matriz matriz_modelview();
+
+// Whether the frame's batch of lines is drawn depth-tested (over a shaded surface) or not
+// (the viewer's wireframe, drawn in order); until changed.
+void lote_com_profundidade(bool sim);

@@ -42,6 +42,80 @@ function el(tag, atributos, ...filhos) {
 function mostraLegenda(s) {
   const painel = document.getElementById('legenda');
   painel.replaceChildren();
+  const l = JSON.parse(chama('revolucao_legenda'));
+  if (ajustes.vista === 'superficie') mostraLegendaSombreada(painel, s, l);
+  else mostraLegendaArame(painel, s);
+  mostraLinhas(painel, s, l);
+}
+
+const NOMES = {
+  K: 'Gaussian curvature K (1/units²)', H: 'Mean curvature H (1/units)',
+  k1: 'Larger principal curvature k1 (1/units)', k2: 'Smaller principal curvature k2 (1/units)',
+};
+const NOTAS_MAPA = {
+  rampa: 'The viewer\'s ramp: red the low end, green the middle of the range, blue the high end.',
+  divergente: 'Cool to warm: negative blue, zero the neutral grey, positive red, both sides scaled by the larger magnitude.',
+  viridis: 'viridis: dark purple the low end, yellow the high end.',
+};
+
+function mostraLegendaSombreada(painel, s, l) {
+  painel.append(el('h2', {}, NOMES[ajustes.quantidade] + ', shaded'));
+  const [menor, maior] = l.intervalo;
+  if (menor === maior) {
+    painel.append(el('div', { class: 'chave', id: 'legenda-constante' },
+      el('span', { class: 'amostra grande', style: 'background:' + rgb(l.mapa[5]) }), 'constant: ' + f4(menor)));
+    return;
+  }
+  const paradas = l.mapa.map((c, i) => rgb(c) + ' ' + (10 * i) + '%').join(',');
+  const barra = el('div', { class: 'barra', id: 'barra', style: `background:linear-gradient(to right,${paradas})` });
+  const diverge = ajustes.mapa === 'divergente';
+  const m = Math.max(Math.abs(menor), Math.abs(maior));
+  const [a, b] = diverge ? [-m, m] : [menor, maior];  // the ends of the colour scale
+  const recorte = ajustes.faixa === 'p2-98';
+  const rotulos = [[0, a, 'inicio', 'menor', recorte ? '≤ ' : ''], [50, (a + b) / 2, '', 'meio', ''], [100, b, 'fim', 'maior', recorte ? '≥ ' : '']];
+  for (const [pos, valor, classe, id, sinal] of rotulos)
+    barra.append(el('span', { class: 'rotulo ' + classe, id: 'legenda-' + id, style: 'left:' + pos + '%' }, sinal + f4(valor)));
+  if (a < 0 && 0 < b) {
+    const f = (0 - a) / (b - a);
+    barra.append(el('div', { class: 'zero', id: 'legenda-zero', 'data-fracao': String(f), style: 'left:' + (100 * f) + '%' },
+      el('span', {}, '0')));
+  }
+  painel.append(barra);
+  // the histogram spans the range of the data's colours, menor..maior
+  const h = el('div', { id: 'histograma', 'aria-label': 'histogram of the shown quantity, weighted by area' });
+  const alto = Math.max(...l.histograma);
+  const esquerda = diverge ? 100 * (menor - a) / (b - a) : 0, largura = diverge ? 100 * (maior - menor) / (b - a) : 100;
+  h.style.marginLeft = esquerda + '%';
+  h.style.width = largura + '%';
+  for (const x of l.histograma) h.append(el('div', { style: 'height:' + (alto > 0 ? 100 * x / alto : 0) + '%', title: (100 * x).toFixed(2) + ' % of the area' }));
+  painel.append(h);
+  painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ' + ajustes.faixa +
+    (recorte ? ': the 2nd to the 98th percentile of the area; values beyond take the end colours' : '') +
+    '. Under the bar, the histogram of the quantity over ' + f4(menor) + '..' + f4(maior) + ', weighted by area. ' +
+    l.triangulos + ' triangles.'));
+}
+
+// The lines drawn over the views, each with its t and what it is.
+function mostraLinhas(painel, s, l) {
+  const itens = [];
+  const linha = (cor, texto, dados) => itens.push(el('li', dados || {}, el('span', { class: 'amostra', style: 'background:' + rgb(cor) }), texto));
+  if (ajustes.zeros === '1') {
+    for (const [nivel, qual, cor, nome] of [[l.zerosK, 'K', s.cores.zeroK, 'parabolic: K = 0'], [l.zerosH, 'H', s.cores.zeroH, 'H = 0']]) {
+      if (nivel.constante) linha(cor, `${qual} = 0 everywhere: no line`, { 'data-zero': qual });
+      else if (nivel.t.length === 0) linha(cor, `${qual} is never 0`, { 'data-zero': qual });
+      for (const t of nivel.t) linha(cor, `${nome} at t = ${t.toFixed(12)}`, { 'data-zero': qual, 'data-t': String(t) });
+    }
+  }
+  for (const [nivel, ts] of l.contornos)
+    for (const t of ts) linha(s.cores.contorno, `${ajustes.quantidade} = ${f4(nivel)} at t = ${t.toFixed(12)}`, { 'data-contorno': String(nivel), 'data-t': String(t) });
+  if (ajustes.direcoes === '1') {
+    linha(s.cores.d1, 'd1: direction of k1, the larger principal curvature', { 'data-direcao': '1' });
+    linha(s.cores.d2, 'd2: direction of k2, the smaller', { 'data-direcao': '2' });
+  }
+  if (itens.length) painel.append(el('ul', { class: 'linhas-legenda', id: 'legenda-linhas' }, ...itens));
+}
+
+function mostraLegendaArame(painel, s) {
   if (s.modo === 'n') {
     painel.append(el('h2', {}, 'Grey wireframe and the local frame'));
     const linhas = [
@@ -93,6 +167,29 @@ function mostraSonda(s) {
   const t = el('table', { id: 'sonda-valores' });
   for (const [nome, valor] of linhas) t.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(t);
+  painel.append(el('h2', { class: 'segundo' }, 'Picked point'));
+  if (!escolhido) {
+    painel.append(el('p', { class: 'nota', id: 'sonda-vazia' }, escolhaFalhou ? 'No surface under the pointer.' :
+      'Click the surface to pick a point: the exact values there.'));
+    return;
+  }
+  const g9 = (x) => Number(x.toPrecision(9)).toString();
+  const v9 = (v) => '(' + v.map(g9).join(', ') + ')';
+  const p = escolhido;
+  const tabela = el('table', { id: 'sonda-ponto' });
+  for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position)], ['normal', v9(p.normal)],
+    ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K)], ['H', g9(p.H)], ['k1', g9(p.k1)], ['k2', g9(p.k2)]])
+    tabela.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
+  painel.append(tabela);
+}
+let escolhido = null;     // the picked point's analysis, or none
+let escolhaFalhou = false;
+
+function escolhe(x, y) {
+  const r = chama('revolucao_escolhe', ['number', 'number'], [x, y]);
+  escolhido = r ? JSON.parse(r) : null;
+  escolhaFalhou = !r;
+  agendaAtualizacao();
 }
 
 // Everything shown follows the program's state; the address follows too.
@@ -142,7 +239,7 @@ canvas.addEventListener('pointermove', (e) => {
   const porPixel = canvas.width / canvas.getBoundingClientRect().width;  // shown scaled on a small screen
   if (ponteiros.size === 1) {
     const [dx, dy] = [(agora[0] - antes[0]) * porPixel, (agora[1] - antes[1]) * porPixel];
-    if (Math.abs(dx) + Math.abs(dy) > 0) moveu = true;
+    if (Math.abs(dx) + Math.abs(dy) > 0) moveu = true;  // any turn: not a click
     const s = estado();
     // right turns the front to the right (about the axis), down turns it down (about X)
     defineVista(s.xRot + GRAUS_POR_PIXEL * dy, s.yRot + GRAUS_POR_PIXEL * dx, s.zoom, s.centro);
@@ -155,7 +252,16 @@ canvas.addEventListener('pointermove', (e) => {
   }
   ponteiros.set(e.pointerId, agora);
 });
-for (const tipo of ['pointerup', 'pointercancel']) canvas.addEventListener(tipo, (e) => { ponteiros.delete(e.pointerId); });
+canvas.addEventListener('pointerup', (e) => {
+  const so = ponteiros.size === 1 && ponteiros.has(e.pointerId);
+  ponteiros.delete(e.pointerId);
+  if (so && !moveu && pronto) {
+    // a click: the canvas's own pixel under the pointer (it may be shown scaled)
+    const r = canvas.getBoundingClientRect();
+    escolhe((e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height);
+  }
+});
+canvas.addEventListener('pointercancel', (e) => { ponteiros.delete(e.pointerId); });
 canvas.addEventListener('wheel', (e) => {
   e.preventDefault();
   if (!pronto) return;
@@ -179,6 +285,58 @@ document.getElementById('botoes').addEventListener('click', (e) => {
   }
   canvas.focus();  // so the next key is the program's
 });
+
+// ---- The page's settings: view, grid, colours, lines ----
+
+const OPCOES = {
+  vista: ['arame', 'superficie'], quantidade: ['K', 'H', 'k1', 'k2'], mapa: ['rampa', 'divergente', 'viridis'],
+  faixa: ['dados', 'simetrica', 'p2-98'],
+};
+const PADROES = { vista: 'arame', resolucao: '144,120', quantidade: 'K', mapa: 'rampa', faixa: 'dados', zeros: '0', contornos: '0', direcoes: '0' };
+const ajustes = { ...PADROES };
+
+// A setting's text checked: the value kept, or why it is refused.
+function confere(nome, texto) {
+  if (OPCOES[nome]) return OPCOES[nome].includes(texto) ? { valor: texto } : { erro: `${nome} must be ${OPCOES[nome].join(', ')}` };
+  if (nome === 'resolucao') {
+    const m = /^\s*(\d{1,4})\s*,\s*(\d{1,4})\s*$/.exec(texto);
+    if (!m || +m[1] < 3 || +m[1] > 720 || +m[2] < 1 || +m[2] > 600) return { erro: 'resolucao must be rings,samples with 3..720 rings and 1..600 samples' };
+    return { valor: +m[1] + ',' + +m[2] };
+  }
+  if (nome === 'contornos') return /^\d{1,2}$/.test(texto) && +texto <= 50 ? { valor: String(+texto) } : { erro: 'contornos must be a whole number from 0 to 50' };
+  return texto === '0' || texto === '1' ? { valor: texto } : { erro: `${nome} must be 0 or 1` };
+}
+
+function enviaAjustes() {
+  const [aneis, passos] = ajustes.resolucao.split(',').map(Number);
+  Module.ccall('revolucao_define_ajustes', null, Array(9).fill('number'), [ajustes.vista === 'superficie' ? 1 : 0, aneis, passos,
+    OPCOES.quantidade.indexOf(ajustes.quantidade), OPCOES.mapa.indexOf(ajustes.mapa), OPCOES.faixa.indexOf(ajustes.faixa),
+    +ajustes.zeros, +ajustes.contornos, +ajustes.direcoes]);
+}
+
+function mostraAjustes() {
+  for (const nome of ['vista', 'resolucao', 'quantidade', 'mapa', 'faixa', 'contornos']) document.getElementById(nome).value = ajustes[nome];
+  for (const nome of ['zeros', 'direcoes']) document.getElementById(nome).checked = ajustes[nome] === '1';
+}
+
+document.getElementById('formulario-ajustes').addEventListener('change', (e) => {
+  const nome = e.target.id;
+  if (!(nome in PADROES) || !pronto) return;
+  const texto = e.target.type === 'checkbox' ? (e.target.checked ? '1' : '0') : e.target.value;
+  const r = confere(nome, texto);
+  const aviso = document.getElementById('avisos');
+  if (r.erro) {
+    aviso.textContent = r.erro + '; kept ' + ajustes[nome] + '.';
+    aviso.hidden = false;
+  } else {
+    ajustes[nome] = r.valor;
+    aviso.hidden = true;
+    enviaAjustes();
+  }
+  mostraAjustes();
+  agendaAtualizacao();
+});
+document.getElementById('formulario-ajustes').addEventListener('submit', (e) => e.preventDefault());
 
 // ---- The editor: eight fields, the drawing, presets, undo ----
 
@@ -302,6 +460,8 @@ function mostra(p, nome, anterior) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
   mostrado = estado().pontos;
   nomeMostrado = nome;
+  escolhido = null;  // the program drops the marker with the profile it was on
+  escolhaFalhou = false;
   mostraRelatorio(chama('revolucao_relatorio'));
   atualiza();
   document.getElementById('desfaz').disabled = desfazer.length === 0;
@@ -407,6 +567,8 @@ function guardaNoEndereco(s) {
   define('zoom', String(Number(s.zoom.toPrecision(6))), '1');
   define('centro', String(Number(s.centro.toPrecision(6))), '0');
   define('modo', s.modo, 'n');
+  for (const nome of Object.keys(PADROES)) define(nome, ajustes[nome], PADROES[nome]);
+  define('sonda', escolhido ? [escolhido.t, escolhido.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
   if (url.href !== window.location.href) window.history.replaceState(null, '', url);
 }
 
@@ -447,6 +609,25 @@ function vistaDoEndereco(parametros) {
     else avisos.push(`modo must be n, g or m, not "${modo}": using n`);
   }
   Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
+  for (const nome of Object.keys(PADROES)) {
+    const texto = parametros.get(nome);
+    if (texto === null) continue;
+    const r = confere(nome, texto);
+    if (r.erro) avisos.push(`${r.erro}, not "${texto}": using ${PADROES[nome]}`);
+    else ajustes[nome] = r.valor;
+  }
+  enviaAjustes();
+  mostraAjustes();
+  const sonda = parametros.get('sonda');
+  if (sonda !== null) {
+    const m = /^([^,]+),([^,]+)$/.exec(sonda);
+    const tt = m && [m[1], m[2]].every((x) => NUMERO.test(x.trim())) ? [Number(m[1]), Number(m[2])] : null;
+    if (tt && tt[0] >= 0 && tt[0] <= 1 && Number.isFinite(tt[1])) {
+      escolhido = JSON.parse(chama('revolucao_marca_em', ['number', 'number'], tt));
+    } else {
+      avisos.push(`sonda must be t,theta with t in 0..1, not "${sonda}": no point picked`);
+    }
+  }
   const aviso = document.getElementById('avisos');
   aviso.textContent = avisos.length ? 'In the link: ' + avisos.join('; ') + '.' : '';
   aviso.hidden = avisos.length === 0;

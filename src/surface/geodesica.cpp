@@ -25,8 +25,8 @@ void derivadas(const Perfil& p, bool meridiano, double t, double seno, double co
     d[2] = -a.dx * d[1] * inverso_L;
 }
 
-// Sine and cosine of psi + delta from those of psi. A stage moves psi by a small delta, for
-// which the angle-sum formula with the series of sin and cos of delta (truncation below
+// Sine and cosine of psi + delta from those of psi. A stage, and a step, move psi by a small
+// delta, for which the angle-sum formula with the series of sin and cos of delta (truncation below
 // 1e-17 for |delta| <= 0.05) is exact to rounding and costs a fraction of a libm call.
 void soma_angulo(double psi, double seno, double cosseno, double delta, double& s, double& c)
 {

@@ -201,6 +201,8 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
             if (!coluna[g]) continue;
             const auto x = numero(c[*coluna[g]]);
             if (!x) return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is not a finite number");
+            if (std::abs(*x) > MAIOR_ESTIMATIVA)
+                return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is larger in magnitude than 1e100");
             todos[g].soma(*x, exatos[v].valor[g]);
             if (exatos[v].interior) interior[g].soma(*x, exatos[v].valor[g]);
         }

@@ -280,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"EmptyValue", [](std::string s) { return troca_linha(s, 3, "0,1,,0"); }, 3, "K = ''"},
         CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number"},
         CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
+        CasoMalformado{"FiniteButHuge", [](std::string s) { return troca_linha(s, 8, "1,2,0,-1e101"); }, 8, "H = '-1e101' is larger in magnitude than 1e100"},
         CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},
         CasoMalformado{"UnknownIndex", [](std::string s) { return troca_linha(s, 11, "4,2,0,0"); }, 11, "(i, k) = (4, 2)"},
         CasoMalformado{"PoleOnAnotherRing", [](std::string s) { return troca_linha(s, 2, "3,0,0,0"); }, 2, "(i, k) = (3, 0)"},

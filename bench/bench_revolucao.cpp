@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "exporter/formato.h"
-#include "exporter/gravacao.h"
+#include "exporter/exportacao.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
 #include "harness/contexto_gl.h"
@@ -227,7 +226,8 @@ int main(int argc, char** argv)
             for (int i = 0; i < 60; ++i) {
                 auto t0 = Relogio::now();
                 constroi_superficie(ctrlpoints, *s);
-                if (const auto falha = grava_arquivo(pasta + "/s.vtk", texto_vtk(*s, ctrlpoints))) throw std::runtime_error(*falha);
+                if (const auto falha = grava_superficie(pasta + "/s.vtk", *s, ctrlpoints, Formato::vtk, Qualidade::K))
+                    throw std::runtime_error(*falha);
                 t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
                 t0 = Relogio::now();
                 piso_exportacao(*s, pasta + "/piso.txt");

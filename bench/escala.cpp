@@ -134,29 +134,31 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     r.push_back({"grid 2048x2048 PLY vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
     r.push_back({"  its size", "MiB", bytes / 1048576.0});
 
-    // Per vertex, one thread, to memory: the program's own work, no disk.
-    std::vector<double> custos;
-    for (const int n : {64, 152, 362, 861, 2048}) {
-        const Malha m = malha(n);
-        // One run to warm up, then runs until a quarter of a second has gone (at least 3).
-        std::vector<double> t;
-        double gasto = 0;
-        for (int i = 0; i < 4 || gasto < 0.25; ++i) {
+    // Per vertex, one thread, to memory: the program's own work, no disk. Rounds over all
+    // sizes, so a busy spell of the machine falls on every size alike; the fastest run of
+    // each size counts.
+    const int lados[] = {64, 152, 362, 861, 2048};
+    std::vector<Malha> malhas;
+    for (const int n : lados) malhas.push_back(malha(n));
+    std::vector<double> custos(std::size(lados), 1e300);
+    for (int rodada = 0; rodada < 4; ++rodada)
+        for (std::size_t s = 0; s < malhas.size(); ++s) {
+            const Malha& m = malhas[s];
+            // Small grids repeated up to about a tenth of a second a round.
+            const int vezes = int(std::max<std::int64_t>(1, 1000000 / m.vertices()));
             std::size_t total = 0;
             const auto t0 = Relogio::now();
-            escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Qualidade::K, [&](std::string_view b) -> std::optional<std::string> {
-                total += b.size();
-                return std::nullopt;
-            }, 1);
-            const double dt = segundos(t0);
+            for (int v = 0; v < vezes; ++v)
+                escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Qualidade::K, [&](std::string_view b) -> std::optional<std::string> {
+                    total += b.size();
+                    return std::nullopt;
+                }, 1);
+            const double dt = segundos(t0) / vezes;
             if (total == 0) throw std::runtime_error("nothing formatted");
-            if (i == 0) continue;
-            t.push_back(dt);
-            gasto += dt;
+            if (rodada > 0) custos[s] = std::min(custos[s], dt * 1e9 / double(m.vertices()));  // the first round warms up
         }
-        custos.push_back(*std::min_element(t.begin(), t.end()) * 1e9 / double(m.vertices()));  // the least disturbed run
-        r.push_back({"  PLY per vertex, one thread, " + std::to_string(n) + "^2", "ns", custos.back()});
-    }
+    for (std::size_t s = 0; s < malhas.size(); ++s)
+        r.push_back({"  PLY per vertex, one thread, " + std::to_string(lados[s]) + "^2", "ns", custos[s]});
     const double med = mediana(custos);
     double desvio = 0;
     for (double c : custos) desvio = std::max(desvio, std::fabs(c / med - 1));

@@ -8,8 +8,10 @@
 
 #include <vector>
 
+#include "cena.h"
 #include "gl/fixo.h"
 #include "gl/gl_web.h"
+#include "gl/superficie_gl.h"
 #include "shell/callbacks.h"
 
 namespace {
@@ -51,6 +53,40 @@ EMSCRIPTEN_KEEPALIVE void revolucao_bench_piso(int modo)
     if (p.vertices == 0) p = prepara(static_cast<char>(modo));
     emscripten_glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     desenha_buffer_de_linhas(p.buffer, p.vertices);
+    emscripten_glFlush();
+}
+
+// The shaded view at a grid of `aneis` x `passos`, built; the viewer's angles as the page has them.
+EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada(int aneis, int passos)
+{
+    ajustes_pagina.superficie = true;
+    ajustes_pagina.sombreada.aneis = aneis;
+    ajustes_pagina.sombreada.passos = passos;
+    ajustes_mudaram();
+    display();
+}
+
+// One frame of the shaded view as the page draws it.
+EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada_quadro() { display(); }
+
+// Its floor: the same triangles, uploaded once into a static buffer of their own, drawn
+// with one call in a frame (clear, draw, flush) under the same matrices.
+EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada_piso()
+{
+    static SuperficieGl piso;
+    static int carregado = -1;
+    const int chave = ajustes_pagina.sombreada.aneis * 1000 + ajustes_pagina.sombreada.passos;
+    if (carregado != chave) {
+        Sombreada s;
+        guarda_arrays(&s);
+        ajustes_mudaram();
+        display();
+        guarda_arrays(nullptr);
+        piso.carrega(s.vertices, s.indices);
+        carregado = chave;
+    }
+    emscripten_glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    piso.desenha(clip_do_ultimo_quadro(), modelview_do_ultimo_quadro());
     emscripten_glFlush();
 }
 

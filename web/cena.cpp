@@ -27,6 +27,8 @@ Legenda dados_legenda;
 std::map<std::string, std::vector<Polilinha>> outras;
 std::optional<Ponto> marca;
 fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
+fixo::Matriz ultima_modelview = fixo::identidade();
+Sombreada* copia_arrays = nullptr;
 
 constexpr int CAIXAS = 40;
 constexpr int SEGMENTOS_CIRCULO = 180;
@@ -48,6 +50,7 @@ void reconstroi()
     if (malha_suja && ajustes_pagina.superficie) {
         Sombreada s = constroi_sombreada(perfil, ajustes_pagina.sombreada);
         superficie_gl.carrega(s.vertices, s.indices);
+        if (copia_arrays) *copia_arrays = s;
         dados_legenda.intervalo = s.intervalo;
         dados_legenda.histograma = histograma(s, CAIXAS);
         dados_legenda.triangulos = s.indices.size() / 3;
@@ -230,6 +233,10 @@ void define_perfil(const float pontos[4][3])
 
 void ajustes_mudaram() { malha_suja = linhas_sujas = true; }
 
+fixo::Matriz clip_do_ultimo_quadro() { return ultima_clip; }
+fixo::Matriz modelview_do_ultimo_quadro() { return ultima_modelview; }
+void guarda_arrays(Sombreada* destino) { copia_arrays = destino; }
+
 const Legenda& legenda()
 {
     reconstroi();
@@ -276,6 +283,7 @@ void desenha_cena_pagina()
         glTranslatef(0.0f, static_cast<float>(-vista_pagina.centro), 0.0f);
     }
     ultima_clip = matriz_de_clip();
+    ultima_modelview = matriz_modelview();
     reconstroi();
     if (ajustes_pagina.superficie) {
         superficie_gl.desenha(ultima_clip, matriz_modelview());

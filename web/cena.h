@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gl/fixo.h"
 #include "render/rampa.h"
 #include "render/sombreada.h"
 #include "surface/ponto.h"
@@ -75,6 +76,12 @@ void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas);
 // meets the analytic surface, or nothing when the ray misses it. The frame of the last drawn
 // picture is used.
 std::optional<Ponto> ponto_sob(double x, double y);
+// The model-to-clip and modelview matrices of the last frame drawn (for the benchmark's floor).
+fixo::Matriz clip_do_ultimo_quadro();
+fixo::Matriz modelview_do_ultimo_quadro();
+// The shaded surface's arrays as last built, kept for the benchmark when asked (else freed).
+void guarda_arrays(Sombreada* destino);
+
 // The analysis of the surface shown at (t, theta).
 Ponto ponto_em(double t, double theta);
 // The picked point drawn with a marker in every view, or none.

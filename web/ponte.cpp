@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cena.h"
+#include "exporter/escrita.h"
 #include "render/cores.h"
 #include "render/rampa.h"
 #include "shell/callbacks.h"
@@ -33,6 +34,7 @@ Pontos pontos_atuais = [] {
     return r;
 }();
 std::string resposta;  // what the last call returned, alive until the next
+const char* exportado = "";  // the last file revolucao_exporta wrote
 
 // The page draws its own scene around the viewer's from the first frame on.
 const bool cena_instalada = [] {
@@ -274,6 +276,32 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
     ponto_json(p);
     return resposta.c_str();
 }
+
+// The shown profile at the shown grid as revolucao_dados writes it (--grade N,M with
+// --vtk/--csv/--ply/--obj for formato 0..3, --qualidade the shown quantity): its size in
+// bytes, the bytes at revolucao_exportado() until the next call; -1 when the writer fails.
+EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
+{
+    static std::string arquivo;
+    arquivo.clear();
+    Grade g;
+    g.aneis = ajustes_pagina.sombreada.aneis;
+    g.passos = ajustes_pagina.sombreada.passos;
+    const Malha m(perfil_de(pontos_atuais.p), g);
+    const Qualidade qualidades[] = {Qualidade::K, Qualidade::H, Qualidade::k1, Qualidade::k2};
+    const auto falha = escreve_malha(m, pontos_atuais.p, static_cast<Formato>(formato),
+                                     qualidades[static_cast<int>(ajustes_pagina.sombreada.quantidade)], [](std::string_view bloco) {
+                                         arquivo.append(bloco);
+                                         return std::optional<std::string>();
+                                     });
+    exportado = arquivo.data();
+    return falha ? -1 : static_cast<int>(arquivo.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* revolucao_exportado() { return exportado; }
+
+// One frame now, so the page can read the canvas before the browser shows it.
+EMSCRIPTEN_KEEPALIVE void revolucao_desenha() { display(); }
 
 // Back to the viewer's own profile, ctrlpoints.
 EMSCRIPTEN_KEEPALIVE void revolucao_repoe()

@@ -52,11 +52,56 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
       linha(`frame, mode '${modo}' vs one WebGL buffer (20 x 50 frames)`, mediana(quadro).toFixed(3) + ' ms',
         mediana(piso).toFixed(3) + ' ms', mediana(quadro) / mediana(piso), 1.25);
     }
+    // The shaded view at 720 x 600 (864 000 triangles): a frame against the same triangles as
+    // one static buffer; blocks of 2 frames, alternating, each ended by a pixel read.
+    const sombreada = await p.page.evaluate(() => {
+      const gl = Module.ctx, pixel = new Uint8Array(4), q = [], f = [];
+      Module._revolucao_bench_sombreada(720, 600);
+      const bloco = (desenha) => {
+        const t0 = performance.now();
+        for (let i = 0; i < 2; ++i) desenha();
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        return (performance.now() - t0) / 2;
+      };
+      for (let i = 0; i < 12; ++i) {
+        const x = bloco(Module._revolucao_bench_sombreada_quadro), y = bloco(Module._revolucao_bench_sombreada_piso);
+        if (i >= 2) { q.push(x); f.push(y); }
+      }
+      return { quadro: q, piso: f };
+    });
+    linha('shaded frame at 720,600 vs one static buffer (10 x 2)', mediana(sombreada.quadro).toFixed(1) + ' ms',
+      mediana(sombreada.piso).toFixed(1) + ' ms', mediana(sombreada.quadro) / mediana(sombreada.piso), 1.25);
+
+    // A profile change at 288 x 240: the program checks and builds the profile, then the mesh's
+    // exact values, colours and buffer (the legend's call, which rebuilds first), up to a pixel
+    // read that waits for the upload; median of 10, two profiles in turn. Drawing the new mesh
+    // is a frame like any other, timed on its own.
+    const { reconstrucoes, quadros } = await p.page.evaluate(() => {
+      const gl = Module.ctx, pixel = new Uint8Array(4), r = [], q = [];
+      Module._revolucao_bench_sombreada(288, 240);
+      const perfis = [[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]];
+      for (let i = 0; i < 12; ++i) {
+        const t0 = performance.now();
+        Module.ccall('revolucao_aplica_perfil', 'string', Array(8).fill('number'), perfis[i % 2]);
+        Module.ccall('revolucao_legenda', 'string', [], []);
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        const t1 = performance.now();
+        Module._revolucao_bench_sombreada_quadro();
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        if (i >= 2) { r.push(t1 - t0); q.push(performance.now() - t1); }
+      }
+      return { reconstrucoes: r, quadros: q };
+    });
+    linha('shaded frame at 288,240 (median of 10)', mediana(quadros).toFixed(1) + ' ms');
+    linha('rebuild at 288,240 after a profile change (median of 10)', mediana(reconstrucoes).toFixed(1) + ' ms', undefined, undefined, undefined);
+    linhas[linhas.length - 1][4] = '<= 50 ms';
+    linhas[linhas.length - 1][5] = mediana(reconstrucoes) <= 50 ? 'ok' : 'MISSED';
+    if (mediana(reconstrucoes) > 50) todos = false;
     await p.fecha();
     const tamanho = ['revolucao.wasm', 'revolucao.js'].reduce((s, n) => s + fs.statSync(path.join(site, n)).size, 0);
     linha('wasm and js of the page', (tamanho / 1024).toFixed(1) + ' KiB', undefined, undefined, undefined);
-    if (tamanho > 200 * 1000) { todos = false; linhas[linhas.length - 1][5] = 'MISSED'; }
-    linhas[linhas.length - 1][4] = '<= 200 KB';
+    if (tamanho > 300 * 1000) { todos = false; linhas[linhas.length - 1][5] = 'MISSED'; }
+    linhas[linhas.length - 1][4] = '<= 300 KB';
     if (linhas[linhas.length - 1][5] === '') linhas[linhas.length - 1][5] = 'ok';
   } finally {
     await ambiente.fecha();

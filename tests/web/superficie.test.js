@@ -264,3 +264,48 @@ describe('refused settings', () => {
     });
   }
 });
+
+describe('downloads', () => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const path = require('node:path');
+  const { spawnSync } = require('node:child_process');
+  const { PNG } = require('pngjs');
+
+  // Clicks `botao` and gives the bytes of the file the browser saves.
+  async function baixado(p, pasta, botao) {
+    const antes = new Set(fs.readdirSync(pasta));
+    await p.page.click(botao);
+    for (;;) {
+      const novo = fs.readdirSync(pasta).find((n) => !antes.has(n) && !n.endsWith('.crdownload'));
+      if (novo) { antes.add(novo); return fs.readFileSync(path.join(pasta, novo)); }
+      await new Promise((ok) => setImmediate(ok));
+    }
+  }
+
+  it('are the command\'s bytes for the profile and grid shown, and the canvas as PNG', async () => {
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-baixa-'));
+    try {
+      const p = await a.Pagina.de(ambiente, '?pontos=0,0,1,0,2,1,3,3.5&vista=superficie&resolucao=24,18&quantidade=H&x=20');
+      const cdp = await ambiente.browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: pasta });
+      const linha = await p.texto('#comando');
+      for (const formato of ['vtk', 'csv', 'ply']) {
+        const pagina = await baixado(p, pasta, '#baixa-' + formato);
+        const args = linha.replace(/ --vtk -$/, ` --${formato} -`).split(' ').slice(1);
+        assert.deepEqual(args.slice(0, 6), ['--pontos', '0,0,1,0,2,1,3,3.5', '--grade', '24,18', '--qualidade', 'H']);
+        const r = spawnSync(process.env.REVOLUCAO_DADOS_BIN, args, { maxBuffer: 1 << 28 });
+        assert.equal(r.status, 0, String(r.stderr));
+        assert.ok(r.stdout.length > 1000);
+        assert.ok(pagina.equals(r.stdout), `${formato}: ${pagina.length} bytes from the page, ${r.stdout.length} from the command`);
+      }
+      const png = PNG.sync.read(await baixado(p, pasta, '#baixa-png'));
+      assert.equal(png.width, 512);
+      assert.ok(a.diferentes(png, await p.imagem(), 8) < 20);
+      await cdp.detach();
+      await p.fecha();
+    } finally {
+      fs.rmSync(pasta, { recursive: true, force: true });
+    }
+  });
+});

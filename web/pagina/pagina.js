@@ -198,6 +198,7 @@ function atualiza() {
   mostraLegenda(s);
   mostraSonda(s);
   guardaNoEndereco(s);
+  document.getElementById('comando').textContent = comando('vtk');
   return s;
 }
 
@@ -337,6 +338,41 @@ document.getElementById('formulario-ajustes').addEventListener('change', (e) => 
   agendaAtualizacao();
 });
 document.getElementById('formulario-ajustes').addEventListener('submit', (e) => e.preventDefault());
+
+// ---- Downloads ----
+
+function comando(formato) {
+  const s = estado();
+  const p = s.pontos.map(textoFloat).join(',');
+  return `revolucao_dados --pontos ${p} --grade ${ajustes.resolucao}` +
+    (ajustes.quantidade === 'K' ? '' : ` --qualidade ${ajustes.quantidade}`) + ` --${formato} -`;
+}
+
+function baixa(nome, blob) {
+  const a = el('a', { href: URL.createObjectURL(blob), download: nome });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+}
+
+for (const [formato, indice, tipo] of [['vtk', 0, 'text/plain'], ['csv', 1, 'text/csv'], ['ply', 2, 'application/octet-stream']]) {
+  document.getElementById('baixa-' + formato).addEventListener('click', () => {
+    const n = Module.ccall('revolucao_exporta', 'number', ['number'], [indice]);
+    canvas.focus();
+    if (n < 0) return diz('The ' + formato.toUpperCase() + ' file could not be written.', true);
+    const inicio = Module.ccall('revolucao_exportado', 'number', [], []);
+    const bytes = Module.HEAPU8.slice(inicio, inicio + n);
+    baixa(`revolucao_${ajustes.resolucao.replace(',', 'x')}.${formato}`, new Blob([bytes], { type: tipo }));
+  });
+}
+document.getElementById('baixa-png').addEventListener('click', () => {
+  // drawn now and read in the same task, before the browser may clear the drawing buffer
+  Module.ccall('revolucao_desenha', null, [], []);
+  const dados = canvas.toDataURL('image/png');
+  canvas.focus();
+  fetch(dados).then((r) => r.blob()).then((b) => baixa('revolucao.png', b));
+});
 
 // ---- The editor: eight fields, the drawing, presets, undo ----
 

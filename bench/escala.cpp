@@ -141,11 +141,11 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     std::vector<Malha> malhas;
     for (const int n : lados) malhas.push_back(malha(n));
     std::vector<double> custos(std::size(lados), 1e300);
-    for (int rodada = 0; rodada < 4; ++rodada)
+    for (int rodada = 0; rodada < 9; ++rodada)
         for (std::size_t s = 0; s < malhas.size(); ++s) {
             const Malha& m = malhas[s];
-            // Small grids repeated up to about a tenth of a second a round.
-            const int vezes = int(std::max<std::int64_t>(1, 1000000 / m.vertices()));
+            // Small grids repeated up to about a twentieth of a second a round.
+            const int vezes = int(std::max<std::int64_t>(1, 500000 / m.vertices()));
             std::size_t total = 0;
             const auto t0 = Relogio::now();
             for (int v = 0; v < vezes; ++v)

@@ -106,7 +106,7 @@ TEST_P(ZerosDoPerfil, LevelsOfHAndKBracketTheClosedFormsSignChanges)
     for (const auto& [q, fechada] : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
         const long double menor = fechada(referencia(P, 0.2L)), maior = fechada(referencia(P, 0.8L));
         for (const long double nivel : {0.0L, menor, (menor + maior) / 2}) {
-            const auto g = [&, f = fechada](long double t) { return f(referencia(P, t)) - nivel; };
+            const auto g = [&, f = fechada](long double t) { return f(referencia(P, t)) - nivel; };  // clang 14 captures no structured binding
             const Nivel n = parallelos_no_nivel(perfil_de(P), q, double(nivel));
             for (double t : n.t) {
                 if (t == 0 || t == 1) continue;

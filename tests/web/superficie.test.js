@@ -109,6 +109,18 @@ describe('the shaded surface', () => {
       assert.ok(certos >= 0.9 * vistos, `${certos} of ${vistos}: ${erros.join('; ')}`);
       const legenda = await p.texto('#legenda');
       if (faixa === 'p2-98') assert.match(legenda, /≤ .*≥ /s);
+      if (mapa !== 'divergente') {
+        // the histogram: each bar's height against the area in its bin, from the test's own areas
+        const w = areasPorParalelo(P, N, M), h = new Array(40).fill(0);
+        for (let k = 0; k <= M; ++k) {
+          const v = exato(P, k / M, 0)[quantidade];
+          h[Math.min(39, Math.max(0, Math.floor((v - menor) / (maior - menor) * 40)))] += w[k];
+        }
+        const alturas = await p.page.$$eval('#histograma div', (d) => d.map((e) => parseFloat(e.style.height)));
+        const alto = Math.max(...h);
+        assert.equal(alturas.length, 40);
+        alturas.forEach((x, i) => assert.ok(Math.abs(x - 100 * h[i] / alto) <= 0.5, `bin ${i}: ${x} % vs ${100 * h[i] / alto} %`));
+      }
       assert.deepEqual(p.erros, []);
       await p.fecha();
     });

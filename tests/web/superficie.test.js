@@ -231,7 +231,8 @@ describe('picking', () => {
         // the point shown lies under the pixel clicked, and its values are the exact ones there
         const q = exato(P, tp, up);
         const [cq, lq] = a.pixelDe(q.ponto, s.xRot, s.yRot, s.zoom, s.centro);
-        assert.ok(Math.hypot(cq - c, lq - l) <= 0.75, `picked (${tp}, ${up}) lies at (${cq}, ${lq}), clicked (${c}, ${l})`);
+        // (the pointer's position reaches the page to about 1e-5 pixel)
+        assert.ok(Math.hypot(cq - c, lq - l) <= 2e-3, `picked (${tp}, ${up}) lies at (${cq}, ${lq}), clicked (${c}, ${l})`);
         assert.ok(Math.abs(tp - t) <= 0.02 && Math.abs(up - u) <= 0.05, `picked (${tp}, ${up}) aimed at (${t}, ${u})`);
         for (const nome of ['K', 'H', 'k1', 'k2']) assert.ok(Math.abs(Number(v[nome]) - q[nome]) <= 1e-8 * Math.max(1, Math.abs(q[nome])), `${nome} ${v[nome]} vs ${q[nome]}`);
         const pos = v.position.slice(1, -1).split(', ').map(Number);

@@ -5,6 +5,7 @@ CLANG  := build-clang
 WEB    := build-web
 CONV   := build-convergencia
 PORT   ?= 8000
+FUZZ_S ?= 60
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
@@ -13,7 +14,7 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
-.PHONY: all help run test test-clang web web-site bench convergencia install clean
+.PHONY: all help run test test-clang fuzz web web-site bench convergencia install clean
 
 help:
 	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
@@ -26,6 +27,8 @@ help:
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
 	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
 	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
+	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
+	@echo "                what each executed and found; make test runs each for 3 s"
 	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin"
 	@echo "                (PREFIX=... ; now $(PREFIX))"
 	@echo "make clean      remove the build folders"
@@ -56,9 +59,17 @@ test:
 
 test-clang:
 	@tools/dependencias.sh test
-	@$(call configura,-B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON)
+	@$(call configura,$(CONFIGURA_CLANG))
 	@cmake --build $(CLANG) -j $(JOBS)
 	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS) --no-tests=error
+
+# The fuzzers live in the clang build.
+CONFIGURA_CLANG = -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_FUZZ=ON
+fuzz:
+	@tools/dependencias.sh test
+	@$(call configura,$(CONFIGURA_CLANG))
+	@cmake --build $(CLANG) -j $(JOBS) --target fuzzers
+	@tests/fuzz/executa.sh $(CLANG) $(FUZZ_S)
 
 # Debian's Emscripten (which ships its system libraries prebuilt): its JS optimizer finds
 # acorn only through NODE_PATH.

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "exporter/formato.h"
-#include "exporter/gravacao.h"
+#include "exporter/exportacao.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
 #include "harness/contexto_gl.h"
 #include "harness/servidor_x.h"
 #include "harness/tela.h"
+#include "escala.h"
 #include "partidas.h"
 #include "piso_exportacao.h"
 #include "pisos.h"
@@ -226,7 +226,8 @@ int main(int argc, char** argv)
             for (int i = 0; i < 60; ++i) {
                 auto t0 = Relogio::now();
                 constroi_superficie(ctrlpoints, *s);
-                if (const auto falha = grava_arquivo(pasta + "/s.vtk", texto_vtk(*s, ctrlpoints))) throw std::runtime_error(*falha);
+                if (const auto falha = grava_superficie(pasta + "/s.vtk", *s, ctrlpoints, Formato::vtk, Qualidade::K))
+                    throw std::runtime_error(*falha);
                 t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
                 t0 = Relogio::now();
                 piso_exportacao(*s, pasta + "/piso.txt");
@@ -235,8 +236,19 @@ int main(int argc, char** argv)
             bytes = std::filesystem::file_size(pasta + "/s.vtk");
             std::filesystem::remove_all(pasta);
             figuras.push_back({"data export, VTK file (median of 60)", "ms", mediana(t) * 1e3, mediana(piso) * 1e3,
-                               mediana(t) / mediana(piso), std::nullopt, 1.5});
+                               mediana(t) / mediana(piso), std::nullopt, 1.30});
             figuras.push_back({"  its size", "KiB", bytes / 1024.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        }
+
+        // The export of a large grid: memory, time against its floor, linearity, threads.
+        {
+            const std::string pasta = std::filesystem::temp_directory_path() / ("bench_escala_" + std::to_string(getpid()));
+            std::filesystem::create_directories(pasta);
+            const auto medidas = mede_escala(REVOLUCAO_DADOS_BIN, pasta);
+            std::filesystem::remove_all(pasta);
+            auto opcional = [](double x) { return x != 0 ? std::optional(x) : std::nullopt; };
+            for (const auto& m : medidas)
+                figuras.push_back({m.nome, m.unidade, m.valor, opcional(m.referencia), opcional(m.razao), std::nullopt, opcional(m.alvo)});
         }
 
         // A geodesic of length 100 at the default step, traced and kept whole.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "gl/gl_web.h"
@@ -16,7 +17,6 @@
 
 VistaPagina vista_pagina;
 AjustesPagina ajustes_pagina;
-void (*desenha_sobre)() = nullptr;
 
 namespace {
 
@@ -24,6 +24,7 @@ Perfil perfil = perfil_de(ctrlpoints);
 bool malha_suja = true, linhas_sujas = true;
 SuperficieGl superficie_gl;
 Legenda dados_legenda;
+std::map<std::string, std::vector<Polilinha>> outras;
 std::optional<Ponto> marca;
 fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
 fixo::Matriz ultima_modelview = fixo::identidade();
@@ -162,7 +163,13 @@ void sobreposicoes()
     for (const auto& [nivel, ts] : dados_legenda.contornos)
         for (double t : ts) circulo(t, ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
     if (ajustes_pagina.direcoes) direcoes();
-    if (desenha_sobre) desenha_sobre();
+    for (const auto& [canal, linhas] : outras)
+        for (const Polilinha& l : linhas) {
+            cor_gl(l.cor);
+            glBegin(GL_LINE_STRIP);
+            for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
+            glEnd();
+        }
     if (marca) desenha_marca(*marca);
 }
 
@@ -234,6 +241,14 @@ const Legenda& legenda()
 {
     reconstroi();
     return dados_legenda;
+}
+
+void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas)
+{
+    if (linhas.empty())
+        outras.erase(canal);
+    else
+        outras[canal] = std::move(linhas);
 }
 
 void define_marca(std::optional<Ponto> p) { marca = std::move(p); }

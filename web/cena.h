@@ -1,10 +1,12 @@
 // What the page adds to the viewer's frame: its own view of the solid (a zoom about the
 // canvas centre and the height the view turns about), the shaded surface, and the lines drawn
 // over every view (zero lines, contours, principal directions, the picked point's marker and
-// any other part's, through desenha_sobre), all under the viewer's own rotation.
+// any other's polylines), all under the viewer's own rotation.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "gl/fixo.h"
@@ -60,6 +62,15 @@ inline constexpr Cor COR_ZERO_K{1.0f, 1.0f, 1.0f}, COR_ZERO_H{1.0f, 0.0f, 1.0f},
     COR_CONTORNO_ARAME{0.75f, 0.75f, 0.75f},
     COR_D1{1.0f, 0.55f, 0.0f}, COR_D2{0.0f, 0.75f, 1.0f}, COR_MARCA{1.0f, 1.0f, 0.0f};
 
+// Polylines of another part of the page (a geodesic, ...), in model units, each in its own
+// colour, drawn over every view like the page's own lines; `canal` names the set, so each
+// part replaces only its own. An empty set removes it.
+struct Polilinha {
+    std::vector<std::array<float, 3>> pontos;
+    Cor cor;
+};
+void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas);
+
 // Picking: the point of the surface under canvas pixel (x, y) (0..512 from the top left, the
 // canvas's own pixels) nearest the viewer, at the exact (t, theta) where the ray of that pixel
 // meets the analytic surface, or nothing when the ray misses it. The frame of the last drawn
@@ -75,9 +86,3 @@ void guarda_arrays(Sombreada* destino);
 Ponto ponto_em(double t, double theta);
 // The picked point drawn with a marker in every view, or none.
 void define_marca(std::optional<Ponto> p);
-
-// Lines another part of the page draws over every view with its own GL calls (glBegin
-// GL_LINE_STRIP or GL_LINES, glColor3f, glVertex3f), in model units under the same zoom and
-// centre, after the page's own lines: depth-tested over the shaded surface, in drawing order
-// over the wireframe (the geodesic panel's); nothing while null.
-extern void (*desenha_sobre)();

@@ -3,8 +3,6 @@
 // over every view, through the same GL calls the viewer makes. Numbers only, as JSON.
 #include <emscripten/emscripten.h>
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,8 +21,9 @@ constexpr double PASSO_MINIMO = 1e-3;         // the command's default step
 constexpr double MAX_PASSOS = 1e5;            // per geodesic: longer paths take longer steps
 constexpr double ESPACO_VERTICES = 0.01;      // model units between vertices drawn: a fifth of a pixel unzoomed
 constexpr std::size_t MAX_VERTICES = 60000;   // drawn for the whole fan; each path is sampled down to its share
-constexpr float COR_ESCOLHIDA[3] = {1.0f, 1.0f, 1.0f};    // the geodesic at the chosen psi
-constexpr float COR_LEQUE[3] = {1.0f, 0.45f, 1.0f};       // the rest of the fan
+constexpr Cor COR_ESCOLHIDA = {1.0f, 1.0f, 1.0f};         // the geodesic at the chosen psi
+constexpr Cor COR_LEQUE = {1.0f, 0.45f, 1.0f};            // the rest of the fan
+constexpr const char* CANAL = "geodesica";                // the scene's name for these lines
 
 std::vector<std::vector<float>> caminhos;  // x, y, z of each drawn geodesic, model units
 std::string resposta;                      // what the last call returned, alive until the next
@@ -36,16 +35,18 @@ void junta(const char* formato, double x)
     resposta += b;
 }
 
-// Over the page's scene (cena.h), under its zoom and centre.
-void desenha_geodesicas()
+// Hands the fan to the page's scene (cena.h), which draws it over every view under its zoom
+// and centre, depth-tested over the shaded surface.
+void publica_geodesicas()
 {
+    std::vector<Polilinha> linhas;
     for (std::size_t i = 0; i < caminhos.size(); ++i) {
-        const float* cor = i == 0 ? COR_ESCOLHIDA : COR_LEQUE;
-        glColor3f(cor[0], cor[1], cor[2]);
-        glBegin(GL_LINE_STRIP);
-        for (std::size_t k = 0; k + 2 < caminhos[i].size(); k += 3) glVertex3f(caminhos[i][k], caminhos[i][k + 1], caminhos[i][k + 2]);
-        glEnd();
+        Polilinha l;
+        l.cor = i == 0 ? COR_ESCOLHIDA : COR_LEQUE;
+        for (std::size_t k = 0; k + 2 < caminhos[i].size(); k += 3) l.pontos.push_back({caminhos[i][k], caminhos[i][k + 1], caminhos[i][k + 2]});
+        linhas.push_back(std::move(l));
     }
+    define_polilinhas(CANAL, std::move(linhas));
 }
 
 const char* nome_do_fim(FimGeodesica f)
@@ -83,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x
     else if (!(leque >= 1 && leque <= MAX_LEQUE))
         resposta = "{\"erro\":\"the fan takes 1 to " + std::to_string(MAX_LEQUE) + " geodesics\"}";
     if (!resposta.empty()) {
+        publica_geodesicas();
         if (pede_redesenho) pede_redesenho();
         return resposta.c_str();
     }
@@ -101,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x
         caminhos.push_back(std::move(c));
         if (i == 0) escolhida = std::move(g);
     }
-    desenha_sobre = desenha_geodesicas;
+    publica_geodesicas();
     resposta = "{";
     junta("\"c\":%.17g,", escolhida.clairaut);
     junta("\"deriva\":%.17g,", escolhida.deriva_maxima);
@@ -139,6 +141,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica_vertices()
 EMSCRIPTEN_KEEPALIVE void revolucao_geodesica_limpa()
 {
     caminhos.clear();
+    publica_geodesicas();
     if (pede_redesenho) pede_redesenho();
 }
 

@@ -19,13 +19,14 @@ std::string_view apara(std::string_view s)
     return s;
 }
 
-std::vector<std::string_view> campos(std::string_view linha)
+// The fields of `linha`, trimmed, into `r` (reused from row to row).
+void campos(std::string_view linha, std::vector<std::string_view>& r)
 {
-    std::vector<std::string_view> r;
+    r.clear();
     for (;;) {
         const auto virgula = linha.find(',');
         r.push_back(apara(linha.substr(0, virgula)));
-        if (virgula == std::string_view::npos) return r;
+        if (virgula == std::string_view::npos) return;
         linha.remove_prefix(virgula + 1);
     }
 }
@@ -138,7 +139,8 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
     if (linhas.empty()) return na_linha(1, "the file is empty: it needs a header naming K, H, k1 or k2");
 
     // The header: which column holds each quantity and each index.
-    auto nomes = campos(linhas[0]);
+    std::vector<std::string_view> nomes, linha;
+    campos(linhas[0], nomes);
     for (auto& n : nomes)
         if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
     std::array<std::optional<std::size_t>, GRANDEZAS> coluna;
@@ -175,7 +177,8 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
         const std::size_t numero_linha = l + 1;
         if (l >= linhas_esperadas)
             return na_linha(numero_linha, "more rows than the mesh's " + std::to_string(exatos.size()) + " vertices");
-        const auto c = campos(linhas[l]);
+        campos(linhas[l], linha);
+        const auto& c = linha;
         if (c.size() != nomes.size())
             return na_linha(numero_linha, std::to_string(c.size()) + (c.size() == 1 ? " field" : " fields") + " where the header has " + std::to_string(nomes.size()));
         std::size_t v = l - 1;
@@ -184,18 +187,22 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
             const auto k = inteiro(c[*coluna_k]);
             if (!i) return na_linha(numero_linha, "the index " + std::string(nome_indice) + " = " + citado(c[*coluna_indice]) + " is not an integer");
             if (!k) return na_linha(numero_linha, "the index k = " + citado(c[*coluna_k]) + " is not an integer");
-            std::string par(1, '(');
-            par.append(nome_indice).append(", k) = (").append(std::to_string(*i)).append(", ").append(std::to_string(*k)).append(")");
+            auto par = [&] {
+                std::string t(1, '(');
+                return t.append(nome_indice).append(", k) = (").append(std::to_string(*i)).append(", ").append(std::to_string(*k)).append(")");
+            };
             const auto p = posicao.find(chave(*i, *k));
-            if (p == posicao.end()) return na_linha(numero_linha, "no vertex of this mesh has " + par);
+            if (p == posicao.end()) return na_linha(numero_linha, "no vertex of this mesh has " + par());
             v = p->second;
-            if (linha_de[v] != 0) return na_linha(numero_linha, "the vertex " + par + " was already given on line " + std::to_string(linha_de[v]));
+            if (linha_de[v] != 0) return na_linha(numero_linha, "the vertex " + par() + " was already given on line " + std::to_string(linha_de[v]));
             linha_de[v] = numero_linha;
         }
         for (std::size_t g = 0; g < GRANDEZAS; ++g) {
             if (!coluna[g]) continue;
             const auto x = numero(c[*coluna[g]]);
             if (!x) return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is not a finite number");
+            if (std::abs(*x) > MAIOR_ESTIMATIVA)
+                return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is larger in magnitude than 1e100");
             todos[g].soma(*x, exatos[v].valor[g]);
             if (exatos[v].interior) interior[g].soma(*x, exatos[v].valor[g]);
         }

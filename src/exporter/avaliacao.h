@@ -69,12 +69,14 @@ std::vector<Exato> exatos_da_grade(const Malha& m);
 // k1, k2 against `exatos`; other columns are ignored. The rows are the vertices in the order
 // of `exatos`, unless the header names both `nome_indice` ("i" or "j") and "k": then each row
 // is the vertex with that index pair, in any order. Either way there is exactly one row per
-// vertex. Every estimate must be a finite number.
+// vertex. Every estimate must be a finite number of magnitude at most MAIOR_ESTIMATIVA, so
+// that every error, its square summed over the mesh and its relative size are finite.
 //
 // Returns the scores, or one sentence starting "line N: " naming the first line at fault: no
 // header or no known column, a repeated column, only one of the index columns, a row with a
 // different number of fields, a non-number, an index that is not an integer or names no
 // vertex or one already given, too many or too few rows (the line after the last then).
+inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice);
 

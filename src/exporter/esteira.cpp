@@ -16,7 +16,8 @@ struct Tarefa {
     int peca, inicio, fim;
 };
 
-// About this many vertices or cells per task: enough work to outweigh the hand-over.
+// About this many vertices or cells per task: enough work to outweigh the hand-over, few
+// enough bytes (tens of KiB) to stay in a core's cache until written.
 constexpr int ITENS_POR_TAREFA = 4096;
 
 std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
@@ -48,8 +49,9 @@ std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], For
         for (int b = t.inicio; b < t.fim; ++b) formata_bloco(f, p, b, r, texto);
     };
     if (linhas <= 1 || lista.size() < 2) {
-        Texto texto;
-        Rascunho r;
+        // Kept from call to call: a small export does not pay for fresh pages every time.
+        thread_local Texto texto;
+        thread_local Rascunho r;
         for (const Tarefa& t : lista) {
             formata(t, r, texto);
             if (texto.tamanho() > 0)
@@ -59,16 +61,18 @@ std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], For
     }
 
     // Task i goes through slot i % janela: formatted by any thread, written by this one in
-    // order, then the slot is free for task i + janela.
+    // order, then the slot is free for task i + janela. Each waits on its own condition: a
+    // worker on its slot, this thread on the slot it writes next.
     const int n = int(lista.size());
     const int janela = 2 * linhas;
     struct Vaga {
         Texto texto;
         int tarefa = -1;  // the task it holds, ready to write; -1: free
+        std::condition_variable livre;
     };
     std::vector<Vaga> vagas(janela);
     std::mutex m;
-    std::condition_variable pronta, livre;
+    std::condition_variable pronta;
     int escritas = 0;  // tasks written so far
     bool parar = false;
     std::atomic<int> proxima{0};
@@ -80,13 +84,13 @@ std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], For
             const int i = proxima.fetch_add(1);
             if (i >= n) return;
             formata(lista[i], r, texto);
-            std::unique_lock trava(m);
-            livre.wait(trava, [&] { return parar || i < escritas + janela; });
-            if (parar) return;
             Vaga& v = vagas[i % janela];
+            std::unique_lock trava(m);
+            v.livre.wait(trava, [&] { return parar || i < escritas + janela; });
+            if (parar) return;
             std::swap(v.texto, texto);
             v.tarefa = i;
-            pronta.notify_all();
+            if (i == escritas) pronta.notify_one();
         }
     };
     std::vector<std::thread> threads;
@@ -95,17 +99,22 @@ std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], For
     std::optional<std::string> falha;
     Texto escrevendo;
     for (int i = 0; i < n && !falha; ++i) {
+        Vaga& v = vagas[i % janela];
         {
             std::unique_lock trava(m);
-            pronta.wait(trava, [&] { return vagas[i % janela].tarefa == i; });
-            std::swap(escrevendo, vagas[i % janela].texto);
+            pronta.wait(trava, [&] { return v.tarefa == i; });
+            std::swap(escrevendo, v.texto);
         }
         if (escrevendo.tamanho() > 0) falha = saida(escrevendo.vista());
         std::lock_guard trava(m);
-        vagas[i % janela].tarefa = -1;
+        v.tarefa = -1;
         ++escritas;
-        if (falha) parar = true;
-        livre.notify_all();
+        if (falha) {
+            parar = true;
+            for (Vaga& x : vagas) x.livre.notify_all();
+        } else {
+            v.livre.notify_all();
+        }
     }
     for (auto& t : threads) t.join();
     return falha;

@@ -22,6 +22,8 @@ std::optional<std::string> grava(const std::string& caminho, F&& escreve)
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
                                             Formato formato, Qualidade qualidade)
 {
+    // One thread: a file this small is formatted in well under a millisecond, and hand-overs
+    // between threads on a busy machine would cost more than they save.
     return grava(caminho, [&](const EscreveBloco& e) { return escreve_superficie(s, pontos, formato, qualidade, e); });
 }
 

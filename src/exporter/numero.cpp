@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -84,7 +85,15 @@ bool nove_digitos(std::uint32_t m, int e, std::uint64_t& d, int& E)
     return true;
 }
 
-char* via_biblioteca(char* p, float x) { return std::to_chars(p, p + MAIOR_NUMERO, x, std::chars_format::general, 9).ptr; }
+// printf's %.9g, which std::to_chars with precision 9 is defined to match (and which every
+// C library has, where a C++ library may lack to_chars for floats).
+char* via_biblioteca(char* p, float x)
+{
+    char b[MAIOR_NUMERO + 8];
+    const int n = std::snprintf(b, sizeof b, "%.9g", static_cast<double>(x));
+    std::memcpy(p, b, std::size_t(n));
+    return p + n;
+}
 
 }  // namespace
 

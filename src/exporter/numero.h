@@ -8,9 +8,10 @@
 inline constexpr int MAIOR_NUMERO = 24;
 
 // Writes x at `p` (at most MAIOR_NUMERO characters, no terminator) and returns the end:
-// std::to_chars(p, ..., x, std::chars_format::general, 9), computed by scaling in double
-// with an exact remainder; the few values whose scale factor is not exact in double (below
-// 1e-14 or from 1e31 up) go through std::to_chars itself. Infinities and NaN as to_chars.
+// the characters of std::to_chars(p, ..., x, std::chars_format::general, 9), from the
+// float's significand scaled exactly by a power of ten in 128-bit integers and rounded to
+// nearest, ties to even; subnormals, below 1e-35, infinities and NaN go through snprintf's
+// %.9g, which to_chars matches.
 char* escreve_float(char* p, float x);
 
 // The same, with negative zero written as 0: for formats read as text by people and

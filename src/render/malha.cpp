@@ -7,11 +7,12 @@
 
 void vertice_gl(const Superficie& s, int j, int k)
 {
-    glVertex3f(s.pts_super[j][k][0], s.pts_super[j][k][1], s.pts_super[j][k][2]);
+    glVertex4f(s.pts_super[j][k][0], s.pts_super[j][k][1], s.pts_super[j][k][2], 1.0f);
 }
 
 void desenha_malha(const Superficie& s)
 {
+    glShadeModel(GL_FLAT);
     para_cada_segmento([&](Familia familia, int ja, int ka, int jb, int kb) {
         glBegin(GL_LINE_STRIP);
         if (familia == Familia::meridiano) glColor3f(CINZA_MALHA.r, CINZA_MALHA.g, CINZA_MALHA.b);

@@ -16,7 +16,7 @@ void desenha_mapa(const Superficie& s, Curvatura qual)
         glColor3f(cor.r, cor.g, cor.b);
         vertice_gl(s, j, k);
     };
-    // Colours blend along each segment under the default smooth shading.
+    glShadeModel(GL_SMOOTH);  // colours blend along each segment
     para_cada_segmento([&](Familia, int ja, int ka, int jb, int kb) {
         glBegin(GL_LINE_STRIP);
         vertice(ja, ka);

@@ -18,8 +18,8 @@ void desenha_vetores(const Superficie& s, int posu, int posv)
     for (const auto& vetor : vetores) {
         glBegin(GL_LINES);
         glColor3f(vetor.cor.r, vetor.cor.g, vetor.cor.b);
-        glVertex3f(p[0], p[1], p[2]);
-        glVertex3f(tam_vect * vetor.v[0] + p[0], tam_vect * vetor.v[1] + p[1], tam_vect * vetor.v[2] + p[2]);
+        glVertex4f(p[0], p[1], p[2], 1.0f);  // w given: see vertice_gl
+        glVertex4f(tam_vect * vetor.v[0] + p[0], tam_vect * vetor.v[1] + p[1], tam_vect * vetor.v[2] + p[2], 1.0f);
         glEnd();
     }
 }

@@ -5,5 +5,6 @@
 
 inline constexpr float tam_vect = 0.5f;  // drawn length of each unit vector, model units
 
-// Three GL_LINES from vertex [posu][posv] in the colours of render/cores.h.
+// Three GL_LINES from vertex [posu][posv] in the colours of render/cores.h, each line one
+// colour, so either shade model draws them alike.
 void desenha_vetores(const Superficie& s, int posu, int posv);

@@ -96,7 +96,14 @@ std::optional<Recusa> recusa_do_perfil(const float pontos[4][3])
     for (double t : candidatos) {
         if (t == 0) continue;
         if (x(t) < 0) return Recusa{M::raio_negativo, com_t("the radius x(t) is negative at t = %.4g: the profile crosses the axis", t)};
-        if (x(t) == 0) return Recusa{M::toca_eixo, com_t("the profile meets the axis at t = %.4g; only its first point may lie on the axis", t)};
+        if (x(t) == 0 && t == 1) {
+            // Closing on the axis: smooth when it arrives level, a cone point otherwise.
+            if (pontos[2][1] == pontos[3][1] && pontos[2][0] > pontos[3][0]) continue;
+            return Recusa{M::toca_eixo, "the profile meets the axis at t = 1 at an angle, a cone point with no finite curvature: "
+                                        "ending on the axis, its last tangent must point straight inwards (P2.y = P3.y, P2.x > P3.x)"};
+        }
+        if (x(t) == 0)
+            return Recusa{M::toca_eixo, com_t("the profile meets the axis at t = %.4g; only its first and last points may lie on the axis", t)};
     }
     if (x(0) == 0) {
         const Amostra a = avalia(p, 0);

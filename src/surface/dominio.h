@@ -12,7 +12,8 @@ struct Recusa {
     enum class Motivo {
         nao_finito,      // a coordinate is NaN, infinite, or beyond +-LIMITE_COORDENADA
         raio_negativo,   // x(t) < 0 somewhere: the profile crosses to the other side of the axis
-        toca_eixo,       // x(t) = 0 somewhere but at t = 0: the surface pinches to a point there
+        toca_eixo,       // x(t) = 0 somewhere but at an end, where the surface pinches to a point,
+                         // or at t = 1 at an angle (a cone point)
         ponta_de_cone,   // starts on the axis with a tangent that is not horizontal: a cone point
         derivada_nula,   // (x'(t), y'(t)) = 0 somewhere: no tangent, as with a repeated end point
         valor_infinito,  // the built store would hold a non-finite value anyway

@@ -7,6 +7,7 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr double TOLERANCIA_MERIDIANO = 1e-12;  // radians, or a sine or cosine that small
+constexpr double GIRO_MAXIMO = 0.01;             // radians of theta or psi in one Runge-Kutta step
 
 // (dt/ds, dtheta/ds, dpsi/ds) at t for a direction of sine `seno` and cosine `cosseno`;
 // theta does not enter. On a meridian psi is exactly 0 or pi, so the cosine is exactly +-1
@@ -24,8 +25,8 @@ void derivadas(const Perfil& p, bool meridiano, double t, double seno, double co
     d[2] = -a.dx * d[1] * inverso_L;
 }
 
-// Sine and cosine of psi + delta from those of psi. A stage moves psi by a small delta, for
-// which the angle-sum formula with the series of sin and cos of delta (truncation below
+// Sine and cosine of psi + delta from those of psi. A stage, and a step, move psi by a small
+// delta, for which the angle-sum formula with the series of sin and cos of delta (truncation below
 // 1e-17 for |delta| <= 0.05) is exact to rounding and costs a fraction of a libm call.
 void soma_angulo(double psi, double seno, double cosseno, double delta, double& s, double& c)
 {
@@ -49,6 +50,7 @@ TracadoGeodesica::TracadoGeodesica(const Perfil& perfil, const InicioGeodesica& 
     : perfil_(perfil), inicio_(inicio)
 {
     const InicioGeodesica& i = inicio;
+    polo_ = avalia(perfil_, 0.0).x == 0.0;
     valido_ = i.t0 >= 0 && i.t0 <= 1 && std::isfinite(i.theta0) && std::isfinite(i.psi0) &&
               std::isfinite(i.comprimento) && i.comprimento > 0 && std::isfinite(i.passo) && i.passo > 0 &&
               i.passo <= i.comprimento;
@@ -84,21 +86,42 @@ TracadoGeodesica::Estado TracadoGeodesica::passo_rk4(const Estado& e, double h) 
     soma_angulo(e.psi, e.seno, e.cosseno, h * k3[2], sn, cs);
     derivadas(perfil_, meridiano_, e.t + h * k3[0], sn, cs, k4);
     const double h6 = h / 6.0;
-    return com_direcao(e.t + h6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]),
-                       e.theta + h6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1]),
-                       e.psi + h6 * (k1[2] + 2 * k2[2] + 2 * k3[2] + k4[2]));
+    Estado f{e.t + h6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]), e.theta + h6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1]),
+             e.psi + h6 * (k1[2] + 2 * k2[2] + 2 * k3[2] + k4[2]), 0.0, 0.0};
+    soma_angulo(e.psi, e.seno, e.cosseno, f.psi - e.psi, f.seno, f.cosseno);
+    return f;
+}
+
+// One step of length h, taken as two halves, each alike, wherever theta or psi would turn by
+// more than GIRO_MAXIMO in it, or it would cross the pole without being a meridian: near the
+// axis, where a path that is not a meridian sweeps round it in a few multiples of |c|.
+// Passing the axis costs some pi / GIRO_MAXIMO substeps whatever |c|; elsewhere no step is
+// split. The depth is bounded (a step of h / 2^60 is below any |c| that is not a meridian's).
+TracadoGeodesica::Estado TracadoGeodesica::avanca(const Estado& e, double h, int profundidade) const
+{
+    const Estado f = passo_rk4(e, h);
+    const bool gira = !(std::fabs(f.theta - e.theta) <= GIRO_MAXIMO && std::fabs(f.psi - e.psi) <= GIRO_MAXIMO);
+    const bool pelo_eixo = f.t < 0.0 && polo_ && !meridiano_;  // a step across the pole skipped the sweep
+    if (!(gira || pelo_eixo) || profundidade >= 60) [[likely]]
+        return f;
+    return divide(e, h, profundidade);
+}
+
+TracadoGeodesica::Estado TracadoGeodesica::divide(const Estado& e, double h, int profundidade) const
+{
+    return avanca(avanca(e, h / 2, profundidade + 1), h / 2, profundidade + 1);
 }
 
 // The step x in (0, h] after which a quantity of the state reaches its target: t reaching
 // the rim (componente 0 for t = 0, 1 for t = 1) or cos psi reaching 0 (componente 2). The
 // caller knows the quantity changes sign over [0, h]; each trial is one Runge-Kutta step
-// of length x from `e`, so the answer lies on the same discrete path (Illinois' regula
+// of length x from `e` (split as avanca splits it), so the answer lies on the same discrete path (Illinois' regula
 // falsi, which keeps the root bracketed). For psi it solves |psi| = pi / 2, which is
 // cos psi = 0 on psi's range without a cosine's flatness in x.
 double TracadoGeodesica::procura_passo(const Estado& e, double h, int componente) const
 {
     const auto g = [&](double x) {
-        const Estado f = x == 0.0 ? e : passo_rk4(e, x);
+        const Estado f = x == 0.0 ? e : avanca(e, x, 0);
         if (componente == 2) return PI / 2 - std::fabs(f.psi);  // the sign of cos psi, psi in [-pi, pi]
         return f.t - componente;
     };
@@ -146,7 +169,7 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
     const bool ultimo = restante <= H * (1 + 1e-9);
     double h = ultimo ? restante : H;
     double s_novo = ultimo ? L : s_base_ + static_cast<double>(passos_ + 1) * H;
-    Estado f = passo_rk4(e_, h);
+    Estado f = avanca(e_, h, 0);
     if (!finito(f.t, f.theta, f.psi)) {
         acabou_ = true;
         fim_ = FimGeodesica::degenerada;
@@ -163,14 +186,14 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
         }
         h = procura_passo(e_, h, borda);
         s_novo = s_ + h;
-        f = passo_rk4(e_, h);
+        f = avanca(e_, h, 0);
         f.t = borda;
         na_borda = true;
     }
     const bool ja_listado = !retornos_.empty() && retornos_.back().s == s_;  // the start, say
     if (!meridiano_ && !ja_listado && (std::fabs(e_.psi) < PI / 2) != (std::fabs(f.psi) < PI / 2)) {
         const double x = procura_passo(e_, h, 2);
-        const Estado v = passo_rk4(e_, x);
+        const Estado v = avanca(e_, x, 0);
         retornos_.push_back({s_ + x, v.t, v.theta, avalia(perfil_, v.t).x});
     }
 
@@ -178,9 +201,11 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
     if (!meridiano_) deriva_ = std::fmax(deriva_, std::fabs(p.c - c0_));
     s_ = s_novo;
     ++passos_;
-    e_ = f;
+    // Sine and cosine carried from step to step by the angle sum gather an ulp a step: taken
+    // afresh every 64 steps, they stay within a few ulps of psi's own.
+    e_ = passos_ % 64 == 0 ? com_direcao(f.t, f.theta, f.psi) : f;
     if (na_borda) {
-        if (f.t == 0.0 && avalia(perfil_, 0.0).x == 0.0) {
+        if (f.t == 0.0 && polo_) {
             // Through the pole and out along the opposite meridian. A path that reached it
             // without being a meridian had |c| below what a step can resolve: it goes on as one.
             polos_.push_back(s_);

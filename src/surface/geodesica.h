@@ -5,7 +5,9 @@
 // angle from the meridian (0: along the meridian towards growing t; +pi/2: along the parallel
 // towards growing theta):
 //   dt/ds = cos psi / L,   dtheta/ds = sin psi / r,   dpsi/ds = -r' sin psi / (L r),
-// by the classical fourth-order Runge-Kutta method with a fixed step in s. Along it
+// by the classical fourth-order Runge-Kutta method with a fixed step in s (a step in which
+// theta or psi would turn by more than 0.01 rad, which happens only within a few steps of
+// the axis, is taken as halves, and so on, and still gives one point). Along it
 // Clairaut's c = r sin psi is constant, so its drift measures the integration's error; the
 // path turns back (cos psi = 0) where r = |c|.
 //
@@ -26,11 +28,13 @@
 // - Reaching t = 0 where r = 0 (a pole), which a meridian does, passes through: that point is
 //   given once, with the arriving theta and psi (= pi); after it theta is larger by pi and
 //   psi is 0: the path leaves the pole along the opposite meridian, towards growing t.
-// - A path that is not a meridian but passes within a few steps of the axis (psi0 very
-//   close to 0 or pi near a pole) sweeps theta by nearly pi in a few steps, where a fixed
-//   step cannot follow it: its drift shows how far it is from the true geodesic; should it
-//   reach the pole, it goes on from there as the opposite meridian. Should a step give a
-//   non-finite value, the path ends at the point before it.
+// - A path that is not a meridian but passes close to a pole sweeps theta by nearly pi
+//   within a few multiples of |c| of it; the halved steps follow it there, at a few hundred
+//   substeps a passage whatever |c|. Its drift grows as |c| shrinks (some 1e-7 of c at
+//   |c| = 1e-4 with a step of 1e-3, as rounding in psi near pi comes to dominate); should it
+//   reach the pole all the same (|c| below what 60 halvings resolve), it goes on from there
+//   as the opposite meridian. Should a step
+//   give a non-finite value, the path ends at the point before it.
 // - A start with cos psi0 within 1e-12 of 0 is itself a turning point and is listed as one.
 #pragma once
 
@@ -102,6 +106,8 @@ private:
         return {t, theta, psi, std::sin(psi), std::cos(psi)};
     }
     Estado passo_rk4(const Estado& e, double h) const;
+    [[gnu::always_inline]] inline Estado avanca(const Estado& e, double h, int profundidade) const;
+    [[gnu::noinline]] Estado divide(const Estado& e, double h, int profundidade) const;
     double procura_passo(const Estado& e, double h, int componente) const;
     PontoGeodesica ponto(const Estado& e, double s) const;
 
@@ -109,6 +115,7 @@ private:
     InicioGeodesica inicio_;
     bool valido_;
     bool meridiano_;
+    bool polo_;                  // r(0) = 0
     bool primeiro_ = true;
     bool acabou_ = false;
     FimGeodesica fim_ = FimGeodesica::comprimento;

@@ -89,6 +89,7 @@ void Malha::paralelo(int k, std::vector<Vertice>& saida) const
 {
     saida.clear();
     const int n = vertices_no_paralelo(k);
+    saida.reserve(std::size_t(n));
     const bool movido = grade_.tremor > 0 && k > 0 && k < grade_.passos;
     if (movido) {
         for (int i = 0; i < n; ++i) {
@@ -113,12 +114,16 @@ void Malha::faixa(int k, std::vector<Triangulo>& saida) const
 {
     saida.clear();
     const int n = grade_.aneis;
+    saida.reserve(std::size_t(triangulos_na_faixa(k)));
+    const std::int32_t base = std::int32_t(primeiro(k)), acima = std::int32_t(primeiro(k + 1));
+    const bool polo_aqui = polo(k), polo_acima = polo(k + 1);
     for (int i = 0; i < n; ++i) {
-        const int j = i + 1;
-        const std::int32_t a = indice(i, k), b = indice(j, k), c = indice(j, k + 1), d = indice(i, k + 1);
-        if (polo(k)) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        const std::int32_t a = polo_aqui ? base : base + i, b = polo_aqui ? base : base + j;
+        const std::int32_t c = polo_acima ? acima : acima + j, d = polo_acima ? acima : acima + i;
+        if (polo_aqui) {
             saida.push_back({a, d, c});
-        } else if (polo(k + 1)) {
+        } else if (polo_acima) {
             saida.push_back({a, d, b});
         } else if (grade_.diagonais == Diagonais::iguais || (i + k) % 2 == 0) {
             saida.push_back({a, d, c});

@@ -280,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"EmptyValue", [](std::string s) { return troca_linha(s, 3, "0,1,,0"); }, 3, "K = ''"},
         CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number"},
         CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
+        CasoMalformado{"FiniteButHuge", [](std::string s) { return troca_linha(s, 8, "1,2,0,-1e101"); }, 8, "H = '-1e101' is larger in magnitude than 1e100"},
         CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},
         CasoMalformado{"UnknownIndex", [](std::string s) { return troca_linha(s, 11, "4,2,0,0"); }, 11, "(i, k) = (4, 2)"},
         CasoMalformado{"PoleOnAnotherRing", [](std::string s) { return troca_linha(s, 2, "3,0,0,0"); }, 2, "(i, k) = (3, 0)"},
@@ -417,6 +418,25 @@ TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
         EXPECT_EQ(g["n"], ANEIS * aSteps) << nome;
         EXPECT_EQ(g["interior"]["n"], ANEIS * (aSteps - 1)) << nome;  // the pole's parallel is out
         EXPECT_LT(g["rel_max"].get<double>(), 1e-8) << nome;
+    }
+}
+
+// The --grade mesh's own CSV (i,k first) read back: the files' 32-bit floats are all that differ.
+TEST_F(ScorerProgram, ScoresItsOwnGridExportToFloatPrecision)
+{
+    const std::vector<std::string> malha = {"--grade", "9,5", "--tremor", "0.3", "--diagonais", "alternadas"};
+    std::vector<std::string> exporta = malha, avalia = malha;
+    exporta.insert(exporta.end(), {"--csv", temporaria / "g.csv"});
+    avalia.insert(avalia.end(), {"--avalia", temporaria / "g.csv", "--json", "-"});
+    ASSERT_EQ(dados(exporta).estado, 0);
+    const auto r = dados(avalia);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const auto j = nlohmann::json::parse(r.saida);
+    EXPECT_EQ(j.size(), 4u);
+    for (const auto& [nome, g] : j.items()) {
+        EXPECT_EQ(g["n"], 9 * 5 + 1) << nome;  // one pole
+        EXPECT_EQ(g["interior"]["n"], 9 * 4) << nome;
+        EXPECT_LT(g["rel_max"].get<double>(), 1e-6) << nome;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(Csv, EveryRowReadsBackAsTheStoresOwnFloats)
     EXPECT_EQ(linhas, 1080);
 }
 
-class Gravacao : public testing::Test {
+class WritingAFile : public testing::Test {
 protected:
     std::vector<std::string> arquivos() const { return temporaria.conteudo(); }
     static std::string le(const std::string& caminho)
@@ -79,7 +79,7 @@ protected:
     const std::string pasta = temporaria.caminho();
 };
 
-TEST_F(Gravacao, WritesTheWholeTextAndLeavesNothingElse)
+TEST_F(WritingAFile, WritesTheWholeTextAndLeavesNothingElse)
 {
     const std::string texto(100000, 'x');
     ASSERT_FALSE(grava_arquivo(pasta + "/a.vtk", texto).has_value());
@@ -91,7 +91,7 @@ TEST_F(Gravacao, WritesTheWholeTextAndLeavesNothingElse)
 
 // A write that fails half way (here the file size limit) leaves the old file as it was and
 // no partial one beside it.
-TEST_F(Gravacao, FailureHalfWayLeavesTheOldFileAndNoPartialOne)
+TEST_F(WritingAFile, FailureHalfWayLeavesTheOldFileAndNoPartialOne)
 {
     ASSERT_FALSE(grava_arquivo(pasta + "/a.vtk", "antigo\n").has_value());
     rlimit antes{};
@@ -111,7 +111,7 @@ TEST_F(Gravacao, FailureHalfWayLeavesTheOldFileAndNoPartialOne)
     EXPECT_EQ(arquivos(), std::vector<std::string>{"a.vtk"});
 }
 
-TEST_F(Gravacao, ReportsAMissingFolderAndAFullDevice)
+TEST_F(WritingAFile, ReportsAMissingFolderAndAFullDevice)
 {
     const auto sem_pasta = grava_arquivo(pasta + "/nao/existe.vtk", "x");
     ASSERT_TRUE(sem_pasta.has_value());

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,17 @@ ssize_t escreve_1_kib(int fd, const void* dados, std::size_t n)
     maior_escrita = std::max(maior_escrita, n);
     return ::write(fd, dados, std::min<std::size_t>(n, 1024));
 }
+// Every other call is interrupted by a signal before it writes anything.
+ssize_t interrompida_uma_vez_em_duas(int fd, const void* dados, std::size_t n)
+{
+    static bool interrompe = false;
+    interrompe = !interrompe;
+    if (interrompe) {
+        errno = EINTR;
+        return -1;
+    }
+    return escreve_1_kib(fd, dados, n);
+}
 int fsync_registrado(int fd)
 {
     struct stat info {};
@@ -82,9 +95,22 @@ protected:
     const std::string pasta = temporaria.caminho();
 };
 
-TEST_F(Escrita, AWriteThatTakes1KibAtATimeStillWritesTheWholeFile)
+struct CasoEscritaParcial {
+    const char* nome;
+    ssize_t (*write)(int, const void*, std::size_t);
+};
+void PrintTo(const CasoEscritaParcial& c, std::ostream* os) { *os << c.nome; }
+
+const CasoEscritaParcial escritas_parciais[] = {
+    {"1 KiB at a time", escreve_1_kib},
+    {"interrupted every other call", interrompida_uma_vez_em_duas},
+};
+
+class EscritaParcial : public Escrita, public testing::WithParamInterface<CasoEscritaParcial> {};
+
+TEST_P(EscritaParcial, StillWritesTheWholeFile)
 {
-    chamadas_gravacao.write = escreve_1_kib;
+    chamadas_gravacao.write = GetParam().write;
     maior_escrita = 0;
     const std::string texto = texto_numerado(40000);  // several times the buffer
     ASSERT_EQ(grava_arquivo(pasta + "/a.csv", texto), std::nullopt);
@@ -99,6 +125,13 @@ TEST_F(Escrita, AWriteThatTakes1KibAtATimeStillWritesTheWholeFile)
     ASSERT_EQ(g.conclui(), std::nullopt);
     EXPECT_EQ(le(pasta + "/b.csv"), texto);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exporter, EscritaParcial, testing::ValuesIn(escritas_parciais),
+                         [](const testing::TestParamInfo<CasoEscritaParcial>& i) {
+                             std::string n;
+                             for (const char* p = i.param.nome; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
 
 TEST_F(Escrita, TheFileIsOnDiskBeforeItsRenameAndTheFolderAfterIt)
 {

@@ -96,6 +96,8 @@ const CasoMalha casos[] = {
     {"pole_alternadas_tremor", "0,0,6,0,-1,4,3,4", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}},
      {"--grade", "16,9", "--diagonais", "alternadas", "--tremor", "0.3", "--semente", "12"}, 16, 9, Diagonais::alternadas, 0.3},
     {"tube", "2,0,2,1,2,2,2,3", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, {"--grade", "7,3"}, 7, 3, Diagonais::iguais, 0},
+    {"closed_two_poles", "0,0,3,0,3,2,0,2", {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}}, {"--grade", "10,6", "--diagonais", "alternadas"},
+     10, 6, Diagonais::alternadas, 0},
 };
 
 class Leitores : public MalhaDados, public testing::WithParamInterface<CasoMalha> {};
@@ -152,6 +154,16 @@ TEST_P(Leitores, VtksReadersReadTheMeshesVerticesNormalsAndTriangles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporter, Leitores, testing::ValuesIn(casos), [](const auto& i) { return std::string(i.param.nome); });
+
+// A grid the library cannot mesh for this profile (both ends poles, one step: no triangle)
+// is refused with its reason, exit status 2, and nothing written.
+TEST_F(MalhaDados, AGridWithNoTriangleIsRefused)
+{
+    const Resultado r = dados({"--pontos", "0,0,3,0,3,2,0,2", "--grade", "8,1", "--ply", temporaria / "m.ply"});
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_NE(r.erros.find("at least 2 steps"), std::string::npos) << r.erros;
+    EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"stderr.txt"});
+}
 
 // The viewer's grid as PLY and OBJ: its 1080 vertices, its cells as triangles.
 TEST_F(MalhaDados, TheViewersGridAsPlyAndObj)

@@ -4,6 +4,8 @@
 // clip-space positions that the projection and the view rotation put them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -27,7 +29,8 @@ fixo::Estado reproduz(const std::vector<Chamada>& chamadas)
         case Chamada::Begin: e.begin(c.modo); break;
         case Chamada::End: e.end(); break;
         case Chamada::Color: e.color(float(v[0]), float(v[1]), float(v[2])); break;
-        case Chamada::Vertex: e.vertex(float(v[0]), float(v[1]), float(v[2])); break;
+        case Chamada::Vertex: e.vertex(float(v[0]), float(v[1]), float(v[2]), float(v[3])); break;
+        case Chamada::ShadeModel: e.shade_model(c.modo); break;
         case Chamada::PushMatrix: e.push_matrix(); break;
         case Chamada::PopMatrix: e.pop_matrix(); break;
         case Chamada::Rotate: e.rotate(float(v[0]), float(v[1]), float(v[2]), float(v[3])); break;
@@ -79,11 +82,13 @@ TEST_P(Fixo, BatchHoldsTheRecordedFrameAtItsClipSpacePositions)
     const auto primitivas_gravadas = primitivas();
     const fixo::Estado e = reproduz(gravacao());
 
-    // Each recorded primitive, as segments: a two-vertex strip or line is one.
+    // Each recorded primitive, as segments: a two-vertex strip or line is one; flat, both
+    // ends in the colour of the last.
     std::vector<Vertice> esperados;
     for (const Primitiva& p : primitivas_gravadas) {
         ASSERT_EQ(p.vertices.size(), 2u);
         esperados.insert(esperados.end(), p.vertices.begin(), p.vertices.end());
+        if (p.plana) std::copy(std::begin(p.vertices[1].cor), std::end(p.vertices[1].cor), esperados[esperados.size() - 2].cor);
     }
     const auto& lote = e.lote();
     ASSERT_EQ(lote.size(), esperados.size());
@@ -94,7 +99,7 @@ TEST_P(Fixo, BatchHoldsTheRecordedFrameAtItsClipSpacePositions)
         EXPECT_NEAR(lote[i].x, q[0], 1e-6);
         EXPECT_NEAR(lote[i].y, q[1], 1e-6);
         EXPECT_NEAR(lote[i].z, q[2], 1e-6);
-        EXPECT_FLOAT_EQ(lote[i].w, 1.0f);
+        EXPECT_FLOAT_EQ(lote[i].w, esperados[i].w);
         EXPECT_EQ(lote[i].r, esperados[i].cor[0]);
         EXPECT_EQ(lote[i].g, esperados[i].cor[1]);
         EXPECT_EQ(lote[i].b, esperados[i].cor[2]);
@@ -161,12 +166,45 @@ TEST(GlFixoPrimitivas, StripsLinesColoursAndStacksAsGlDoes)
     EXPECT_EQ(e.topo(fixo::MODELVIEW), fixo::identidade());
 }
 
+TEST(GlFixoPrimitivas, FlatSegmentsTakeTheColourOfTheirLastVertexAndWIsKept)
+{
+    fixo::Estado e;
+    e.shade_model(fixo::FLAT);
+    e.begin(fixo::LINE_STRIP);
+    e.color(1, 0, 0);
+    e.vertex(0, 0, 0);
+    e.color(0, 1, 0);
+    e.vertex(1, 0, 0);
+    e.color(0, 0, 1);
+    e.vertex(1, 1, 0, 2);
+    e.end();
+    e.begin(fixo::LINES);
+    e.vertex(0, 0, 0);  // still blue
+    e.color(1, 1, 0);
+    e.vertex(0, 1, 0);
+    e.end();
+    e.shade_model(fixo::SMOOTH);
+    e.begin(fixo::LINES);
+    e.vertex(0, 0, 0);
+    e.color(0, 0, 0);
+    e.vertex(0, 1, 0);
+    e.end();
+    const auto& l = e.lote();
+    ASSERT_EQ(l.size(), 8u);
+    const std::array<float, 3> cores[8] = {{0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {0, 0, 0}};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ((std::array{l[i].r, l[i].g, l[i].b}), cores[i]) << i;
+    EXPECT_EQ(l[3].w, 2.0f);  // w passes through the identity matrices untouched
+    EXPECT_EQ(l[3].x, 1.0f);
+}
+
 // One vertex through a sequence of matrix calls, against where GL puts it, worked out by hand.
 struct CasoMatriz {
     const char* nome;
     void (*chamadas)(fixo::Estado&);  // ends inside glBegin(GL_LINES) after one vertex
     std::array<double, 3> esperado;   // clip space of the vertex (1, 2, 3) given next
 };
+
+void PrintTo(const CasoMatriz& c, std::ostream* os) { *os << c.nome; }
 
 class FixoMatrizes : public testing::TestWithParam<CasoMatriz> {};
 
@@ -198,6 +236,17 @@ const CasoMatriz casos_matriz[] = {
          e.vertex(0, 0, 0);
      },
      {1, 2, 3}},
+    // A vertex given, then a translation: the next one is translated.
+    {"AfterATranslateBetweenBatches",
+     [](fixo::Estado& e) {
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+         e.end();
+         e.translate(1, 1, 1);
+         e.begin(fixo::LINES);
+         e.vertex(0, 0, 0);
+     },
+     {2, 3, 4}},
     // The same after a pop of the projection stack, with the modelview current.
     {"AfterAProjectionPop",
      [](fixo::Estado& e) {

@@ -22,14 +22,16 @@ std::vector<Primitiva> primitivas()
 {
     std::vector<Primitiva> r;
     float cor[3] = {1.0f, 1.0f, 1.0f};
-    bool dentro = false;
+    bool dentro = false, plana = false;
     for (const Chamada& c : chamadas) {
         switch (c.tipo) {
         case Chamada::Begin:
             r.push_back(Primitiva{c.modo, {}});
+            r.back().plana = plana;
             dentro = true;
             break;
         case Chamada::End: dentro = false; break;
+        case Chamada::ShadeModel: plana = c.modo == GL_FLAT; break;
         case Chamada::Color:
             for (int i = 0; i < 3; ++i) cor[i] = static_cast<float>(c.v[i]);
             if (dentro) {
@@ -44,6 +46,7 @@ std::vector<Primitiva> primitivas()
                     v.p[i] = static_cast<float>(c.v[i]);
                     v.cor[i] = cor[i];
                 }
+                v.w = static_cast<float>(c.v[3]);
                 r.back().vertices.push_back(v);
             }
             break;
@@ -56,7 +59,9 @@ std::vector<Primitiva> primitivas()
 void glBegin(GLenum mode) { grava(Chamada::Begin, mode); }
 void glEnd() { grava(Chamada::End); }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { grava(Chamada::Color, 0, {r, g, b}); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { grava(Chamada::Vertex, 0, {x, y, z}); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { grava(Chamada::Vertex, 0, {x, y, z, 1.0}); }
+void glVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { grava(Chamada::Vertex, 0, {x, y, z, w}); }
+void glShadeModel(GLenum mode) { grava(Chamada::ShadeModel, mode); }
 void glClear(GLbitfield mask) { grava(Chamada::Clear, mask); }
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { grava(Chamada::ClearColor, 0, {r, g, b, a}); }
 void glPushMatrix() { grava(Chamada::PushMatrix); }

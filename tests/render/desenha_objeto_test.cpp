@@ -75,8 +75,12 @@ TEST_F(Quadro, GreyModeDrawsEachSegmentAsItsOwnStripInFamilyOrder)
         // Grey is set once on each meridian, before its vertices; the other families inherit it.
         EXPECT_EQ(p[i].chamadas_cor, meridiano ? 1 : 0);
         EXPECT_EQ(p[i].cor_antes_de_tudo, meridiano);
-        for (const auto& v : p[i].vertices)
+        // Flat shading shows what smooth would: both ends are the same grey.
+        EXPECT_TRUE(p[i].plana);
+        for (const auto& v : p[i].vertices) {
+            EXPECT_EQ(v.w, 1.0f);
             for (float c : v.cor) EXPECT_FLOAT_EQ(c, 0.3f);
+        }
     }
 }
 
@@ -103,8 +107,10 @@ TEST_F(Quadro, GreyModeDrawsTheFrameAtTheSelectedVertexOnTop)
             EXPECT_EQ(linha.modo, static_cast<GLenum>(GL_LINES));
             ASSERT_EQ(linha.vertices.size(), 2u);
             EXPECT_TRUE(linha.cor_antes_de_tudo);
+            EXPECT_TRUE(linha.plana);
             for (int c = 0; c < 3; ++c) {
                 EXPECT_FLOAT_EQ(linha.vertices[0].cor[c], vetores[i].cor[c]);
+                EXPECT_FLOAT_EQ(linha.vertices[1].cor[c], vetores[i].cor[c]);
                 EXPECT_EQ(linha.vertices[0].p[c], origem[c]);
                 EXPECT_NEAR(linha.vertices[1].p[c] - origem[c], 0.5f * vetores[i].v[c], 1e-6);
             }
@@ -138,10 +144,12 @@ TEST_P(Mapa, EveryVertexTakesTheRampColourOfItsOwnCurvature)
         ASSERT_EQ(p[i].vertices.size(), 2u);
         EXPECT_EQ(p[i].chamadas_cor, 2);
         EXPECT_TRUE(p[i].cor_antes_de_tudo);
+        EXPECT_FALSE(p[i].plana);
         for (int v = 0; v < 2; ++v) {
             const int j = segmentos[i][2 * v], k = segmentos[i][2 * v + 1];
             const Vertice& vert = p[i].vertices[v];
             espera_vertice(vert, s->pts_super[j][k]);
+            EXPECT_EQ(vert.w, 1.0f);
             const float valor = s->curvaturas[j][k][static_cast<int>(qual)];
             const float* cor = vert.cor;
             for (int q = 0; q < 3; ++q) {
@@ -165,6 +173,23 @@ TEST_P(Mapa, EveryVertexTakesTheRampColourOfItsOwnCurvature)
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, Mapa, testing::ValuesIn(CASOS_MAPA), nome_do_mapa);
+
+// The grey mode leaves flat shading behind; a map drawn next blends its colours again.
+TEST_F(Quadro, MapsDrawnAfterTheGreyModeAreSmoothShaded)
+{
+    for (char modo : {'g', 'm'}) {
+        limpa_gravacao();
+        desenha_objeto(*s, 'n', 1, 1);
+        desenha_objeto(*s, modo, 1, 1);
+        desenha_objeto(*s, 'n', 1, 1);
+        const auto p = primitivas();
+        ASSERT_EQ(p.size(), 2127u + 2124u + 2127u);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const bool mapa = i >= 2127 && i < 2127 + 2124;
+            ASSERT_EQ(p[i].plana, !mapa) << modo << ", primitive " << i;
+        }
+    }
+}
 
 TEST_F(Quadro, ZeroCurvatureRangeColoursEveryVertexGreen)
 {

@@ -127,7 +127,8 @@ TEST_F(Callbacks, DisplayDrawsTheCurrentModeBetweenTheRotationAndThePop)
         display();
         EXPECT_EQ(primitivas().size(), modo == 'n' ? 2127u : 2124u) << modo;
         EXPECT_EQ(gravacao()[3].tipo, Chamada::Rotate);
-        EXPECT_EQ(gravacao()[4].tipo, Chamada::Begin);
+        EXPECT_EQ(gravacao()[4].tipo, Chamada::ShadeModel);
+        EXPECT_EQ(gravacao()[5].tipo, Chamada::Begin);
         EXPECT_EQ(gravacao()[gravacao().size() - 2].tipo, Chamada::PopMatrix);
     }
 }

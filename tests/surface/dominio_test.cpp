@@ -42,6 +42,8 @@ const CasoDominio casos[] = {
     {"starts at a negative radius", {{-1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}, M::raio_negativo},
     {"crosses the axis in the middle", {{1, 0, 0}, {-3, 1, 0}, {-3, 2, 0}, {1, 3, 0}}, M::raio_negativo},
     {"ends on the axis", {{1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 3, 0}}, M::toca_eixo},
+    {"closed, a smooth pole at each end", {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}}, std::nullopt},
+    {"ends on the axis level but starts off it", {{1, 0, 0}, {2, 1, 0}, {2, 3, 0}, {0, 3, 0}}, std::nullopt},
     {"touches the axis at t = 1/2", {{3, 0, 0}, {-1, 1, 0}, {-1, 2, 0}, {3, 3, 0}}, M::toca_eixo},  // x = 3 (2t - 1)^2
     {"a cone point at the pole", {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}, M::ponta_de_cone},
     {"leaves the pole along the axis", {{0, 0, 0}, {0, 1, 0}, {2, 2, 0}, {3, 3, 0}}, M::ponta_de_cone},

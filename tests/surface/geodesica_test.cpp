@@ -212,6 +212,25 @@ void ate_a_borda(const Caso& c, const Geodesica& g)
     EXPECT_LE(g.deriva_maxima, 1e-10 * std::fabs(g.clairaut));
 }
 
+// Leaving a hair off the meridian down to the pole: the path sweeps round close to the axis
+// (theta by nearly pi, the way c's sign says) and climbs the opposite meridian, without a jump and
+// without passing through the pole itself.
+void junto_ao_polo(const Caso& c, const Geodesica& g)
+{
+    comprimento_inteiro(c, g);
+    EXPECT_TRUE(g.polos.empty());
+    EXPECT_NEAR(g.pontos.back().theta, radianos(c.teta0_graus) + std::copysign(PI, g.clairaut), 1e-2);
+    EXPECT_LE(g.deriva_maxima, 1e-3 * std::fabs(g.clairaut));
+    double menor = 1;
+    for (std::size_t i = 1; i < g.pontos.size(); ++i) {
+        const auto &p = g.pontos[i], &q = g.pontos[i - 1];
+        ASSERT_LE(std::hypot(p.x - q.x, p.y - q.y, p.z - q.z), c.passo * (1 + 1e-6)) << "s = " << p.s;
+        menor = std::fmin(menor, p.t);
+    }
+    EXPECT_GT(menor, 0.0);
+    EXPECT_LT(menor, 1e-3);
+}
+
 #define CILINDRO {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}
 #define CONE {{1, 0, 0}, {1.25f, 0.25f, 0}, {1.75f, 0.75f, 0}, {2, 1, 0}}
 #define VISUALIZADOR {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}
@@ -233,6 +252,8 @@ const Caso casos[] = {
     {"clairaut_from_a_turning_point", VISUALIZADOR, 0.3, 0, 90, 20, 1e-3, clairaut},
     {"through_the_pole", VISUALIZADOR, 0.4, 30, 180, 5, 1e-3, pelo_polo},
     {"from_the_pole", VISUALIZADOR, 0.0, 10, 40, 2, 1e-3, do_polo},
+    {"a_hair_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, 179.999, 5, 1e-3, junto_ao_polo},
+    {"further_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, -179.9, 5, 1e-3, junto_ao_polo},
     {"to_the_rim_past_the_waist", VISUALIZADOR, 0.5, 0, 150, 50, 1e-3, ate_a_borda},
 };
 

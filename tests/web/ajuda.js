@@ -156,7 +156,7 @@ function referencia(P, t) {
 }
 function curvaturas(r) {
   const v = Math.hypot(r.dx, r.dy);
-  const km = (r.ddx * r.dy - r.dx * r.ddy) / (v * v * v);  // the meridian's, against the outward normal
+  const km = (r.ddx * r.dy - r.dx * r.ddy) / (v * v * v);  // the meridian's, against the normal (y', -x') / |r'| = tangente1 × tangente2
   if (r.x === 0) return { K: km * km, H: km };
   return { K: r.dy * (r.dx * r.ddy - r.ddx * r.dy) / (r.x * v ** 4), H: (km - r.dy / (r.x * v)) / 2 };
 }

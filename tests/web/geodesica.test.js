@@ -139,6 +139,25 @@ describe('the panel', () => {
   });
 });
 
+describe('the start', () => {
+  it('is the picked point until the vertex moves, and then the vertex', async () => {
+    const p = await a.Pagina.de(ambiente, '?pontos=' + CILINDRO + '&sonda=0.5,1');
+    await p.page.click('#geodesica-mostra');
+    await p.quadro();
+    assert.match(await p.texto('#geodesica-inicio'), /t = 0\.5, θ = 57\.2958° \(the picked point\)/);
+    assert.equal(new URL(p.endereco()).searchParams.get('geodesica'), [0.5, 180 / Math.PI, 60, 20].map(String).join(','));
+    // A helix from (t, theta) = (0.5, 1 rad) on the cylinder: its first steps lie at the picked point.
+    const imagem = await p.imagem();
+    const q = a.pixelDe([2 * Math.cos(1), 1.5, 2 * Math.sin(1)]);
+    assert.ok(a.perto(imagem, q[0], q[1], 1, (cor) => Math.max(...cor) >= 200), `nothing drawn at the picked point ${q}`);
+    await p.teclas('w');
+    assert.match(await p.texto('#geodesica-inicio'), /ring 1, sample 2/);
+    assert.equal(new URL(p.endereco()).searchParams.get('geodesica'), [2 / 30, 10, 60, 20].map(String).join(','));
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});
+
 describe('a refused geodesic link', () => {
   const casos = [
     ['t off the profile', 'geodesica=1.5,0,60,5', 't must lie on the profile'],

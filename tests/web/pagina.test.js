@@ -152,7 +152,7 @@ describe('legend', () => {
 });
 
 describe('profiles', () => {
-  it('a cylinder from a link: K is 0 everywhere and H is -1/(2R)', async () => {
+  it('a rising cylinder from a link: K is 0 everywhere and H is -1/(2R), its normal pointing away from the axis', async () => {
     const p = await a.Pagina.de(ambiente, '?pontos=2,0,2,1,2,2,2,3');
     assert.match(await p.texto('#mensagem'), /profile of the link/);
     for (const teclas of ['', 'www', 'qqqqq', 's'.repeat(10)]) {
@@ -272,15 +272,15 @@ describe('the profile drawing, exactly', () => {
     await p.fecha();
   });
 
-  it('shows every control point of a cylinder link inside the drawing', async () => {
-    for (const consulta of ['?pontos=2,0,2,1,2,2,2,3', '?pontos=0.01,0,0.01,100,0.01,200,0.01,300', '?pontos=500,0,500,0.001,500,0.002,500,0.003']) {
+  it('shows every control point and its label inside the drawing: cylinder links, and the viewer\'s profile, its middle points off the curve', async () => {
+    for (const consulta of ['', '?pontos=2,0,2,1,2,2,2,3', '?pontos=0.01,0,0.01,100,0.01,200,0.01,300', '?pontos=500,0,500,0.001,500,0.002,500,0.003']) {
       const p = await a.Pagina.de(ambiente, consulta);
       const fora = await p.page.evaluate(() => {
         const caixa = document.getElementById('desenho').getBoundingClientRect();
-        return [...document.querySelectorAll('circle[data-ponto]')].filter((c) => {
+        return [...document.querySelectorAll('#desenho circle[data-ponto], #desenho text')].filter((c) => {
           const r = c.getBoundingClientRect();
           return r.left < caixa.left || r.right > caixa.right || r.top < caixa.top || r.bottom > caixa.bottom;
-        }).map((c) => c.dataset.ponto);
+        }).map((c) => c.dataset.ponto || c.textContent);
       });
       assert.deepEqual(fora, [], consulta);
       await p.fecha();
@@ -319,6 +319,15 @@ describe('colours the legend names', () => {
     for (const cor of amostras) {
       const alvo = cor.match(/\d+/g).map(Number);
       assert.ok(contagem(alvo) >= 8, `${cor} of the legend is hardly drawn`);
+    }
+    // each row's colour where its own vector is drawn, at the probe (5, 13): along its outer half
+    const linhas = await p.page.$$eval('#legenda .chave', (l) => l.map((e) => [e.textContent.split(/[ :]/)[0], getComputedStyle(e.querySelector('.amostra')).backgroundColor]));
+    const v = a.vertice(a.FIXO, 5, 13);
+    for (const [nome, cor] of linhas) {
+      const alvo = cor.match(/\d+/g).map(Number);
+      const acertos = [0.6, 0.7, 0.8, 0.9].filter((f) => a.perto(img, ...a.pixelDe(v.ponto.map((x, i) => x + 0.5 * f * v[nome][i])), 1,
+        (q) => a.distancia(q, alvo) <= 1)).length;
+      assert.ok(acertos >= 3, `${nome} is named ${cor}, drawn otherwise`);
     }
     // the ramp's ends and middle: the colours at the smallest and largest K's vertices
     await p.teclas('g');

@@ -285,15 +285,20 @@ describe('downloads', () => {
   const { spawnSync } = require('node:child_process');
   const { PNG } = require('pngjs');
 
-  // Clicks `botao` and gives the bytes of the file the browser saves.
-  async function baixado(p, pasta, botao) {
-    const antes = new Set(fs.readdirSync(pasta));
+  // Clicks `botao` and gives the bytes of the file the browser saves, once the browser says the
+  // download is complete (a file under its final name can exist, empty, before that).
+  async function baixado(p, cdp, pasta, botao) {
+    const completo = new Promise((ok, falha) => {
+      const progresso = (e) => {
+        if (e.state === 'inProgress') return;
+        cdp.off('Browser.downloadProgress', progresso);
+        if (e.state === 'completed') ok(fs.readFileSync(path.join(pasta, e.guid)));
+        else falha(new Error(`download of ${botao} ${e.state}`));
+      };
+      cdp.on('Browser.downloadProgress', progresso);
+    });
     await p.page.click(botao);
-    for (;;) {
-      const novo = fs.readdirSync(pasta).find((n) => !antes.has(n) && !n.endsWith('.crdownload'));
-      if (novo) { antes.add(novo); return fs.readFileSync(path.join(pasta, novo)); }
-      await new Promise((ok) => setImmediate(ok));
-    }
+    return completo;
   }
 
   it('are the command\'s bytes for the profile and grid shown, and the canvas as PNG', async () => {
@@ -301,10 +306,10 @@ describe('downloads', () => {
     try {
       const p = await a.Pagina.de(ambiente, '?pontos=0,0,1,0,2,1,3,3.5&vista=superficie&resolucao=24,18&quantidade=H&x=20');
       const cdp = await ambiente.browser.target().createCDPSession();
-      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: pasta });
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: pasta, eventsEnabled: true });
       const linha = await p.texto('#comando');
       for (const formato of ['vtk', 'csv', 'ply']) {
-        const pagina = await baixado(p, pasta, '#baixa-' + formato);
+        const pagina = await baixado(p, cdp, pasta, '#baixa-' + formato);
         const args = linha.replace(/ --vtk -$/, ` --${formato} -`).split(' ').slice(1);
         assert.deepEqual(args.slice(0, 6), ['--pontos', '0,0,1,0,2,1,3,3.5', '--grade', '24,18', '--qualidade', 'H']);
         const r = spawnSync(process.env.REVOLUCAO_DADOS_BIN, args, { maxBuffer: 1 << 28 });
@@ -312,7 +317,7 @@ describe('downloads', () => {
         assert.ok(r.stdout.length > 1000);
         assert.ok(pagina.equals(r.stdout), `${formato}: ${pagina.length} bytes from the page, ${r.stdout.length} from the command`);
       }
-      const png = PNG.sync.read(await baixado(p, pasta, '#baixa-png'));
+      const png = PNG.sync.read(await baixado(p, cdp, pasta, '#baixa-png'));
       assert.equal(png.width, 512);
       assert.ok(a.diferentes(png, await p.imagem(), 8) < 20);
       await cdp.detach();

@@ -50,7 +50,9 @@ void Estado::color(float r, float g, float b)
     cor_[2] = b;
 }
 
-void Estado::vertex(float x, float y, float z)
+void Estado::shade_model(unsigned modelo) { plana_ = modelo == FLAT; }
+
+void Estado::vertex(float x, float y, float z, float w)
 {
     if (!dentro_) return;
     if (!mvp_valida_) {
@@ -58,15 +60,24 @@ void Estado::vertex(float x, float y, float z)
         mvp_valida_ = true;
     }
     const Matriz& m = mvp_;
-    const double p[4] = {x, y, z, 1};
+    const double p[4] = {x, y, z, w};
     double q[4];
     for (int l = 0; l < 4; ++l) q[l] = m[l] * p[0] + m[4 + l] * p[1] + m[8 + l] * p[2] + m[12 + l] * p[3];
     const VerticeLote v{float(q[0]), float(q[1]), float(q[2]), float(q[3]), cor_[0], cor_[1], cor_[2]};
+    // Flat: a segment's first vertex, already in the batch, takes the colour of its last.
+    const auto fecha_segmento = [&] {
+        if (!plana_) return;
+        lote_.back().r = v.r;
+        lote_.back().g = v.g;
+        lote_.back().b = v.b;
+    };
     if (primitiva_ == LINES) {
+        if (vertices_ % 2 == 1) fecha_segmento();
         lote_.push_back(v);
     } else if (primitiva_ == LINE_STRIP) {
         if (vertices_ > 0) {
             lote_.push_back(anterior_);
+            fecha_segmento();
             lote_.push_back(v);
         }
         anterior_ = v;

@@ -1,5 +1,5 @@
 // The fixed-function subset of OpenGL that the renderer and the callbacks use, as pure
-// state: current colour, the modelview and projection stacks, and primitives turned into one
+// state: current colour and shade model, the modelview and projection stacks, and primitives turned into one
 // batch of coloured line segments in clip space. No GL of its own: a back end draws the batch.
 #pragma once
 
@@ -10,6 +10,7 @@ namespace fixo {
 
 constexpr unsigned LINES = 0x0001, LINE_STRIP = 0x0003;            // glBegin's modes drawn
 constexpr unsigned MODELVIEW = 0x1700, PROJECTION = 0x1701;        // glMatrixMode's matrices
+constexpr unsigned FLAT = 0x1D00, SMOOTH = 0x1D01;                 // glShadeModel's models
 using Matriz = std::array<double, 16>;                             // column-major, as GL's
 
 struct VerticeLote {
@@ -24,7 +25,9 @@ public:
     void begin(unsigned modo);
     void end();
     void color(float r, float g, float b);
-    void vertex(float x, float y, float z);
+    void vertex(float x, float y, float z, float w = 1.0f);
+    // Flat: each segment takes the colour of its last vertex, as GL's provoking vertex.
+    void shade_model(unsigned modelo);
 
     void matrix_mode(unsigned qual);
     void load_identity();
@@ -51,6 +54,7 @@ private:
     bool mvp_valida_ = false;
     unsigned modo_matriz_ = MODELVIEW;
     float cor_[3] = {1.0f, 1.0f, 1.0f};  // GL's initial colour
+    bool plana_ = false;                 // GL's initial shade model is smooth
     bool dentro_ = false;
     unsigned primitiva_ = 0;
     std::size_t vertices_ = 0;  // of the primitive being given

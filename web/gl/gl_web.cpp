@@ -152,6 +152,8 @@ void glBegin(GLenum mode) { estado.begin(mode); }
 void glEnd() { estado.end(); }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { estado.color(r, g, b); }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { estado.vertex(x, y, z); }
+void glVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { estado.vertex(x, y, z, w); }
+void glShadeModel(GLenum mode) { estado.shade_model(mode); }
 void glMatrixMode(GLenum mode) { estado.matrix_mode(mode); }
 void glLoadIdentity() { estado.load_identity(); }
 void glPushMatrix() { estado.push_matrix(); }

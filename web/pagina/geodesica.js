@@ -8,7 +8,7 @@
   const MAX_LEQUE = 72;
   let inicio = null;   // {t, teta} the paths start from
   let origem = '';     // what the start was taken from, for the panel
-  let selecao = '';    // the selection last seen, to notice when it moves
+  let chaveVertice = '', chaveEscolha = '';  // the vertex and the pick last seen, to notice a move
   let perfil = '';     // the profile last traced on
 
   function elemento(tag, atributos, ...filhos) {
@@ -21,7 +21,7 @@
   function painel() {
     const p = elemento('div', { class: 'painel', id: 'geodesica' },
       elemento('h2', {}, 'Geodesics'),
-      elemento('p', { class: 'nota' }, 'The surface\'s straight lines, from the selected point, leaving at ψ from the ' +
+      elemento('p', { class: 'nota' }, 'The surface\'s straight lines, from the selected vertex or the picked point (whichever moved last), leaving at ψ from the ' +
         'meridian (0: up the profile, 90°: round the axis the way the rings are numbered). Along each, ' +
         'Clairaut\'s c = r sin ψ stays constant, and the path turns back where the radius r equals |c|. ' +
         'A fan spreads n of them evenly over ψ; the one at ψ is white.'),
@@ -48,13 +48,14 @@
     m.className = erro ? 'erro' : '';
   }
 
-  // The point the paths start from: the probe's picked point when the page has one, else the
-  // selected grid vertex (ring j at j * 10 degrees, sample k at t = k / 30).
-  function selecionado(s) {
-    if (s.escolhido && Number.isFinite(s.escolhido.t) && Number.isFinite(s.escolhido.teta))
-      return { t: s.escolhido.t, teta: s.escolhido.teta, origem: 'the picked point' };
-    return { t: s.t, teta: 10 * s.posu, origem: 'ring ' + s.posu + ', sample ' + s.posv };
+  // The points the paths can start from: the selected grid vertex (ring j at j * 10 degrees,
+  // sample k at t = k / 30) and the picked point of the probe, when there is one.
+  function vertice(s) { return { t: s.t, teta: 10 * s.posu, origem: 'ring ' + s.posu + ', sample ' + s.posv }; }
+  function escolha() {
+    const p = typeof escolhido === 'undefined' ? null : escolhido;  // pagina.js's picked point
+    return p ? { t: p.t, teta: p.theta * 180 / Math.PI, origem: 'the picked point' } : null;
   }
+  const chaveDe = (p) => (p ? p.t + ',' + p.teta : '');
 
   const texto = (x) => String(x);
   const g6 = (x) => Number(x.toPrecision(6)).toString();
@@ -129,15 +130,19 @@
     return r;
   }
 
-  // The selection or the profile moved: the fan follows.
+  // The vertex, the pick or the profile moved: the fan follows whichever of the two points
+  // moved last.
   function acompanha() {
     const s = estado();
-    const p = selecionado(s);
-    const chave = p.t + ',' + p.teta;
-    if (chave !== selecao) {
-      selecao = chave;
-      inicio = { t: p.t, teta: p.teta };
-      origem = p.origem;
+    const v = vertice(s), e = escolha();
+    let novo = null;
+    if (chaveDe(e) !== chaveEscolha && e) novo = e;
+    else if (chaveDe(v) !== chaveVertice) novo = v;
+    chaveVertice = chaveDe(v);
+    chaveEscolha = chaveDe(e);
+    if (novo) {
+      inicio = { t: novo.t, teta: novo.teta };
+      origem = novo.origem;
       traca();
     } else if (s.pontos.join(',') !== perfil) {
       traca();
@@ -171,8 +176,9 @@
   function inicia() {
     painel();
     const s = estado();
-    const p = selecionado(s);
-    selecao = p.t + ',' + p.teta;
+    const v = vertice(s), e = escolha(), p = e || v;
+    chaveVertice = chaveDe(v);
+    chaveEscolha = chaveDe(e);
     inicio = { t: p.t, teta: p.teta };
     origem = p.origem;
     perfil = s.pontos.join(',');

@@ -1,0 +1,196 @@
+#include "escala.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "exporter/esteira.h"
+#include "exporter/exportacao.h"
+#include "surface/grade.h"
+#include "surface/superficie.h"
+
+extern char** environ;
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+double segundos(Relogio::time_point desde) { return std::chrono::duration<double>(Relogio::now() - desde).count(); }
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Execucao {
+    double tempo;     // s of wall time, spawn to exit
+    double pico_rss;  // MiB
+};
+
+Execucao executa(const std::vector<std::string>& argumentos)
+{
+    std::vector<char*> argv;
+    for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto t0 = Relogio::now();
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("cannot run " + argumentos[0]);
+    // The child's own high-water mark, read while it runs: the kernel's figure at exit also
+    // counts the memory of this process, which spawned it.
+    int estado = 0;
+    double pico = 0;
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    while (true) {
+        const pid_t fim = waitpid(pid, &estado, WNOHANG);
+        if (fim == pid) break;
+        if (fim < 0) throw std::runtime_error("lost " + argumentos[0]);
+        std::ifstream f(status);
+        for (std::string linha; std::getline(f, linha);)
+            if (linha.rfind("VmHWM:", 0) == 0) pico = std::max(pico, std::stod(linha.substr(6)) / 1024.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const double tempo = segundos(t0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) throw std::runtime_error(argumentos[0] + " failed");
+    return {tempo, pico};
+}
+
+// The floor: `bytes` from a buffer made beforehand, one write, then the program's syncs.
+double piso(const std::string& pasta, std::size_t bytes)
+{
+    const std::unique_ptr<char[]> buffer(new char[bytes]);
+    std::fill(buffer.get(), buffer.get() + bytes, 'x');
+    const std::string temporario = pasta + "/piso.tmp", final = pasta + "/piso.ply";
+    const auto t0 = Relogio::now();
+    const int fd = open(temporario.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (std::size_t feito = 0; feito < bytes;) {  // one call, unless the system splits it
+        const ssize_t n = write(fd, buffer.get() + feito, bytes - feito);
+        if (n <= 0) throw std::runtime_error("the floor's write failed");
+        feito += std::size_t(n);
+    }
+    fsync(fd);
+    close(fd);
+    rename(temporario.c_str(), final.c_str());
+    const int d = open(pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(d);
+    close(d);
+    const double t = segundos(t0);
+    std::filesystem::remove(final);
+    return t;
+}
+
+Malha malha(int n)
+{
+    Grade g;
+    g.aneis = n;
+    g.passos = n;
+    return Malha(perfil_de(ctrlpoints), g);
+}
+
+}  // namespace
+
+std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::string& pasta)
+{
+    std::vector<MedidaEscala> r;
+    const std::string arquivo = pasta + "/grade.ply";
+    const std::vector<std::string> argumentos = {programa, "--grade", "2048,2048", "--ply", arquivo};
+
+    std::vector<double> rss, tempos, pisos, razoes;
+    std::size_t bytes = 0;
+    for (int i = 0; i < 5; ++i) {
+        // Alternating order, so neither side always runs on a warmer disk.
+        double t, p;
+        if (i % 2 == 0) {
+            const Execucao e = executa(argumentos);
+            bytes = std::filesystem::file_size(arquivo);
+            std::filesystem::remove(arquivo);
+            p = piso(pasta, bytes);
+            t = e.tempo;
+            rss.push_back(e.pico_rss);
+        } else {
+            p = piso(pasta, bytes);
+            const Execucao e = executa(argumentos);
+            std::filesystem::remove(arquivo);
+            t = e.tempo;
+            rss.push_back(e.pico_rss);
+        }
+        tempos.push_back(t);
+        pisos.push_back(p);
+        razoes.push_back(t / p);
+    }
+    r.push_back({"grid 2048x2048 PLY: peak RSS (median of 5)", "MiB", mediana(rss), 0, 0, 64});
+    r.push_back({"grid 2048x2048 PLY vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
+    r.push_back({"  its size", "MiB", bytes / 1048576.0});
+
+    // Per vertex, one thread, to memory: the program's own work, no disk. Rounds over all
+    // sizes, so a busy spell of the machine falls on every size alike; the fastest run of
+    // each size counts.
+    const int lados[] = {64, 152, 362, 861, 2048};
+    std::vector<Malha> malhas;
+    for (const int n : lados) malhas.push_back(malha(n));
+    std::vector<double> custos(std::size(lados), 1e300);
+    for (int rodada = 0; rodada < 4; ++rodada)
+        for (std::size_t s = 0; s < malhas.size(); ++s) {
+            const Malha& m = malhas[s];
+            // Small grids repeated up to about a tenth of a second a round.
+            const int vezes = int(std::max<std::int64_t>(1, 1000000 / m.vertices()));
+            std::size_t total = 0;
+            const auto t0 = Relogio::now();
+            for (int v = 0; v < vezes; ++v)
+                escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Qualidade::K, [&](std::string_view b) -> std::optional<std::string> {
+                    total += b.size();
+                    return std::nullopt;
+                }, 1);
+            const double dt = segundos(t0) / vezes;
+            if (total == 0) throw std::runtime_error("nothing formatted");
+            if (rodada > 0) custos[s] = std::min(custos[s], dt * 1e9 / double(m.vertices()));  // the first round warms up
+        }
+    for (std::size_t s = 0; s < malhas.size(); ++s)
+        r.push_back({"  PLY per vertex, one thread, " + std::to_string(lados[s]) + "^2", "ns", custos[s]});
+    const double med = mediana(custos);
+    double desvio = 0;
+    for (double c : custos) desvio = std::max(desvio, std::fabs(c / med - 1));
+    r.push_back({"PLY per vertex, 64^2..2048^2: 1 + worst deviation", "", 1 + desvio, 0, 1 + desvio, 1.20});
+
+    // The formatting threads against one, writing the same file through the program's writer.
+    const Malha m = malha(2048);
+    const int linhas = linhas_de_formatacao();
+    std::vector<double> um, varios;
+    for (int i = 0; i < 3; ++i)
+        for (const int l : {1, linhas}) {
+            const auto t0 = Relogio::now();
+            if (const auto falha = grava_malha(arquivo, m, ctrlpoints, Formato::ply, Qualidade::K, l)) throw std::runtime_error(*falha);
+            (l == 1 ? um : varios).push_back(segundos(t0));
+            std::filesystem::remove(arquivo);
+        }
+    r.push_back({"grid 2048x2048 PLY file, " + std::to_string(linhas) + " formatting threads vs 1", "ms", mediana(varios) * 1e3,
+                 mediana(um) * 1e3, mediana(varios) / mediana(um)});
+    r.push_back({"  speed-up", "x", mediana(um) / mediana(varios)});
+    // The same to memory: what the threads do where the disk does not set the pace.
+    um.clear();
+    varios.clear();
+    for (int i = 0; i < 3; ++i)
+        for (const int l : {1, linhas}) {
+            const auto t0 = Relogio::now();
+            escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Qualidade::K, [](std::string_view) -> std::optional<std::string> {
+                return std::nullopt;
+            }, l);
+            (l == 1 ? um : varios).push_back(segundos(t0));
+        }
+    r.push_back({"grid 2048x2048 PLY to memory, " + std::to_string(linhas) + " threads vs 1", "ms", mediana(varios) * 1e3, mediana(um) * 1e3,
+                 mediana(varios) / mediana(um)});
+    r.push_back({"  speed-up", "x", mediana(um) / mediana(varios)});
+    return r;
+}

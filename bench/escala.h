@@ -1,0 +1,24 @@
+// The export of large grids: memory, time against a floor, linearity, and what the cores buy.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct MedidaEscala {
+    std::string nome, unidade;
+    double valor;
+    double referencia = 0;  // 0: none
+    double razao = 0;       // 0: none
+    double alvo = 0;        // 0: none
+};
+
+// Runs `revolucao_dados` (the program at `programa`) for `--grade 2048,2048 --ply` in
+// `pasta` and measures, side by side:
+// - its peak resident memory (median of 3 runs), target 64 MiB;
+// - its wall time against a floor that writes the same number of bytes from a ready buffer
+//   with one call and syncs it as the program does (fsync, rename, fsync of the folder):
+//   the median of 5 alternating pairs' ratios, target 1.30;
+// - the per-vertex cost of producing the PLY (one formatting thread, to memory; the fastest
+//   of several runs) at 5 sizes from 64^2 to 2048^2, target: each within 20 % of their median;
+// - the speed-up of the program's formatting threads over one, writing the file and to memory.
+std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::string& pasta);

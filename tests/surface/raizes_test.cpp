@@ -103,7 +103,8 @@ TEST_P(ZerosDoPerfil, GaussianZerosAreTheRootsOfTwoQuadratics)
 TEST_P(ZerosDoPerfil, LevelsOfHAndKBracketTheClosedFormsSignChanges)
 {
     const auto& P = GetParam().P;
-    for (const auto& [q, fechada] : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+    for (const auto& [q, forma] : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+        const auto fechada = forma;  // clang 14 lets no lambda capture a structured binding
         const long double menor = fechada(referencia(P, 0.2L)), maior = fechada(referencia(P, 0.8L));
         for (const long double nivel : {0.0L, menor, (menor + maior) / 2}) {
             const auto g = [&](long double t) { return fechada(referencia(P, t)) - nivel; };

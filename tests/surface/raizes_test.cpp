@@ -103,7 +103,9 @@ TEST_P(ZerosDoPerfil, GaussianZerosAreTheRootsOfTwoQuadratics)
 TEST_P(ZerosDoPerfil, LevelsOfHAndKBracketTheClosedFormsSignChanges)
 {
     const auto& P = GetParam().P;
-    for (const auto& [q, fechada] : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+    for (const auto& caso : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+        const Quantidade q = caso.first;
+        const auto fechada = caso.second;
         const long double menor = fechada(referencia(P, 0.2L)), maior = fechada(referencia(P, 0.8L));
         for (const long double nivel : {0.0L, menor, (menor + maior) / 2}) {
             const auto g = [&, f = fechada](long double t) { return f(referencia(P, t)) - nivel; };  // clang 14 captures no structured binding

@@ -116,7 +116,9 @@ char* escreve_float(char* p, float x)
     int E;
     if (!nove_digitos(m, e, d, E)) return via_biblioteca(p, x);
     if (bits >> 31) *p++ = '-';
-    char digitos[9];
+    // The 9 digits, and constant-size copies that may write past the end but within the
+    // MAIOR_NUMERO characters the caller provides.
+    char digitos[24] = {};
     std::uint32_t resto = std::uint32_t(d);
     digitos[8] = char('0' + resto % 10);
     resto /= 10;
@@ -124,38 +126,54 @@ char* escreve_float(char* p, float x)
         std::memcpy(digitos + i, PARES + 2 * (resto % 100), 2);
         resto /= 100;
     }
-    int n = 9;
+    int n = 9;  // significant digits without the trailing zeros
     while (digitos[n - 1] == '0') --n;
     if (E < -4 || E >= 9) {
-        *p++ = digitos[0];
-        if (n > 1) {
-            *p++ = '.';
-            std::memcpy(p, digitos + 1, n - 1);
-            p += n - 1;
-        }
-        *p++ = 'e';
-        *p++ = E < 0 ? '-' : '+';
-        std::memcpy(p, PARES + 2 * (E < 0 ? -E : E), 2);
-        return p + 2;
+        p[0] = digitos[0];
+        p[1] = '.';
+        std::memcpy(p + 2, digitos + 1, 8);
+        p += n > 1 ? n + 1 : 1;
+        p[0] = 'e';
+        p[1] = E < 0 ? '-' : '+';
+        std::memcpy(p + 2, PARES + 2 * (E < 0 ? -E : E), 2);
+        return p + 4;
     }
     if (E >= 0) {
         const int inteiros = E + 1;
-        std::memcpy(p, digitos, inteiros);
-        p += inteiros;
-        if (n > inteiros) {
-            *p++ = '.';
-            std::memcpy(p, digitos + inteiros, n - inteiros);
-            p += n - inteiros;
-        }
-        return p;
+        std::memcpy(p, digitos, 9);
+        std::memcpy(p + inteiros + 1, digitos + inteiros, 8);
+        p[inteiros] = '.';
+        return p + (n > inteiros ? n + 1 : inteiros);
     }
-    *p++ = '0';
-    *p++ = '.';
-    for (int z = -E - 1; z > 0; --z) *p++ = '0';
-    std::memcpy(p, digitos, n);
-    return p + n;
+    const int zeros = -E - 1;  // 0..3
+    std::memcpy(p, "0.000", 5);
+    std::memcpy(p + 2 + zeros, digitos, 9);
+    return p + 2 + zeros + n;
 }
 
 char* escreve_float_sem_zero_negativo(char* p, float x) { return escreve_float(p, x == 0 ? 0.0f : x); }
 
-char* escreve_inteiro(char* p, std::int64_t n) { return std::to_chars(p, p + MAIOR_NUMERO, n).ptr; }
+char* escreve_inteiro(char* p, std::int64_t n)
+{
+    // Most integers written are indices below 10^4: by pairs of digits.
+    if (n >= 0 && n < 10000) {
+        const unsigned u = unsigned(n);
+        if (u < 10) {
+            *p = char('0' + u);
+            return p + 1;
+        }
+        if (u < 100) {
+            std::memcpy(p, PARES + 2 * u, 2);
+            return p + 2;
+        }
+        if (u < 1000) {
+            *p = char('0' + u / 100);
+            std::memcpy(p + 1, PARES + 2 * (u % 100), 2);
+            return p + 3;
+        }
+        std::memcpy(p, PARES + 2 * (u / 100), 2);
+        std::memcpy(p + 2, PARES + 2 * (u % 100), 2);
+        return p + 4;
+    }
+    return std::to_chars(p, p + MAIOR_NUMERO, n).ptr;
+}

@@ -103,11 +103,12 @@ TEST_P(ZerosDoPerfil, GaussianZerosAreTheRootsOfTwoQuadratics)
 TEST_P(ZerosDoPerfil, LevelsOfHAndKBracketTheClosedFormsSignChanges)
 {
     const auto& P = GetParam().P;
-    for (const auto& [q, forma] : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
-        const auto fechada = forma;  // clang 14 lets no lambda capture a structured binding
+    for (const auto& caso : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+        const Quantidade q = caso.first;
+        const auto fechada = caso.second;
         const long double menor = fechada(referencia(P, 0.2L)), maior = fechada(referencia(P, 0.8L));
         for (const long double nivel : {0.0L, menor, (menor + maior) / 2}) {
-            const auto g = [&](long double t) { return fechada(referencia(P, t)) - nivel; };
+            const auto g = [&, f = fechada](long double t) { return f(referencia(P, t)) - nivel; };  // clang 14 captures no structured binding
             const Nivel n = parallelos_no_nivel(perfil_de(P), q, double(nivel));
             for (double t : n.t) {
                 if (t == 0 || t == 1) continue;

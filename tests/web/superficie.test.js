@@ -109,6 +109,18 @@ describe('the shaded surface', () => {
       assert.ok(certos >= 0.9 * vistos, `${certos} of ${vistos}: ${erros.join('; ')}`);
       const legenda = await p.texto('#legenda');
       if (faixa === 'p2-98') assert.match(legenda, /≤ .*≥ /s);
+      if (mapa !== 'divergente') {
+        // the histogram: each bar's height against the area in its bin, from the test's own areas
+        const w = areasPorParalelo(P, N, M), h = new Array(40).fill(0);
+        for (let k = 0; k <= M; ++k) {
+          const v = exato(P, k / M, 0)[quantidade];
+          h[Math.min(39, Math.max(0, Math.floor((v - menor) / (maior - menor) * 40)))] += w[k];
+        }
+        const alturas = await p.page.$$eval('#histograma div', (d) => d.map((e) => parseFloat(e.style.height)));
+        const alto = Math.max(...h);
+        assert.equal(alturas.length, 40);
+        alturas.forEach((x, i) => assert.ok(Math.abs(x - 100 * h[i] / alto) <= 0.5, `bin ${i}: ${x} % vs ${100 * h[i] / alto} %`));
+      }
       assert.deepEqual(p.erros, []);
       await p.fecha();
     });
@@ -219,7 +231,8 @@ describe('picking', () => {
         // the point shown lies under the pixel clicked, and its values are the exact ones there
         const q = exato(P, tp, up);
         const [cq, lq] = a.pixelDe(q.ponto, s.xRot, s.yRot, s.zoom, s.centro);
-        assert.ok(Math.hypot(cq - c, lq - l) <= 0.75, `picked (${tp}, ${up}) lies at (${cq}, ${lq}), clicked (${c}, ${l})`);
+        // (the pointer's position reaches the page to about 1e-5 pixel)
+        assert.ok(Math.hypot(cq - c, lq - l) <= 2e-3, `picked (${tp}, ${up}) lies at (${cq}, ${lq}), clicked (${c}, ${l})`);
         assert.ok(Math.abs(tp - t) <= 0.02 && Math.abs(up - u) <= 0.05, `picked (${tp}, ${up}) aimed at (${t}, ${u})`);
         for (const nome of ['K', 'H', 'k1', 'k2']) assert.ok(Math.abs(Number(v[nome]) - q[nome]) <= 1e-8 * Math.max(1, Math.abs(q[nome])), `${nome} ${v[nome]} vs ${q[nome]}`);
         const pos = v.position.slice(1, -1).split(', ').map(Number);

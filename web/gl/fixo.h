@@ -1,6 +1,7 @@
 // The fixed-function subset of OpenGL that the renderer and the callbacks use, as pure
-// state: current colour and shade model, the modelview and projection stacks, and primitives turned into one
-// batch of coloured line segments in clip space. No GL of its own: a back end draws the batch.
+// state: current colour and shade model, the modelview and projection stacks, and
+// primitives turned into one batch of coloured line segments in clip space. No GL of its
+// own: a back end draws the batch.
 #pragma once
 
 #include <array>

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
 #include "comum/pasta_temporaria.h"
 #include "exporter/destino.h"
 #include "exporter/gravacao.h"
@@ -23,14 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string le(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
 
@@ -115,7 +107,7 @@ TEST_P(EscritaParcial, StillWritesTheWholeFile)
     const std::string texto = texto_numerado(40000);  // several times the buffer
     ASSERT_EQ(grava_arquivo(pasta + "/a.csv", texto), std::nullopt);
     EXPECT_GT(maior_escrita, 1024u);  // the short writes were really short
-    EXPECT_EQ(le(pasta + "/a.csv"), texto);
+    EXPECT_EQ(le_arquivo(pasta + "/a.csv"), texto);
 
     // In many small blocks through the streaming writer, to a file and to standard output.
     auto aberta = Gravacao::abre(pasta + "/b.csv");
@@ -123,7 +115,7 @@ TEST_P(EscritaParcial, StillWritesTheWholeFile)
     auto& g = std::get<Gravacao>(aberta);
     for (std::size_t i = 0; i < texto.size(); i += 777) ASSERT_EQ(g.escreve(std::string_view(texto).substr(i, 777)), std::nullopt);
     ASSERT_EQ(g.conclui(), std::nullopt);
-    EXPECT_EQ(le(pasta + "/b.csv"), texto);
+    EXPECT_EQ(le_arquivo(pasta + "/b.csv"), texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporter, EscritaParcial, testing::ValuesIn(escritas_parciais),
@@ -143,7 +135,7 @@ TEST_F(Escrita, TheFileIsOnDiskBeforeItsRenameAndTheFolderAfterIt)
     registro.clear();
     ASSERT_EQ(grava_arquivo(pasta + "/a.vtk", "y\n"), std::nullopt);  // replacing, the same
     EXPECT_EQ(registro, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
-    EXPECT_EQ(le(pasta + "/a.vtk"), "y\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "y\n");
 }
 
 TEST_F(Escrita, AFullDiskLeavesTheOldFileAndNothingBesideIt)
@@ -154,7 +146,7 @@ TEST_F(Escrita, AFullDiskLeavesTheOldFileAndNothingBesideIt)
     ASSERT_TRUE(falha.has_value());
     EXPECT_NE(falha->find(pasta + "/a.vtk"), std::string::npos) << *falha;
     EXPECT_NE(falha->find("No space left on device"), std::string::npos) << *falha;
-    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "antigo\n");
     EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
 }
 
@@ -167,7 +159,7 @@ TEST_F(Escrita, AWriterNotConcludedLeavesTheDestinationAsItWas)
         ASSERT_EQ(std::get<Gravacao>(aberta).escreve(std::string(200000, 'z')), std::nullopt);
         EXPECT_EQ(temporaria.conteudo().size(), 2u);  // its temporary file, beside
     }
-    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "antigo\n");
     EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
 }
 
@@ -181,7 +173,7 @@ TEST_F(Escrita, KeepsTheModeOfWhatItReplaces)
         ASSERT_EQ(chmod(a.c_str(), m), 0);
         ASSERT_EQ(grava_arquivo(a, "novo\n"), std::nullopt);
         EXPECT_EQ(modo(a), m);
-        EXPECT_EQ(le(a), "novo\n");
+        EXPECT_EQ(le_arquivo(a), "novo\n");
         fs::remove(a);
     }
     for (const mode_t mascara : {022, 077, 002}) {
@@ -242,7 +234,7 @@ TEST_P(Links, WritingThroughALinkWritesTheFileItNames)
     ASSERT_EQ(grava_arquivo(link, "novo\n"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link).string(), leitura_antes);
-    EXPECT_EQ(le(alvo), "novo\n");
+    EXPECT_EQ(le_arquivo(alvo), "novo\n");
     EXPECT_FALSE(fs::is_symlink(alvo));
     if (alvo_existia) {
         EXPECT_EQ(modo(alvo), 0640u);

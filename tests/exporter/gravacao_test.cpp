@@ -83,6 +83,26 @@ class Escrita : public testing::Test {
 protected:
     void TearDown() override { chamadas_gravacao = originais; }
     const ChamadasGravacao originais = chamadas_gravacao;
+    // Makes each entry in the test's folder, in order: "folder/", "name -> target" (a relative
+    // symbolic link), "name => target" (one to the target's absolute path), "name == target"
+    // (a hard link), or else a file holding "antigo\n" with mode 0640.
+    void monta(const std::vector<std::string>& montagem) const
+    {
+        for (const std::string& passo : montagem) {
+            if (passo.ends_with('/')) {
+                fs::create_directory(pasta + "/" + passo);
+            } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
+                fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
+            } else if (const auto absoluta = passo.find(" => "); absoluta != std::string::npos) {
+                fs::create_symlink(pasta + "/" + passo.substr(absoluta + 4), pasta + "/" + passo.substr(0, absoluta));
+            } else if (const auto duro = passo.find(" == "); duro != std::string::npos) {
+                fs::create_hard_link(pasta + "/" + passo.substr(duro + 4), pasta + "/" + passo.substr(0, duro));
+            } else {
+                escreve(pasta + "/" + passo, "antigo\n");
+                ASSERT_EQ(chmod((pasta + "/" + passo).c_str(), 0640), 0);
+            }
+        }
+    }
     PastaTemporaria temporaria{"escrita"};
     const std::string pasta = temporaria.caminho();
 };
@@ -189,8 +209,8 @@ TEST_F(Escrita, KeepsTheModeOfWhatItReplaces)
 
 struct CasoLink {
     const char* nome;
-    // Made in the test's folder, in order: "link -> target" or "folder/"; the file written
-    // is `link`, the one that must receive the text `alvo`.
+    // Made in the test's folder as by Escrita::monta; the file written is `link`, the one that
+    // must receive the text `alvo`.
     std::vector<std::string> montagem;
     const char* link;
     const char* alvo;
@@ -213,18 +233,7 @@ class Links : public Escrita, public testing::WithParamInterface<CasoLink> {};
 TEST_P(Links, WritingThroughALinkWritesTheFileItNames)
 {
     const auto& c = GetParam();
-    for (const std::string& passo : c.montagem) {
-        if (passo.ends_with('/')) {
-            fs::create_directory(pasta + "/" + passo);
-        } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
-            fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
-        } else if (const auto absoluta = passo.find(" => "); absoluta != std::string::npos) {
-            fs::create_symlink(pasta + "/" + passo.substr(absoluta + 4), pasta + "/" + passo.substr(0, absoluta));
-        } else {
-            escreve(pasta + "/" + passo, "antigo\n");
-            ASSERT_EQ(chmod((pasta + "/" + passo).c_str(), 0640), 0);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(monta(c.montagem));
     const std::string link = pasta + "/" + c.link, alvo = pasta + "/" + c.alvo;
     const bool alvo_existia = fs::exists(alvo);
     const std::string leitura_antes = fs::read_symlink(link).string();
@@ -264,7 +273,7 @@ TEST_F(Escrita, ALinkLoopIsRefused)
 
 struct CasoDestino {
     const char* nome;
-    std::vector<std::string> montagem;  // as for links
+    std::vector<std::string> montagem;  // as by Escrita::monta
     const char* a;
     const char* b;
     bool mesmo;
@@ -292,17 +301,7 @@ class Destinos : public Escrita, public testing::WithParamInterface<CasoDestino>
 TEST_P(Destinos, TwoPathsNameTheSameFileOrNot)
 {
     const auto& c = GetParam();
-    for (const std::string& passo : c.montagem) {
-        if (passo.ends_with('/')) {
-            fs::create_directory(pasta + "/" + passo);
-        } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
-            fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
-        } else if (const auto duro = passo.find(" == "); duro != std::string::npos) {
-            fs::create_hard_link(pasta + "/" + passo.substr(duro + 4), pasta + "/" + passo.substr(0, duro));
-        } else {
-            escreve(pasta + "/" + passo, "x\n");
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(monta(c.montagem));
     EXPECT_EQ(mesmo_arquivo(pasta + "/" + c.a, pasta + "/" + c.b), c.mesmo);
     EXPECT_EQ(mesmo_arquivo(pasta + "/" + c.b, pasta + "/" + c.a), c.mesmo);
     // And relative to the working folder, as a user types them.

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "comum/arquivo.h"
 #include "comum/comando.h"
+#include "comum/dump.h"
 #include "comum/pasta_temporaria.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
@@ -28,26 +28,6 @@ protected:
         return roda(argv);
     }
     PastaTemporaria temporaria{"malha"};
-};
-
-// Little-endian 32-bit values off the reader's dump, in order.
-class Dump {
-public:
-    explicit Dump(std::string b) : b_(std::move(b)) {}
-    template <class T>
-    T proximo()
-    {
-        T v{};
-        if (p_ + sizeof v > b_.size()) throw std::runtime_error("dump too short");
-        std::memcpy(&v, b_.data() + p_, sizeof v);
-        p_ += sizeof v;
-        return v;
-    }
-    bool fim() const { return p_ == b_.size(); }
-
-private:
-    std::string b_;
-    std::size_t p_ = 0;
 };
 
 struct CasoMalha {
@@ -111,13 +91,13 @@ TEST_P(Leitores, VtksReadersReadTheMeshesVerticesNormalsAndTriangles)
         ASSERT_EQ(j[arquivo]["polys"], triangulos.size());
         int diferentes = 0;
         for (const Ponto& p : pontos)
-            for (int e = 0; e < 3; ++e) diferentes += d.proximo<float>() != static_cast<float>(p.position[e]);
+            for (int e = 0; e < 3; ++e) diferentes += d.f() != static_cast<float>(p.position[e]);
         for (const Ponto& p : pontos)
-            for (int e = 0; e < 3; ++e) diferentes += d.proximo<float>() != static_cast<float>(p.normal[e]);
+            for (int e = 0; e < 3; ++e) diferentes += d.f() != static_cast<float>(p.normal[e]);
         EXPECT_EQ(diferentes, 0) << "values read otherwise than the analysis gave them";
         for (const Triangulo& x : triangulos) {
-            ASSERT_EQ(d.proximo<std::int32_t>(), 3);
-            for (std::int32_t i : {x.a, x.b, x.c}) EXPECT_EQ(d.proximo<std::int32_t>(), i);
+            ASSERT_EQ(d.i(), 3);
+            for (std::int32_t i : {x.a, x.b, x.c}) EXPECT_EQ(d.i(), i);
         }
     }
     EXPECT_TRUE(d.fim());

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include "comum/arquivo.h"
 #include "comum/comando.h"
+#include "comum/dump.h"
 #include "comum/pasta_temporaria.h"
 #include "harness/servidor_x.h"
 #include "surface/segmentos.h"
@@ -34,28 +34,6 @@ protected:
     std::vector<std::string> arquivos() const { return temporaria.conteudo(); }
     PastaTemporaria temporaria{"exportacao"};
     const std::string pasta = temporaria.caminho();
-};
-
-// Reads little-endian 32-bit values off a dump in order.
-class Dump {
-public:
-    explicit Dump(std::string bytes) : b_(std::move(bytes)) {}
-    float f() { return proximo<float>(); }
-    int i() { return proximo<int>(); }
-    bool fim() const { return p_ == b_.size(); }
-
-private:
-    template <class T>
-    T proximo()
-    {
-        T v{};
-        if (p_ + sizeof v > b_.size()) throw std::runtime_error("dump too short");
-        std::memcpy(&v, b_.data() + p_, sizeof v);
-        p_ += sizeof v;
-        return v;
-    }
-    std::string b_;
-    std::size_t p_ = 0;
 };
 
 struct CasoPerfil {

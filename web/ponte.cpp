@@ -288,9 +288,8 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
     g.aneis = ajustes_pagina.sombreada.aneis;
     g.passos = ajustes_pagina.sombreada.passos;
     const Malha m(perfil_de(pontos_atuais.p), g);
-    const Qualidade qualidades[] = {Qualidade::K, Qualidade::H, Qualidade::k1, Qualidade::k2};
     const auto falha = escreve_malha(m, pontos_atuais.p, static_cast<Formato>(formato),
-                                     qualidades[static_cast<int>(ajustes_pagina.sombreada.quantidade)], [](std::string_view bloco) {
+                                     ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);
                                          return std::optional<std::string>();
                                      });

@@ -25,6 +25,24 @@ inline Ref referencia(const float P[4][3], long double t)
     return r;
 }
 
+// X, its unit tangents along the meridian and along the parallel, and the unit normal
+// (y' cos u, -x', y' sin u) / |(x', y')|, at the profile's point r and the angle u given by
+// c = cos u, s = sin u; rows in that order, columns x y z. The meridian must not stop (x', y' != 0).
+struct Referencial {
+    long double v[4][3];
+};
+
+inline Referencial referencial_fechado(const Ref& r, long double c, long double s)
+{
+    const long double vel = std::sqrt(r.dx * r.dx + r.dy * r.dy);
+    return {{
+        {r.x * c, r.y, r.x * s},
+        {r.dx * c / vel, r.dy / vel, r.dx * s / vel},
+        {-s, 0, c},
+        {r.dy * c / vel, -r.dx / vel, r.dy * s / vel},
+    }};
+}
+
 // Curvature of the meridian, signed against the normal (y', -x') / |(x', y')|.
 inline long double curvatura_meridiano(const Ref& r)
 {

@@ -17,17 +17,12 @@ inline void preenche_fechada(const float P[4][3], Superficie& s)
         const long double u = j * 10 * std::numbers::pi_v<long double> / 180, c = std::cos(u), sn = std::sin(u);
         for (int k = 0; k < aSteps; ++k) {
             const Ref r = referencia(P, static_cast<long double>(k) / aSteps);
-            const long double v = std::sqrt(r.dx * r.dx + r.dy * r.dy);
-            const long double valores[5][3] = {
-                {r.x * c, r.y, r.x * sn},
-                {r.dx * c / v, r.dy / v, r.dx * sn / v},
-                {-sn, 0, c},
-                {r.dy * c / v, -r.dx / v, r.dy * sn / v},
-                {gauss_fechada(r), media_fechada(r), 0},
-            };
-            float* destinos[5] = {s.pts_super[j][k], s.tangente1[j][k], s.tangente2[j][k], s.normais[j][k], s.curvaturas[j][k]};
-            for (int q = 0; q < 5; ++q)
-                for (int i = 0; i < (q == 4 ? 2 : 3); ++i) destinos[q][i] = static_cast<float>(valores[q][i]);
+            const Referencial f = referencial_fechado(r, c, sn);
+            float* destinos[4] = {s.pts_super[j][k], s.tangente1[j][k], s.tangente2[j][k], s.normais[j][k]};
+            for (int q = 0; q < 4; ++q)
+                for (int i = 0; i < 3; ++i) destinos[q][i] = static_cast<float>(f.v[q][i]);
+            s.curvaturas[j][k][0] = static_cast<float>(gauss_fechada(r));
+            s.curvaturas[j][k][1] = static_cast<float>(media_fechada(r));
             s.MaiorGauss = std::max(s.MaiorGauss, s.curvaturas[j][k][0]);
             s.MenorGauss = std::min(s.MenorGauss, s.curvaturas[j][k][0]);
             s.MaiorMed = std::max(s.MaiorMed, s.curvaturas[j][k][1]);

@@ -1,6 +1,5 @@
 // The scorer in process: its statistics against a second computation, malformed files, JSON.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
+#include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "exporter/avaliacao.h"
-#include "harness/processo.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
@@ -374,31 +374,11 @@ TEST(ScorerTable, HasARowPerQuantityAndVertexSet)
 
 class ScorerProgram : public testing::Test {
 protected:
-    struct Resultado {
-        int estado = -1;  // exit status, -1 when it did not exit normally
-        std::string saida, erros;
-    };
     Resultado dados(const std::vector<std::string>& argumentos) const
     {
         std::vector<std::string> argv = {REVOLUCAO_DADOS_BIN};
         argv.insert(argv.end(), argumentos.begin(), argumentos.end());
-        const std::string erros = temporaria / "stderr.txt";
-        Resultado r;
-        {
-            Processo p(argv, {}, true, erros);
-            std::optional<int> estado;
-            while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
-            r.saida += p.le_saida();
-            if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
-        }
-        r.erros = le(erros);
-        std::filesystem::remove(erros);
-        return r;
-    }
-    static std::string le(const std::string& caminho)
-    {
-        std::ifstream f(caminho, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        return roda_ate_o_fim(argv, temporaria);
     }
     static void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
     PastaTemporaria temporaria{"avaliacao"};
@@ -412,7 +392,7 @@ TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
     ASSERT_EQ(r.estado, 0) << r.erros;
     EXPECT_EQ(r.erros, "");
     EXPECT_NE(r.saida.find("1080 vertices matched by index"), std::string::npos) << r.saida;
-    const auto j = nlohmann::json::parse(le(temporaria / "notas.json"));
+    const auto j = nlohmann::json::parse(le_arquivo(temporaria / "notas.json"));
     ASSERT_TRUE(j.contains("K") && j.contains("H")) << j.dump();
     for (const auto& [nome, g] : j.items()) {
         EXPECT_EQ(g["n"], ANEIS * aSteps) << nome;

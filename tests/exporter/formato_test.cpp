@@ -7,13 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
 #include "comum/pasta_temporaria.h"
 #include "exporter/formato.h"
 #include "exporter/gravacao.h"
@@ -68,13 +68,6 @@ TEST(Csv, EveryRowReadsBackAsTheStoresOwnFloats)
 class WritingAFile : public testing::Test {
 protected:
     std::vector<std::string> arquivos() const { return temporaria.conteudo(); }
-    static std::string le(const std::string& caminho)
-    {
-        std::ifstream f(caminho);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
     PastaTemporaria temporaria{"gravacao"};
     const std::string pasta = temporaria.caminho();
 };
@@ -83,10 +76,10 @@ TEST_F(WritingAFile, WritesTheWholeTextAndLeavesNothingElse)
 {
     const std::string texto(100000, 'x');
     ASSERT_FALSE(grava_arquivo(pasta + "/a.vtk", texto).has_value());
-    EXPECT_EQ(le(pasta + "/a.vtk"), texto);
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), texto);
     EXPECT_EQ(arquivos(), std::vector<std::string>{"a.vtk"});
     ASSERT_FALSE(grava_arquivo(pasta + "/a.vtk", "novo\n").has_value());  // replaces
-    EXPECT_EQ(le(pasta + "/a.vtk"), "novo\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "novo\n");
 }
 
 // A write that fails half way (here the file size limit) leaves the old file as it was and
@@ -107,7 +100,7 @@ TEST_F(WritingAFile, FailureHalfWayLeavesTheOldFileAndNoPartialOne)
     ASSERT_TRUE(falha.has_value());
     EXPECT_NE(falha->find(pasta + "/a.vtk"), std::string::npos) << *falha;
     ASSERT_TRUE(falha_nova.has_value());
-    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "antigo\n");
     EXPECT_EQ(arquivos(), std::vector<std::string>{"a.vtk"});
 }
 

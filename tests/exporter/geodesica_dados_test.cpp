@@ -1,40 +1,25 @@
 // revolucao_dados --geodesica as a user runs it: what it refuses, and its files read back (the
 // CSV by this test, the VTK file by VTK's own reader) against the model's own path.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
+#include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
-#include "harness/processo.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
 namespace {
-
-struct Resultado {
-    int estado = -1;  // exit status, or -1 when it did not exit normally
-    std::string saida, erros;
-};
-
-std::string le(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string texto(double x)  // the shortest text that reads back as x
 {
@@ -44,19 +29,7 @@ std::string texto(double x)  // the shortest text that reads back as x
 
 class ComandoGeodesica {
 public:
-    Resultado roda(std::vector<std::string> argv) const
-    {
-        const std::string erros = temporaria / "stderr.txt";
-        Processo p(argv, {}, true, erros);
-        Resultado r;
-        std::optional<int> estado;
-        while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
-        r.saida += p.le_saida();
-        if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
-        r.erros = le(erros);
-        std::filesystem::remove(erros);
-        return r;
-    }
+    Resultado roda(const std::vector<std::string>& argv) const { return roda_ate_o_fim(argv, temporaria); }
     PastaTemporaria temporaria{"geodesica"};
 };
 
@@ -168,7 +141,7 @@ TEST_P(ArquivosGeodesica, TheCsvHoldsTheModelsPathExactly)
     ASSERT_EQ(r.estado, 0) << r.erros;
     EXPECT_TRUE(r.erros.empty()) << r.erros;
     const Geodesica g = modelo();
-    std::istringstream csv(le(temporaria / "g.csv"));
+    std::istringstream csv(le_arquivo(temporaria / "g.csv"));
     std::string linha;
     std::getline(csv, linha);
     EXPECT_EQ(linha, "s,t,theta,psi,x,y,z,clairaut");
@@ -239,9 +212,9 @@ TEST_F(SaidasGeodesica, StandardOutputHoldsWhatTheFileHolds)
     auto b = base;
     b.insert(b.end(), {"--csv", temporaria / "g.csv"});
     ASSERT_EQ(roda(b).estado, 0);
-    EXPECT_EQ(saida.saida, le(temporaria / "g.csv"));
+    EXPECT_EQ(saida.saida, le_arquivo(temporaria / "g.csv"));
     EXPECT_EQ(std::count(saida.saida.begin(), saida.saida.end(), '\n'), 2002);  // header, s = 0, 0.001, ..., 2
-    EXPECT_EQ(le(temporaria / "g.vtk").rfind("# vtk DataFile Version 3.0\n", 0), 0u);
+    EXPECT_EQ(le_arquivo(temporaria / "g.vtk").rfind("# vtk DataFile Version 3.0\n", 0), 0u);
 }
 
 // A file that cannot be written: exit status 1, the path named, nothing left behind.

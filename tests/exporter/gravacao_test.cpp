@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
 #include "comum/pasta_temporaria.h"
 #include "exporter/destino.h"
 #include "exporter/gravacao.h"
@@ -23,14 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string le(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
 
@@ -91,6 +83,26 @@ class Escrita : public testing::Test {
 protected:
     void TearDown() override { chamadas_gravacao = originais; }
     const ChamadasGravacao originais = chamadas_gravacao;
+    // Makes each entry in the test's folder, in order: "folder/", "name -> target" (a relative
+    // symbolic link), "name => target" (one to the target's absolute path), "name == target"
+    // (a hard link), or else a file holding "antigo\n" with mode 0640.
+    void monta(const std::vector<std::string>& montagem) const
+    {
+        for (const std::string& passo : montagem) {
+            if (passo.ends_with('/')) {
+                fs::create_directory(pasta + "/" + passo);
+            } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
+                fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
+            } else if (const auto absoluta = passo.find(" => "); absoluta != std::string::npos) {
+                fs::create_symlink(pasta + "/" + passo.substr(absoluta + 4), pasta + "/" + passo.substr(0, absoluta));
+            } else if (const auto duro = passo.find(" == "); duro != std::string::npos) {
+                fs::create_hard_link(pasta + "/" + passo.substr(duro + 4), pasta + "/" + passo.substr(0, duro));
+            } else {
+                escreve(pasta + "/" + passo, "antigo\n");
+                ASSERT_EQ(chmod((pasta + "/" + passo).c_str(), 0640), 0);
+            }
+        }
+    }
     PastaTemporaria temporaria{"escrita"};
     const std::string pasta = temporaria.caminho();
 };
@@ -115,7 +127,7 @@ TEST_P(EscritaParcial, StillWritesTheWholeFile)
     const std::string texto = texto_numerado(40000);  // several times the buffer
     ASSERT_EQ(grava_arquivo(pasta + "/a.csv", texto), std::nullopt);
     EXPECT_GT(maior_escrita, 1024u);  // the short writes were really short
-    EXPECT_EQ(le(pasta + "/a.csv"), texto);
+    EXPECT_EQ(le_arquivo(pasta + "/a.csv"), texto);
 
     // In many small blocks through the streaming writer, to a file and to standard output.
     auto aberta = Gravacao::abre(pasta + "/b.csv");
@@ -123,7 +135,7 @@ TEST_P(EscritaParcial, StillWritesTheWholeFile)
     auto& g = std::get<Gravacao>(aberta);
     for (std::size_t i = 0; i < texto.size(); i += 777) ASSERT_EQ(g.escreve(std::string_view(texto).substr(i, 777)), std::nullopt);
     ASSERT_EQ(g.conclui(), std::nullopt);
-    EXPECT_EQ(le(pasta + "/b.csv"), texto);
+    EXPECT_EQ(le_arquivo(pasta + "/b.csv"), texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporter, EscritaParcial, testing::ValuesIn(escritas_parciais),
@@ -143,7 +155,7 @@ TEST_F(Escrita, TheFileIsOnDiskBeforeItsRenameAndTheFolderAfterIt)
     registro.clear();
     ASSERT_EQ(grava_arquivo(pasta + "/a.vtk", "y\n"), std::nullopt);  // replacing, the same
     EXPECT_EQ(registro, (std::vector<std::string>{"fsync file", "rename", "fsync folder"}));
-    EXPECT_EQ(le(pasta + "/a.vtk"), "y\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "y\n");
 }
 
 TEST_F(Escrita, AFullDiskLeavesTheOldFileAndNothingBesideIt)
@@ -154,7 +166,7 @@ TEST_F(Escrita, AFullDiskLeavesTheOldFileAndNothingBesideIt)
     ASSERT_TRUE(falha.has_value());
     EXPECT_NE(falha->find(pasta + "/a.vtk"), std::string::npos) << *falha;
     EXPECT_NE(falha->find("No space left on device"), std::string::npos) << *falha;
-    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "antigo\n");
     EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
 }
 
@@ -167,7 +179,7 @@ TEST_F(Escrita, AWriterNotConcludedLeavesTheDestinationAsItWas)
         ASSERT_EQ(std::get<Gravacao>(aberta).escreve(std::string(200000, 'z')), std::nullopt);
         EXPECT_EQ(temporaria.conteudo().size(), 2u);  // its temporary file, beside
     }
-    EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "antigo\n");
     EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
 }
 
@@ -181,7 +193,7 @@ TEST_F(Escrita, KeepsTheModeOfWhatItReplaces)
         ASSERT_EQ(chmod(a.c_str(), m), 0);
         ASSERT_EQ(grava_arquivo(a, "novo\n"), std::nullopt);
         EXPECT_EQ(modo(a), m);
-        EXPECT_EQ(le(a), "novo\n");
+        EXPECT_EQ(le_arquivo(a), "novo\n");
         fs::remove(a);
     }
     for (const mode_t mascara : {022, 077, 002}) {
@@ -197,8 +209,8 @@ TEST_F(Escrita, KeepsTheModeOfWhatItReplaces)
 
 struct CasoLink {
     const char* nome;
-    // Made in the test's folder, in order: "link -> target" or "folder/"; the file written
-    // is `link`, the one that must receive the text `alvo`.
+    // Made in the test's folder as by Escrita::monta; the file written is `link`, the one that
+    // must receive the text `alvo`.
     std::vector<std::string> montagem;
     const char* link;
     const char* alvo;
@@ -221,18 +233,7 @@ class Links : public Escrita, public testing::WithParamInterface<CasoLink> {};
 TEST_P(Links, WritingThroughALinkWritesTheFileItNames)
 {
     const auto& c = GetParam();
-    for (const std::string& passo : c.montagem) {
-        if (passo.ends_with('/')) {
-            fs::create_directory(pasta + "/" + passo);
-        } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
-            fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
-        } else if (const auto absoluta = passo.find(" => "); absoluta != std::string::npos) {
-            fs::create_symlink(pasta + "/" + passo.substr(absoluta + 4), pasta + "/" + passo.substr(0, absoluta));
-        } else {
-            escreve(pasta + "/" + passo, "antigo\n");
-            ASSERT_EQ(chmod((pasta + "/" + passo).c_str(), 0640), 0);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(monta(c.montagem));
     const std::string link = pasta + "/" + c.link, alvo = pasta + "/" + c.alvo;
     const bool alvo_existia = fs::exists(alvo);
     const std::string leitura_antes = fs::read_symlink(link).string();
@@ -242,7 +243,7 @@ TEST_P(Links, WritingThroughALinkWritesTheFileItNames)
     ASSERT_EQ(grava_arquivo(link, "novo\n"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link).string(), leitura_antes);
-    EXPECT_EQ(le(alvo), "novo\n");
+    EXPECT_EQ(le_arquivo(alvo), "novo\n");
     EXPECT_FALSE(fs::is_symlink(alvo));
     if (alvo_existia) {
         EXPECT_EQ(modo(alvo), 0640u);
@@ -272,7 +273,7 @@ TEST_F(Escrita, ALinkLoopIsRefused)
 
 struct CasoDestino {
     const char* nome;
-    std::vector<std::string> montagem;  // as for links
+    std::vector<std::string> montagem;  // as by Escrita::monta
     const char* a;
     const char* b;
     bool mesmo;
@@ -300,17 +301,7 @@ class Destinos : public Escrita, public testing::WithParamInterface<CasoDestino>
 TEST_P(Destinos, TwoPathsNameTheSameFileOrNot)
 {
     const auto& c = GetParam();
-    for (const std::string& passo : c.montagem) {
-        if (passo.ends_with('/')) {
-            fs::create_directory(pasta + "/" + passo);
-        } else if (const auto seta = passo.find(" -> "); seta != std::string::npos) {
-            fs::create_symlink(passo.substr(seta + 4), pasta + "/" + passo.substr(0, seta));
-        } else if (const auto duro = passo.find(" == "); duro != std::string::npos) {
-            fs::create_hard_link(pasta + "/" + passo.substr(duro + 4), pasta + "/" + passo.substr(0, duro));
-        } else {
-            escreve(pasta + "/" + passo, "x\n");
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(monta(c.montagem));
     EXPECT_EQ(mesmo_arquivo(pasta + "/" + c.a, pasta + "/" + c.b), c.mesmo);
     EXPECT_EQ(mesmo_arquivo(pasta + "/" + c.b, pasta + "/" + c.a), c.mesmo);
     // And relative to the working folder, as a user types them.

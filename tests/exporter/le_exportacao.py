@@ -12,7 +12,10 @@ import json
 import struct
 import sys
 
-import vtk
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+
+import vtk  # noqa: E402
+from leitura_vtk import celulas, le  # noqa: E402
 
 
 def tuplas(array):
@@ -23,21 +26,10 @@ def float32(x):
     return struct.unpack("<f", struct.pack("<f", x))[0]
 
 
-def celulas(cells):
-    ids = vtk.vtkIdList()
-    cells.InitTraversal()
-    r = []
-    while cells.GetNextCell(ids):
-        r.append([ids.GetId(i) for i in range(ids.GetNumberOfIds())])
-    return r
-
-
 def main():
     caminho_vtk, caminho_csv, caminho_dump = sys.argv[1:4]
     leitor = vtk.vtkPolyDataReader()
-    leitor.SetFileName(caminho_vtk)
-    leitor.Update()
-    dados = leitor.GetOutput()
+    dados = le(leitor, caminho_vtk)
     pontos = dados.GetPoints()
     pd = dados.GetPointData()
     arrays = {}

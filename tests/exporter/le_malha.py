@@ -11,22 +11,10 @@ import json
 import struct
 import sys
 
-import vtk
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 
-
-def celulas(cells):
-    ids = vtk.vtkIdList()
-    cells.InitTraversal()
-    r = []
-    while cells.GetNextCell(ids):
-        r.append([ids.GetId(i) for i in range(ids.GetNumberOfIds())])
-    return r
-
-
-def le(leitor, caminho):
-    leitor.SetFileName(caminho)
-    leitor.Update()
-    return leitor.GetOutput()
+import vtk  # noqa: E402
+from leitura_vtk import celulas, le  # noqa: E402
 
 
 def main():

@@ -2,55 +2,25 @@
 // own readers (vtkPLYReader, vtkOBJReader, vtkPolyDataReader) against the mesh's analysis,
 // and the same options giving the same bytes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
+#include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
-#include "harness/processo.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
 namespace {
 
-std::string le(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-struct Resultado {
-    int estado = -1;
-    std::string saida, erros;
-};
-
 class MalhaDados : public testing::Test {
 protected:
-    Resultado roda(std::vector<std::string> argv) const
-    {
-        const std::string erros = temporaria / "stderr.txt";
-        Resultado r;
-        {
-            Processo p(argv, {}, true, erros);
-            std::optional<int> estado;
-            while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
-            r.saida += p.le_saida();
-            if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
-        }
-        r.erros = le(erros);
-        return r;
-    }
+    Resultado roda(const std::vector<std::string>& argv) const { return roda_ate_o_fim(argv, temporaria); }
     Resultado dados(const std::vector<std::string>& argumentos) const
     {
         std::vector<std::string> argv = {REVOLUCAO_DADOS_BIN};
@@ -134,7 +104,7 @@ TEST_P(Leitores, VtksReadersReadTheMeshesVerticesNormalsAndTriangles)
     const std::vector<std::string> arrays = {"K", "normal", "tangente1", "H", "tangente2", "i", "k", "k1", "k2", "d1", "d2", "t", "theta"};
     EXPECT_EQ(j["vtk"]["arrays"].get<std::vector<std::string>>(), arrays);
 
-    Dump d(le(temporaria / "dump.bin"));
+    Dump d(le_arquivo(temporaria / "dump.bin"));
     for (const char* arquivo : {"ply", "obj", "vtk"}) {
         SCOPED_TRACE(arquivo);
         ASSERT_EQ(j[arquivo]["points"], pontos.size());
@@ -162,7 +132,7 @@ TEST_F(MalhaDados, AGridWithNoTriangleIsRefused)
     const Resultado r = dados({"--pontos", "0,0,3,0,3,2,0,2", "--grade", "8,1", "--ply", temporaria / "m.ply"});
     EXPECT_EQ(r.estado, 2);
     EXPECT_NE(r.erros.find("at least 2 steps"), std::string::npos) << r.erros;
-    EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"stderr.txt"});
+    EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{});
 }
 
 // The viewer's grid as PLY and OBJ: its 1080 vertices, its cells as triangles.
@@ -191,10 +161,10 @@ TEST_F(MalhaDados, TheSameSeedGivesTheSameBytes)
     exporta("b", "77");
     exporta("c", "78");
     for (const char* ext : {".ply", ".obj", ".csv", ".vtk"}) {
-        const std::string a = le(temporaria / ("a" + std::string(ext)));
+        const std::string a = le_arquivo(temporaria / ("a" + std::string(ext)));
         EXPECT_GT(a.size(), 10000u) << ext;
-        EXPECT_EQ(a, le(temporaria / ("b" + std::string(ext)))) << ext;
-        EXPECT_NE(a, le(temporaria / ("c" + std::string(ext)))) << ext;
+        EXPECT_EQ(a, le_arquivo(temporaria / ("b" + std::string(ext)))) << ext;
+        EXPECT_NE(a, le_arquivo(temporaria / ("c" + std::string(ext)))) << ext;
     }
 }
 

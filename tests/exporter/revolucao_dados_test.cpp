@@ -1,7 +1,6 @@
 // The export command as a user runs it, and its files read back by VTK's own reader.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,26 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
+#include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
-#include "harness/processo.h"
 #include "harness/servidor_x.h"
 #include "surface/segmentos.h"
 #include "surface/superficie.h"
 
 namespace {
-
-struct Resultado {
-    int estado = -1;  // exit status, or -1 when it did not exit normally
-    std::string saida, erros;
-};
-
-std::string le(const std::string& caminho)
-{
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class Exportacao : public testing::Test {
 protected:
@@ -42,17 +29,7 @@ protected:
     {
         std::vector<std::string> a = argv;
         a[0] = a[0] == "dados" ? REVOLUCAO_DADOS_BIN : PYTHON_VTK;
-        const std::string erros = pasta + "/stderr.txt";
-        Processo p(a, ambiente, true, erros);
-        Resultado r;
-        std::string saida;
-        std::optional<int> estado;
-        while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
-        r.saida += p.le_saida();
-        if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
-        r.erros = le(erros);
-        std::filesystem::remove(erros);
-        return r;
+        return roda_ate_o_fim(a, temporaria, ambiente);
     }
     std::vector<std::string> arquivos() const { return temporaria.conteudo(); }
     PastaTemporaria temporaria{"exportacao"};
@@ -129,7 +106,7 @@ TEST_P(Perfis, VtksOwnReaderReadsBackTheStore)
 
     auto s = std::make_unique<Superficie>();
     constroi_superficie(c.P, *s);
-    Dump d(le(pasta + "/dump.bin"));
+    Dump d(le_arquivo(pasta + "/dump.bin"));
     int diferentes = 0;
     auto compara = [&](float lido_vtk, float esperado) { diferentes += !(lido_vtk == esperado); };
     for (int jj = 0; jj < ANEIS; ++jj)
@@ -305,13 +282,13 @@ TEST_F(Exportacao, OutputsThatNameOneFileAreRefusedAndNothingIsWritten)
         const Resultado r = roda({"dados", "--vtk", pasta + "/" + vtk, "--csv", pasta + "/" + csv});
         EXPECT_EQ(r.estado, 2);
         EXPECT_NE(r.erros.find("name the same file"), std::string::npos) << r.erros;
-        EXPECT_EQ(le(pasta + "/a.vtk"), "antigo\n");
+        EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "antigo\n");
         EXPECT_EQ(arquivos(), antes);
     }
     // Two different files, one of them a link, are written.
     const Resultado r = roda({"dados", "--vtk", pasta + "/b.vtk", "--csv", pasta + "/link.csv"});
     EXPECT_EQ(r.estado, 0) << r.erros;
-    EXPECT_EQ(le(pasta + "/a.vtk").rfind("j,k,t,", 0), 0u);
+    EXPECT_EQ(le_arquivo(pasta + "/a.vtk").rfind("j,k,t,", 0), 0u);
     EXPECT_TRUE(std::filesystem::is_symlink(pasta + "/link.csv"));
 }
 

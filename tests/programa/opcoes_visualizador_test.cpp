@@ -2,53 +2,33 @@
 // (without a display, freeglut would fail trying); a given profile is the one shown and reported.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "comum/superficie_fechada.h"
-#include "harness/processo.h"
 #include "harness/sessao.h"
 #include "programa/cena.h"
 #include "surface/relatorio.h"
 
 namespace {
 
-struct Saida {
-    int estado = -1;  // exit status, -1 if it did not exit normally
-    std::string saida, erros;
-};
-
 // The viewer with `argumentos` and no display at all.
-Saida roda_sem_display(const std::vector<std::string>& argumentos)
+Resultado roda_sem_display(const std::vector<std::string>& argumentos)
 {
     const PastaTemporaria pasta("opcoes");
     std::vector<std::string> argv = {programa()};
     argv.insert(argv.end(), argumentos.begin(), argumentos.end());
-    Processo p(argv, {"DISPLAY"}, true, pasta / "stderr.txt");
-    Saida r;
-    std::optional<int> estado;
-    while (!(estado = p.espera_fim(std::chrono::milliseconds(5)))) r.saida += p.le_saida();
-    r.saida += p.le_saida();
-    if (WIFEXITED(*estado)) r.estado = WEXITSTATUS(*estado);
-    std::ifstream f(pasta / "stderr.txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    r.erros = s.str();
-    return r;
+    return roda_ate_o_fim(argv, pasta, {"DISPLAY"});
 }
 
 TEST(ViewerOptions, HelpPrintsTheUsageAndOpensNoWindow)
 {
     for (const char* opcao : {"--help", "-h"}) {
         SCOPED_TRACE(opcao);
-        const Saida r = roda_sem_display({opcao});
+        const Resultado r = roda_sem_display({opcao});
         EXPECT_EQ(r.estado, 0) << r.erros;
         EXPECT_EQ(r.saida.rfind("usage: revolucao_final", 0), 0u) << r.saida;
         EXPECT_NE(r.saida.find("--pontos"), std::string::npos);
@@ -79,7 +59,7 @@ class ViewerRefusals : public testing::TestWithParam<CasoRecusa> {};
 // The message and a pointer to --help on stderr, status 2, no report and no window.
 TEST_P(ViewerRefusals, GetTheMessageAndStatusTwoWithNoWindow)
 {
-    const Saida r = roda_sem_display(GetParam().argumentos);
+    const Resultado r = roda_sem_display(GetParam().argumentos);
     EXPECT_EQ(r.estado, 2) << r.erros;
     EXPECT_EQ(r.erros.rfind("revolucao_final: ", 0), 0u) << r.erros;
     EXPECT_NE(r.erros.find(GetParam().mensagem), std::string::npos) << r.erros;

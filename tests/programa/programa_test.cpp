@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <functional>
 #include <memory>
@@ -22,6 +20,7 @@
 #include <thread>
 
 #include "comum/casos_mapa.h"
+#include "comum/arquivo.h"
 #include "comum/pasta_temporaria.h"
 #include "harness/processo.h"
 #include "harness/sessao.h"
@@ -308,8 +307,7 @@ TEST(Install, MakeInstallFromAFreshConfigureInstallsBothProgramsThatRun)
         saida += instala.le_saida();
     ASSERT_TRUE(estado.has_value()) << "make install did not finish";
     saida += instala.le_saida();
-    std::ifstream f(pasta / "erros.txt");
-    const std::string erros((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string erros = le_arquivo(pasta / "erros.txt");
     ASSERT_TRUE(WIFEXITED(*estado) && WEXITSTATUS(*estado) == 0) << saida << erros;
 
     const std::string viewer = prefixo + "/bin/revolucao_final", dados = prefixo + "/bin/revolucao_dados";

@@ -5,27 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <random>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "comum/arquivo.h"
 #include "harness/processo.h"
 #include "harness/sessao.h"
 #include "programa/cena.h"
 
 namespace {
-
-std::string le_arquivo(const std::string& caminho)
-{
-    std::ifstream f(caminho);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string arquivo_temporario(const std::string& nome)
 {

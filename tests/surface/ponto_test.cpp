@@ -121,17 +121,11 @@ TEST_P(Grades, EveryVertexHasTheClosedFormValuesAtItsOwnParameters)
         const Ponto& p = v.ponto;
         const long double t = p.t, c = std::cos(static_cast<long double>(p.theta)), s = std::sin(static_cast<long double>(p.theta));
         const Ref r = referencia(caso.P, t);
-        const long double vel = std::sqrt(r.dx * r.dx + r.dy * r.dy);
-        const long double esperado[4][3] = {
-            {r.x * c, r.y, r.x * s},
-            {r.dx * c / vel, r.dy / vel, r.dx * s / vel},
-            {-s, 0, c},
-            {r.dy * c / vel, -r.dx / vel, r.dy * s / vel},
-        };
+        const Referencial esperado = referencial_fechado(r, c, s);
         const Vetor* obtido[4] = {&p.position, &p.tangente1, &p.tangente2, &p.normal};
         const char* nomes[4] = {"position", "tangente1", "tangente2", "normal"};
         for (int q = 0; q < 4; ++q)
-            for (int e = 0; e < 3; ++e) perto((*obtido[q])[e], esperado[q][e], nomes[q], v);
+            for (int e = 0; e < 3; ++e) perto((*obtido[q])[e], esperado.v[q][e], nomes[q], v);
         const auto [km, kp] = caso.principais ? caso.principais(t) : geral(r);
         perto(p.km, km, "km", v);
         perto(p.kp, kp, "kp", v);

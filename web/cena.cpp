@@ -138,7 +138,7 @@ void direcoes()
 }
 
 // Three axes along the frame and, in the tangent plane, a polygon of `lados` sides (24: a
-// circle); 0.3 units across on the screen at any zoom.
+// circle); as large on the screen at any zoom as 0.3 model units at zoom 1.
 void desenha_marca(const Vetor& ponto, const Vetor& t1, const Vetor& t2, const Vetor& n, Cor cor, int lados)
 {
     const double meio = 0.15 / vista_pagina.zoom;

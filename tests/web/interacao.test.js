@@ -138,31 +138,33 @@ describe('the address', () => {
     assert.equal(url.searchParams.get('x'), '15');
     assert.equal(url.searchParams.get('y'), '-20');
     assert.equal(url.searchParams.get('modo'), 'g');
+    assert.equal(url.searchParams.get('vertice'), '2,2');
     const antes = await p.imagem();
     const q = await a.Pagina.de(ambiente, url.search);
     const s = await q.estado(), t = await p.estado();
-    for (const campo of ['xRot', 'yRot', 'modo', 'pontos']) assert.deepEqual(s[campo], t[campo], campo);
+    for (const campo of ['xRot', 'yRot', 'modo', 'posu', 'posv', 'pontos']) assert.deepEqual(s[campo], t[campo], campo);
     perto(s.zoom, t.zoom, 1e-5 * t.zoom, 'zoom');
     assert.ok(a.diferentes(antes, await q.imagem(), 8) < 40);
     await Promise.all([p.fecha(), q.fecha()]);
   });
 
   it('opens a view given in it', async () => {
-    const p = await a.Pagina.de(ambiente, '?x=20&y=-5&zoom=1.5&centro=1&modo=m');
+    const p = await a.Pagina.de(ambiente, '?x=20&y=-5&zoom=1.5&centro=1&modo=m&vertice=35,28');
     const s = await p.estado();
-    assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo], [20, -5, 1.5, 1, 'm']);
+    assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo, s.posu, s.posv], [20, -5, 1.5, 1, 'm', 35, 28]);
     assert.ok(desenhados(await p.imagem(), a.FIXO, s) >= 0.97);
     assert.equal(await p.texto('#avisos'), '');
     await p.fecha();
   });
 
   for (const [consulta, nome] of [['?zoom=0', 'zoom'], ['?zoom=abc', 'zoom'], ['?zoom=1e9', 'zoom'], ['?x=1e999', 'x'],
-    ['?y=', 'y'], ['?centro=NaN', 'centro'], ['?modo=z', 'modo'], ['?modo=gm', 'modo']]) {
+    ['?y=', 'y'], ['?centro=NaN', 'centro'], ['?modo=z', 'modo'], ['?modo=gm', 'modo'], ['?vertice=36,1', 'vertice'],
+    ['?vertice=1,29', 'vertice'], ['?vertice=0,5', 'vertice'], ['?vertice=2.5,3', 'vertice'], ['?vertice=4', 'vertice']]) {
     it(`refuses ${consulta}, names it and takes its default`, async () => {
       const p = await a.Pagina.de(ambiente, consulta + '&x=3');
       assert.match(await p.texto('#avisos'), new RegExp('\\b' + nome + ' must be'));
       const s = await p.estado();
-      assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo], [nome === 'x' ? 0 : 3, 0, 1, 0, 'n']);
+      assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo, s.posu, s.posv], [nome === 'x' ? 0 : 3, 0, 1, 0, 'n', 1, 1]);
       assert.doesNotMatch(await p.texto('#sonda'), /NaN|Infinity/);
       await p.fecha();
     });

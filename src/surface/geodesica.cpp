@@ -12,7 +12,7 @@ constexpr double GIRO_MAXIMO = 0.01;             // radians of theta or psi in o
 // (dt/ds, dtheta/ds, dpsi/ds) at t for a direction of sine `seno` and cosine `cosseno`;
 // theta does not enter. On a meridian psi is exactly 0 or pi, so the cosine is exactly +-1
 // and nothing divides by r.
-void derivadas(const Perfil& p, bool meridiano, double t, double seno, double cosseno, double d[3])
+[[gnu::always_inline]] inline void derivadas(const Perfil& p, bool meridiano, double t, double seno, double cosseno, double d[3])
 {
     const Amostra a = avalia(p, t);
     const double inverso_L = 1.0 / std::sqrt(a.dx * a.dx + a.dy * a.dy);
@@ -25,19 +25,25 @@ void derivadas(const Perfil& p, bool meridiano, double t, double seno, double co
     d[2] = -a.dx * d[1] * inverso_L;
 }
 
-// Sine and cosine of psi + delta from those of psi. A stage, and a step, move psi by a small
-// delta, for which the angle-sum formula with the series of sin and cos of delta (truncation below
-// 1e-17 for |delta| <= 0.05) is exact to rounding and costs a fraction of a libm call.
-void soma_angulo(double psi, double seno, double cosseno, double delta, double& s, double& c)
+[[gnu::noinline]] void soma_angulo_libm(double angulo, double delta, double& s, double& c)
 {
-    if (!(std::fabs(delta) <= 0.05)) {
-        s = std::sin(psi + delta);
-        c = std::cos(psi + delta);
+    s = std::sin(angulo + delta);
+    c = std::cos(angulo + delta);
+}
+
+// Sine and cosine of angulo + delta from those of angulo (psi or theta). A stage, and a step,
+// move either by a small delta, for which the angle-sum formula with the series of sin and
+// cos of delta (truncated below 1e-17 for |delta| <= 0.01) is exact to rounding and costs a
+// fraction of a libm call.
+inline void soma_angulo(double angulo, double seno, double cosseno, double delta, double& s, double& c)
+{
+    if (!(std::fabs(delta) <= 0.01)) [[unlikely]] {
+        soma_angulo_libm(angulo, delta, s, c);
         return;
     }
     const double d2 = delta * delta;
-    const double sd = delta * (1 + d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040))));
-    const double cd = 1 + d2 * (-0.5 + d2 * (1.0 / 24 + d2 * (-1.0 / 720 + d2 * (1.0 / 40320))));
+    const double sd = delta * (1 + d2 * (-1.0 / 6 + d2 * (1.0 / 120)));
+    const double cd = 1 + d2 * (-0.5 + d2 * (1.0 / 24 + d2 * (-1.0 / 720)));
     s = seno * cd + cosseno * sd;
     c = cosseno * cd - seno * sd;
 }
@@ -87,8 +93,9 @@ TracadoGeodesica::Estado TracadoGeodesica::passo_rk4(const Estado& e, double h) 
     derivadas(perfil_, meridiano_, e.t + h * k3[0], sn, cs, k4);
     const double h6 = h / 6.0;
     Estado f{e.t + h6 * (k1[0] + 2 * k2[0] + 2 * k3[0] + k4[0]), e.theta + h6 * (k1[1] + 2 * k2[1] + 2 * k3[1] + k4[1]),
-             e.psi + h6 * (k1[2] + 2 * k2[2] + 2 * k3[2] + k4[2]), 0.0, 0.0};
+             e.psi + h6 * (k1[2] + 2 * k2[2] + 2 * k3[2] + k4[2]), 0.0, 0.0, 0.0, 0.0};
     soma_angulo(e.psi, e.seno, e.cosseno, f.psi - e.psi, f.seno, f.cosseno);
+    soma_angulo(e.theta, e.seno_theta, e.cosseno_theta, f.theta - e.theta, f.seno_theta, f.cosseno_theta);
     return f;
 }
 
@@ -147,7 +154,7 @@ double TracadoGeodesica::procura_passo(const Estado& e, double h, int componente
 PontoGeodesica TracadoGeodesica::ponto(const Estado& e, double s) const
 {
     const Amostra a = avalia(perfil_, e.t);
-    return {s, e.t, e.theta, e.psi, a.x * std::cos(e.theta), a.y, a.x * std::sin(e.theta),
+    return {s, e.t, e.theta, e.psi, a.x * e.cosseno_theta, a.y, a.x * e.seno_theta,
             meridiano_ ? 0.0 : a.x * e.seno};
 }
 
@@ -201,8 +208,8 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
     if (!meridiano_) deriva_ = std::fmax(deriva_, std::fabs(p.c - c0_));
     s_ = s_novo;
     ++passos_;
-    // Sine and cosine carried from step to step by the angle sum gather an ulp a step: taken
-    // afresh every 64 steps, they stay within a few ulps of psi's own.
+    // Sines and cosines carried from step to step by the angle sum gather an ulp a step: taken
+    // afresh every 64 steps, they stay within a few ulps of psi's and theta's own.
     e_ = passos_ % 64 == 0 ? com_direcao(f.t, f.theta, f.psi) : f;
     if (na_borda) {
         if (f.t == 0.0 && polo_) {

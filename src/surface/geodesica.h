@@ -99,11 +99,12 @@ public:
 private:
     struct Estado {
         double t, theta, psi;
-        double seno, cosseno;  // of psi
+        double seno, cosseno;              // of psi
+        double seno_theta, cosseno_theta;  // of theta
     };
     static Estado com_direcao(double t, double theta, double psi)
     {
-        return {t, theta, psi, std::sin(psi), std::cos(psi)};
+        return {t, theta, psi, std::sin(psi), std::cos(psi), std::sin(theta), std::cos(theta)};
     }
     Estado passo_rk4(const Estado& e, double h) const;
     [[gnu::always_inline]] inline Estado avanca(const Estado& e, double h, int profundidade) const;

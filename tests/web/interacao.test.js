@@ -71,7 +71,8 @@ describe('the view without keys', () => {
     await toca(p, [[[206, 256], [306, 256]], [[186, 256], [326, 256]], [[156, 256], [356, 256]]]);
     s = await p.estado();
     perto(s.zoom, 2, 1e-9, 'a pinch from 100 to 200 pixels apart');
-    await p.page.mouse.move(256, 256);
+    const [x0, y0, k] = await p.canto();
+    await p.page.mouse.move(x0 + 256 * k, y0 + 256 * k);
     await p.page.mouse.wheel({ deltaY: 100 });
     await p.quadro();
     s = await p.estado();
@@ -241,10 +242,10 @@ describe('the editor', () => {
 describe('layout', () => {
   for (const [largura, altura] of [[390, 844], [1280, 800]]) {
     it(`${largura} x ${altura}: no horizontal scroll, the canvas whole and drawn at 512 x 512`, async () => {
-      const page = await ambiente.browser.newPage();
+      const page = await a.novaPagina(ambiente);
       await page.setViewport({ width: largura, height: altura, isMobile: largura < 600, hasTouch: largura < 600 });
       await page.goto(ambiente.endereco);
-      await page.waitForSelector('body[data-pronto="1"]', { timeout: 30000 });
+      await page.waitForSelector('body[data-pronto="1"]');
       const m = await page.evaluate(() => {
         const c = document.getElementById('canvas').getBoundingClientRect();
         const direita = Math.max(...[...document.querySelectorAll('.painel, #botoes, #teclas')].map((e) => e.getBoundingClientRect().right));

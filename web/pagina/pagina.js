@@ -112,6 +112,8 @@ function mostraLinhas(painel, s, l) {
     linha(s.cores.d1, 'd1: direction of k1, the larger principal curvature', { 'data-direcao': '1' });
     linha(s.cores.d2, 'd2: direction of k2, the smaller', { 'data-direcao': '2' });
   }
+  if (s.verticeMarcado)
+    linha(s.cores.vertice, `the selected vertex (ring ${s.posu}, sample ${s.posv}): a square and its frame's three axes`, { 'data-marca': 'vertice' });
   if (itens.length) painel.append(el('ul', { class: 'linhas-legenda', id: 'legenda-linhas' }, ...itens));
 }
 

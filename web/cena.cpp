@@ -137,27 +137,37 @@ void direcoes()
     }
 }
 
-void desenha_marca(const Ponto& p)
+// Three axes along the frame and, in the tangent plane, a polygon of `lados` sides (24: a
+// circle); as large on the screen at any zoom as 0.3 model units at zoom 1.
+void desenha_marca(const Vetor& ponto, const Vetor& t1, const Vetor& t2, const Vetor& n, Cor cor, int lados)
 {
     const double meio = 0.15 / vista_pagina.zoom;
-    cor_gl(COR_MARCA);
+    cor_gl(cor);
     glBegin(GL_LINES);
-    segmento(p.position, p.tangente1, meio);
-    segmento(p.position, p.tangente2, meio);
-    segmento(p.position, p.normal, meio);
+    segmento(ponto, t1, meio);
+    segmento(ponto, t2, meio);
+    segmento(ponto, n, meio);
     glEnd();
     glBegin(GL_LINE_STRIP);
-    for (int i = 0; i <= 24; ++i) {
-        const double u = 2 * std::numbers::pi * i / 24, c = 0.6 * meio * std::cos(u), s = 0.6 * meio * std::sin(u);
-        glVertex3f(static_cast<float>(p.position[0] + c * p.tangente1[0] + s * p.tangente2[0]),
-                   static_cast<float>(p.position[1] + c * p.tangente1[1] + s * p.tangente2[1]),
-                   static_cast<float>(p.position[2] + c * p.tangente1[2] + s * p.tangente2[2]));
+    const double giro = lados == 4 ? std::numbers::pi / 4 : 0;  // a square, its sides along the tangents
+    for (int i = 0; i <= lados; ++i) {
+        const double u = giro + 2 * std::numbers::pi * i / lados, c = 0.6 * meio * std::cos(u), s = 0.6 * meio * std::sin(u);
+        glVertex3f(static_cast<float>(ponto[0] + c * t1[0] + s * t2[0]), static_cast<float>(ponto[1] + c * t1[1] + s * t2[1]),
+                   static_cast<float>(ponto[2] + c * t1[2] + s * t2[2]));
     }
     glEnd();
 }
 
+Vetor de_float(const float (&v)[3]) { return {v[0], v[1], v[2]}; }
+
 void sobreposicoes()
 {
+    // under every other line, so none of them is hidden by it
+    if (vertice_marcado()) {
+        const int j = vista.posu, k = vista.posv;
+        desenha_marca(de_float(superficie.pts_super[j][k]), de_float(superficie.tangente1[j][k]), de_float(superficie.tangente2[j][k]),
+                      de_float(superficie.normais[j][k]), COR_VERTICE, 4);
+    }
     for (double t : dados_legenda.zeros_K.t) circulo(t, COR_ZERO_K);
     for (double t : dados_legenda.zeros_H.t) circulo(t, COR_ZERO_H);
     for (const auto& [nivel, ts] : dados_legenda.contornos)
@@ -170,7 +180,7 @@ void sobreposicoes()
             for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
             glEnd();
         }
-    if (marca) desenha_marca(*marca);
+    if (marca) desenha_marca(marca->position, marca->tangente1, marca->tangente2, marca->normal, COR_MARCA, 24);
 }
 
 // 4 x 4 inverse by cofactors (column-major, as GL's); the view's matrices are invertible.
@@ -230,6 +240,8 @@ void define_perfil(const float pontos[4][3])
     marca.reset();
     malha_suja = linhas_sujas = true;
 }
+
+bool vertice_marcado() { return ajustes_pagina.superficie || vista.tipo_obj != 'n'; }
 
 void ajustes_mudaram() { malha_suja = linhas_sujas = true; }
 

@@ -61,6 +61,11 @@ const Legenda& legenda();
 inline constexpr Cor COR_ZERO_K{1.0f, 1.0f, 1.0f}, COR_ZERO_H{1.0f, 0.0f, 1.0f}, COR_CONTORNO{0.08f, 0.08f, 0.08f},
     COR_CONTORNO_ARAME{0.75f, 0.75f, 0.75f},
     COR_D1{1.0f, 0.55f, 0.0f}, COR_D2{0.0f, 0.75f, 1.0f}, COR_MARCA{1.0f, 1.0f, 0.0f};
+// The marker of the selected grid vertex (the keys' w/s/q/e), drawn where the viewer's own
+// drawing has no frame there: modes g and m over the wireframe, and the shaded surface in any
+// mode. vertice_marcado says whether the next frame draws it.
+inline constexpr Cor COR_VERTICE{1.0f, 0.45f, 0.75f};
+bool vertice_marcado();
 
 // Polylines of another part of the page (a geodesic, ...), in model units, each in its own
 // colour, drawn over every view like the page's own lines; `canal` names the set, so each

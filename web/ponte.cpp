@@ -98,9 +98,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 }
 
 // {"modo", "xRot", "yRot", "zoom", "centro", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
-//  "K", "H", "faixaK", "faixaH", "cores", "pontos"}: the view state, the selected vertex, the
+//  "K", "H", "faixaK", "faixaH", "cores", "verticeMarcado", "pontos"}: the view state, the selected vertex, the
 // ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and
-// middle) and the profile's control points.
+// middle), whether the selected vertex has its own marker and the profile's control points.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
@@ -138,8 +138,10 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     cor("d1", COR_D1);
     cor("d2", COR_D2);
     cor("marca", COR_MARCA);
+    cor("vertice", COR_VERTICE);
     resposta.back() = '}';
     resposta += ',';
+    resposta += vertice_marcado() ? "\"verticeMarcado\":true," : "\"verticeMarcado\":false,";
     resposta += "\"pontos\":[";
     for (int p = 0; p < 4; ++p) {
         junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
@@ -288,9 +290,8 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
     g.aneis = ajustes_pagina.sombreada.aneis;
     g.passos = ajustes_pagina.sombreada.passos;
     const Malha m(perfil_de(pontos_atuais.p), g);
-    const Qualidade qualidades[] = {Qualidade::K, Qualidade::H, Qualidade::k1, Qualidade::k2};
     const auto falha = escreve_malha(m, pontos_atuais.p, static_cast<Formato>(formato),
-                                     qualidades[static_cast<int>(ajustes_pagina.sombreada.quantidade)], [](std::string_view bloco) {
+                                     ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);
                                          return std::optional<std::string>();
                                      });

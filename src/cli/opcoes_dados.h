@@ -18,7 +18,6 @@
 
 #include "surface/grade.h"
 
-enum class Quantidade { K, H, k1, k2 };       // the field repeated as the PLY's `quality`
 
 // A geodesic's start, as given: t on the profile in [0, 1]; angles in degrees; the length in
 // model units, in (0, 1e4].
@@ -42,7 +41,7 @@ struct OpcoesDados {
     std::optional<Grade> grade;     // --grade, with --diagonais, --tremor, --semente; nothing:
                                     // the viewer's 36 x 30 grid. The ranges are checked here,
                                     // recusa_grade's question for the profile is the caller's.
-    Quantidade qualidade = Quantidade::K;
+    Quantidade qualidade = Quantidade::K;  // the field the PLY repeats as `quality`
     std::string vtk, csv, ply, obj; // empty: not written
     std::string avalia;             // the estimates to score; empty: no scoring
     std::string json;               // the scores as JSON; only with --avalia

@@ -222,24 +222,24 @@ const char* const SINAIS =
     "H = +1/(2R), k1 = +1/R around, k2 = 0); k1 >= k2 with unit directions d1, d2";
 const char* const UNIDADES = "units: lengths as the control points, curvatures in 1/units (K in 1/units^2), theta in radians";
 
-const char* nome_da_qualidade(Qualidade q)
+const char* nome_da_qualidade(Quantidade q)
 {
     switch (q) {
-    case Qualidade::K: return "K";
-    case Qualidade::H: return "H";
-    case Qualidade::k1: return "k1";
-    case Qualidade::k2: return "k2";
+    case Quantidade::K: return "K";
+    case Quantidade::H: return "H";
+    case Quantidade::k1: return "k1";
+    case Quantidade::k2: return "k2";
     }
     return "K";
 }
 
-float qualidade(const Valores& v, Qualidade q)
+float qualidade(const Valores& v, Quantidade q)
 {
     switch (q) {
-    case Qualidade::K: return v.K;
-    case Qualidade::H: return v.H;
-    case Qualidade::k1: return v.k1;
-    case Qualidade::k2: return v.k2;
+    case Quantidade::K: return v.K;
+    case Quantidade::H: return v.H;
+    case Quantidade::k1: return v.k1;
+    case Quantidade::k2: return v.k2;
     }
     return v.K;
 }
@@ -376,7 +376,7 @@ std::vector<Peca> plano_csv(const Fonte& f)
     })};
 }
 
-std::string comentarios(const Fonte& f, const float pontos[4][3], const char* prefixo, Qualidade q, bool com_qualidade)
+std::string comentarios(const Fonte& f, const float pontos[4][3], const char* prefixo, Quantidade q, bool com_qualidade)
 {
     std::string c = std::string(prefixo) + titulo(pontos) + "\n";
     c += std::string(prefixo) + "grid: " + f.descricao() + "\n";
@@ -386,7 +386,7 @@ std::string comentarios(const Fonte& f, const float pontos[4][3], const char* pr
     return c;
 }
 
-std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Qualidade q)
+std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Quantidade q)
 {
     std::string cabecalho = "ply\nformat binary_little_endian 1.0\n" + comentarios(f, pontos, "comment ", q, true);
     cabecalho += "element vertex " + std::to_string(f.vertices()) + "\n";
@@ -428,7 +428,7 @@ std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Qualidade 
 std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
 {
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(comentarios(f, pontos, "# ", Qualidade::K, false), [](Texto& t, const Valores& v) {
+    r.push_back(sobre_vertices(comentarios(f, pontos, "# ", Quantidade::K, false), [](Texto& t, const Valores& v) {
         t.garante(6 * (MAIOR_NUMERO + 1) + 8);
         char* p = t.fim();
         *p++ = 'v';
@@ -463,7 +463,7 @@ std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
 }
 
 // Writes every piece in order from one thread, handing `saida` blocks of about a MiB.
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const EscreveBloco& saida)
+std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida)
 {
     constexpr std::size_t BLOCO = std::size_t(1) << 20;
     const std::vector<Peca> pecas = plano(f, pontos, formato, q);
@@ -489,7 +489,7 @@ std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], For
 std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s) { return std::make_unique<FonteSuperficie>(s); }
 std::unique_ptr<Fonte> fonte_da_malha(const Malha& m) { return std::make_unique<FonteMalha>(m); }
 
-std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade qualidade)
+std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade qualidade)
 {
     switch (formato) {
     case Formato::vtk: return plano_vtk(f, pontos);
@@ -521,12 +521,12 @@ void formata_bloco(const Fonte& f, const Peca& p, int bloco, Rascunho& r, Texto&
 }
 
 std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,
-                                              Qualidade qualidade, const EscreveBloco& saida)
+                                              Quantidade qualidade, const EscreveBloco& saida)
 {
     return escreve(FonteSuperficie(s), pontos, formato, qualidade, saida);
 }
 
-std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Qualidade qualidade,
+std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Quantidade qualidade,
                                          const EscreveBloco& saida)
 {
     return escreve(FonteMalha(m), pontos, formato, qualidade, saida);

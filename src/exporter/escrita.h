@@ -36,9 +36,6 @@
 
 enum class Formato { vtk, csv, ply, obj };
 
-// The field PLY's `quality` repeats (the one property MeshLab shows as a colour map).
-enum class Qualidade { K, H, k1, k2 };
-
 // Takes the next block of the file, in order; returns what went wrong, as a sentence, or
 // nothing. The writers stop at the first failure and return it. (The same type as the
 // geodesic's writers take.)
@@ -46,9 +43,9 @@ using EscreveBloco = std::function<std::optional<std::string>(std::string_view b
 
 // The store built from the control points `pontos` (named in the file's header).
 std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,
-                                              Qualidade qualidade, const EscreveBloco& saida);
+                                              Quantidade qualidade, const EscreveBloco& saida);
 
 // The mesh of a grid; `pontos` are its profile's control points, named in the header. One
 // parallel at a time: the memory held is a few parallels' worth, whatever the grid's size.
-std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Qualidade qualidade,
+std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Quantidade qualidade,
                                          const EscreveBloco& saida);

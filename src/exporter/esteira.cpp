@@ -37,7 +37,7 @@ std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
     return r;
 }
 
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade q, const EscreveBloco& saida,
+std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida,
                                    int linhas)
 {
     const std::vector<Peca> pecas = plano(f, pontos, formato, q);
@@ -129,13 +129,13 @@ int linhas_de_formatacao()
 }
 
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
-                                                          Qualidade qualidade, const EscreveBloco& saida, int linhas)
+                                                          Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
     return escreve(*fonte_da_superficie(s), pontos, formato, qualidade, saida, linhas);
 }
 
 std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
-                                                     Qualidade qualidade, const EscreveBloco& saida, int linhas)
+                                                     Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
     return escreve(*fonte_da_malha(m), pontos, formato, qualidade, saida, linhas);
 }

@@ -20,7 +20,7 @@ std::optional<std::string> grava(const std::string& caminho, F&& escreve)
 }  // namespace
 
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
-                                            Formato formato, Qualidade qualidade)
+                                            Formato formato, Quantidade qualidade)
 {
     // One thread: a file this small is formatted in well under a millisecond, and hand-overs
     // between threads on a busy machine would cost more than they save.
@@ -28,7 +28,7 @@ std::optional<std::string> grava_superficie(const std::string& caminho, const Su
 }
 
 std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, const float pontos[4][3], Formato formato,
-                                       Qualidade qualidade, int linhas)
+                                       Quantidade qualidade, int linhas)
 {
     return grava(caminho, [&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, pontos, formato, qualidade, e, linhas); });
 }

@@ -7,7 +7,7 @@ namespace {
 std::string texto(const Superficie& s, const float pontos[4][3], Formato formato)
 {
     std::string r;
-    escreve_superficie(s, pontos, formato, Qualidade::K, [&](std::string_view bloco) -> std::optional<std::string> {
+    escreve_superficie(s, pontos, formato, Quantidade::K, [&](std::string_view bloco) -> std::optional<std::string> {
         if (r.empty()) {
             r = bloco;  // usually the whole file in one block
         } else {

@@ -98,7 +98,7 @@ struct Peca {
     std::function<void(Texto&, const Celula&)> celula;    // appends one cell's text
 };
 
-std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Qualidade qualidade);
+std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade qualidade);
 
 // Number of blocks piece `p` runs over.
 int blocos_da_peca(const Fonte& f, const Peca& p);

@@ -69,18 +69,6 @@ std::optional<std::string> mesmo_destino(const OpcoesDados& o)
     return std::nullopt;
 }
 
-// The quantity PLY's `quality` repeats.
-Qualidade qualidade(Quantidade q)
-{
-    switch (q) {
-    case Quantidade::K: return Qualidade::K;
-    case Quantidade::H: return Qualidade::H;
-    case Quantidade::k1: return Qualidade::k1;
-    case Quantidade::k2: return Qualidade::k2;
-    }
-    return Qualidade::K;
-}
-
 // Every file asked for, each whole or not at all by `grava(caminho, formato)`; a failure is
 // said and the others are still written.
 template <class F>
@@ -101,7 +89,7 @@ int exporta_grade_do_visualizador(const OpcoesDados& o)
     auto s = std::make_unique<Superficie>();
     if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_superficie(caminho, *s, o.pontos, formato, qualidade(o.qualidade));
+        return grava_superficie(caminho, *s, o.pontos, formato, o.qualidade);
     });
 }
 
@@ -117,7 +105,7 @@ int exporta_grade(const OpcoesDados& o)
     const Malha m(p, *o.grade);
     const int linhas = linhas_de_formatacao();
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_malha(caminho, m, o.pontos, formato, qualidade(o.qualidade), linhas);
+        return grava_malha(caminho, m, o.pontos, formato, o.qualidade, linhas);
     });
 }
 

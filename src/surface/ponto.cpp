@@ -36,3 +36,14 @@ Ponto ponto_de(const Quadro<double>& q, double t, double theta)
     r.d2 = vetor(q.d2);
     return r;
 }
+
+double valor_de(const Ponto& p, Quantidade q)
+{
+    switch (q) {
+    case Quantidade::K: return p.K;
+    case Quantidade::H: return p.H;
+    case Quantidade::k1: return p.k1;
+    case Quantidade::k2: return p.k2;
+    }
+    return p.K;
+}

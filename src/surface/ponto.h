@@ -44,3 +44,8 @@ struct Ponto {
 //   accepts (surface/dominio.h); t outside [0, 1] evaluates the cubic's extension, and a
 //   profile it refuses may give non-finite values.
 Ponto analisa_ponto(const Perfil& p, double t, double theta);
+
+// The four curvatures a reader can pick: K in 1/units^2, the others in 1/units.
+enum class Quantidade { K, H, k1, k2 };
+
+double valor_de(const Ponto& p, Quantidade q);

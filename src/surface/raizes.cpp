@@ -4,17 +4,6 @@
 #include <cmath>
 #include <utility>
 
-double valor_de(const Ponto& p, Quantidade q)
-{
-    switch (q) {
-    case Quantidade::K: return p.K;
-    case Quantidade::H: return p.H;
-    case Quantidade::k1: return p.k1;
-    case Quantidade::k2: return p.k2;
-    }
-    return p.K;
-}
-
 namespace {
 
 // Brent's method on [a, b] with f(a) and f(b) of opposite signs (R. P. Brent, Algorithms for

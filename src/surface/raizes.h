@@ -10,10 +10,6 @@
 #include "surface/perfil.h"
 #include "surface/ponto.h"
 
-enum class Quantidade { K, H, k1, k2 };  // 1/units^2 for K, 1/units for the others
-
-double valor_de(const Ponto& p, Quantidade q);
-
 inline constexpr int PEDACOS_RAIZES = 1024;      // equal pieces of [0, 1] searched for a sign change
 inline constexpr double TOLERANCIA_RAIZ = 1e-12;  // in t
 

@@ -33,7 +33,7 @@ std::string texto_de(const std::function<std::optional<std::string>(const Escrev
     return r;
 }
 
-std::string malha(const Malha& m, const float P[4][3], Formato f, Qualidade q = Qualidade::K)
+std::string malha(const Malha& m, const float P[4][3], Formato f, Quantidade q = Quantidade::K)
 {
     return texto_de([&](const EscreveBloco& e) { return escreve_malha(m, P, f, q, e); });
 }
@@ -119,15 +119,15 @@ struct CasoPly {
     int N, M;
     Diagonais diagonais;
     double tremor;
-    Qualidade qualidade;
+    Quantidade qualidade;
 };
 void PrintTo(const CasoPly& c, std::ostream* os) { *os << c.nome; }
 
 const CasoPly casos_ply[] = {
-    {"fixo_K", fixo, 12, 7, Diagonais::iguais, 0, Qualidade::K},
-    {"fixo_tremor_H", fixo, 9, 5, Diagonais::alternadas, 0.3, Qualidade::H},
-    {"cilindro_k1", cilindro, 5, 3, Diagonais::iguais, 0, Qualidade::k1},
-    {"cilindro_k2", cilindro, 4, 1, Diagonais::alternadas, 0.1, Qualidade::k2},
+    {"fixo_K", fixo, 12, 7, Diagonais::iguais, 0, Quantidade::K},
+    {"fixo_tremor_H", fixo, 9, 5, Diagonais::alternadas, 0.3, Quantidade::H},
+    {"cilindro_k1", cilindro, 5, 3, Diagonais::iguais, 0, Quantidade::k1},
+    {"cilindro_k2", cilindro, 4, 1, Diagonais::alternadas, 0.1, Quantidade::k2},
 };
 
 class PlyDaGrade : public testing::TestWithParam<CasoPly> {};
@@ -190,7 +190,7 @@ TEST(PlyDoVisualizador, ReadsBackAsTheStore)
 {
     auto s = std::make_unique<Superficie>();
     constroi_superficie(fixo, *s);
-    const Ply p = le_ply(texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, fixo, Formato::ply, Qualidade::H, e); }));
+    const Ply p = le_ply(texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, fixo, Formato::ply, Quantidade::H, e); }));
     ASSERT_EQ(p.vertices.size(), std::size_t(ANEIS * aSteps));
     for (int j = 0; j < ANEIS; ++j)
         for (int k = 0; k < aSteps; ++k) {
@@ -295,11 +295,11 @@ TEST(Esteira, TheSameBytesFromAnyNumberOfThreads)
     constroi_superficie(fixo, *s);
     for (Formato f : {Formato::vtk, Formato::csv, Formato::ply, Formato::obj}) {
         const std::string um = malha(m, fixo, f);
-        const std::string da_superficie = texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, fixo, f, Qualidade::K, e); });
+        const std::string da_superficie = texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, fixo, f, Quantidade::K, e); });
         for (int linhas : {1, 2, 7}) {
-            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, fixo, f, Qualidade::K, e, linhas); }), um)
+            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, fixo, f, Quantidade::K, e, linhas); }), um)
                 << static_cast<int>(f) << " with " << linhas;
-            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_superficie_em_paralelo(*s, fixo, f, Qualidade::K, e, linhas); }),
+            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_superficie_em_paralelo(*s, fixo, f, Quantidade::K, e, linhas); }),
                       da_superficie)
                 << static_cast<int>(f) << " with " << linhas;
         }
@@ -317,7 +317,7 @@ TEST(Esteira, StreamsInBlocksAndStopsAtTheFirstFailure)
     for (int linhas : {1, 4}) {
         std::size_t total = 0, maior = 0, blocos = 0;
         std::string inicio;
-        const auto ok = escreve_malha_em_paralelo(m, fixo, Formato::ply, Qualidade::K, [&](std::string_view b) -> std::optional<std::string> {
+        const auto ok = escreve_malha_em_paralelo(m, fixo, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
             if (inicio.size() < 4096) inicio += b.substr(0, 4096);
             total += b.size();
             maior = std::max(maior, b.size());
@@ -331,7 +331,7 @@ TEST(Esteira, StreamsInBlocksAndStopsAtTheFirstFailure)
         EXPECT_LT(maior, total / 20);
 
         int chamadas = 0;
-        const auto falha = escreve_malha_em_paralelo(m, fixo, Formato::csv, Qualidade::K, [&](std::string_view) -> std::optional<std::string> {
+        const auto falha = escreve_malha_em_paralelo(m, fixo, Formato::csv, Quantidade::K, [&](std::string_view) -> std::optional<std::string> {
             return ++chamadas == 3 ? std::optional<std::string>("disk full") : std::nullopt;
         }, linhas);
         EXPECT_EQ(falha, std::optional<std::string>("disk full"));

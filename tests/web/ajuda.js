@@ -9,6 +9,9 @@ const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
 
 const SITE = process.env.REVOLUCAO_SITE;
+// How long a start, a load or a wait for the page may take on a loaded or small machine: long
+// enough never to be the reason a run fails, short enough that a stuck one still says where.
+const ESPERA = 120000;
 const SERVIDOR = path.join(__dirname, '..', '..', 'web', 'servidor.js');
 
 function chromium() {
@@ -24,15 +27,23 @@ function chromium() {
 async function abre() {
   if (!SITE) throw new Error('REVOLUCAO_SITE is not set: the folder of the built page');
   const servidor = spawn(process.execPath, [SERVIDOR, SITE, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  // its first line, which may come in more than one piece
   const endereco = await new Promise((ok, falha) => {
-    servidor.stdout.once('data', (d) => ok(String(d).split('\n')[0].trim()));
+    let lido = '';
+    const le = (d) => {
+      lido += d;
+      if (!lido.includes('\n')) return;
+      servidor.stdout.off('data', le);
+      ok(lido.split('\n')[0].trim());
+    };
+    servidor.stdout.on('data', le);
     servidor.once('exit', (c) => falha(new Error('the server ended: ' + c)));
   });
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', '--user-data-dir=' + perfil];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root otherwise
-  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args });
+  const browser = await puppeteer.launch({ executablePath: chromium(), headless: true, args, timeout: ESPERA, protocolTimeout: 2 * ESPERA });
   return {
     endereco, browser,
     async fecha() {
@@ -44,6 +55,14 @@ async function abre() {
   };
 }
 
+// A tab whose loads and waits allow ESPERA.
+async function novaPagina(ambiente) {
+  const page = await ambiente.browser.newPage();
+  page.setDefaultTimeout(ESPERA);
+  page.setDefaultNavigationTimeout(ESPERA);
+  return page;
+}
+
 class Pagina {
   constructor(page) {
     this.page = page;
@@ -53,11 +72,11 @@ class Pagina {
   }
 
   static async de(ambiente, consulta = '') {
-    const page = await ambiente.browser.newPage();
+    const page = await novaPagina(ambiente);
     await page.setViewport({ width: 1300, height: 1900 });  // every panel in view, for the pointer
     const p = new Pagina(page);
     await page.goto(ambiente.endereco + consulta);
-    await page.waitForSelector('body[data-pronto="1"]', { timeout: 30000 });
+    await page.waitForSelector('body[data-pronto="1"]');
     await p.quadro();
     return p;
   }
@@ -186,4 +205,4 @@ function pixelDe(p, xRot = 0, yRot = 0, zoom = 1, centro = 0) {
   return [256 + x * 51.2 * zoom, 256 - y * 51.2 * zoom];
 }
 
-module.exports = { abre, Pagina, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };
+module.exports = { ESPERA, abre, novaPagina, Pagina, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };

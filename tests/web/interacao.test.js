@@ -71,7 +71,8 @@ describe('the view without keys', () => {
     await toca(p, [[[206, 256], [306, 256]], [[186, 256], [326, 256]], [[156, 256], [356, 256]]]);
     s = await p.estado();
     perto(s.zoom, 2, 1e-9, 'a pinch from 100 to 200 pixels apart');
-    await p.page.mouse.move(256, 256);
+    const [x0, y0, k] = await p.canto();
+    await p.page.mouse.move(x0 + 256 * k, y0 + 256 * k);
     await p.page.mouse.wheel({ deltaY: 100 });
     await p.quadro();
     s = await p.estado();
@@ -137,31 +138,33 @@ describe('the address', () => {
     assert.equal(url.searchParams.get('x'), '15');
     assert.equal(url.searchParams.get('y'), '-20');
     assert.equal(url.searchParams.get('modo'), 'g');
+    assert.equal(url.searchParams.get('vertice'), '2,2');
     const antes = await p.imagem();
     const q = await a.Pagina.de(ambiente, url.search);
     const s = await q.estado(), t = await p.estado();
-    for (const campo of ['xRot', 'yRot', 'modo', 'pontos']) assert.deepEqual(s[campo], t[campo], campo);
+    for (const campo of ['xRot', 'yRot', 'modo', 'posu', 'posv', 'pontos']) assert.deepEqual(s[campo], t[campo], campo);
     perto(s.zoom, t.zoom, 1e-5 * t.zoom, 'zoom');
     assert.ok(a.diferentes(antes, await q.imagem(), 8) < 40);
     await Promise.all([p.fecha(), q.fecha()]);
   });
 
   it('opens a view given in it', async () => {
-    const p = await a.Pagina.de(ambiente, '?x=20&y=-5&zoom=1.5&centro=1&modo=m');
+    const p = await a.Pagina.de(ambiente, '?x=20&y=-5&zoom=1.5&centro=1&modo=m&vertice=35,28');
     const s = await p.estado();
-    assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo], [20, -5, 1.5, 1, 'm']);
+    assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo, s.posu, s.posv], [20, -5, 1.5, 1, 'm', 35, 28]);
     assert.ok(desenhados(await p.imagem(), a.FIXO, s) >= 0.97);
     assert.equal(await p.texto('#avisos'), '');
     await p.fecha();
   });
 
   for (const [consulta, nome] of [['?zoom=0', 'zoom'], ['?zoom=abc', 'zoom'], ['?zoom=1e9', 'zoom'], ['?x=1e999', 'x'],
-    ['?y=', 'y'], ['?centro=NaN', 'centro'], ['?modo=z', 'modo'], ['?modo=gm', 'modo']]) {
+    ['?y=', 'y'], ['?centro=NaN', 'centro'], ['?modo=z', 'modo'], ['?modo=gm', 'modo'], ['?vertice=36,1', 'vertice'],
+    ['?vertice=1,29', 'vertice'], ['?vertice=0,5', 'vertice'], ['?vertice=2.5,3', 'vertice'], ['?vertice=4', 'vertice']]) {
     it(`refuses ${consulta}, names it and takes its default`, async () => {
       const p = await a.Pagina.de(ambiente, consulta + '&x=3');
       assert.match(await p.texto('#avisos'), new RegExp('\\b' + nome + ' must be'));
       const s = await p.estado();
-      assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo], [nome === 'x' ? 0 : 3, 0, 1, 0, 'n']);
+      assert.deepEqual([s.xRot, s.yRot, s.zoom, s.centro, s.modo, s.posu, s.posv], [nome === 'x' ? 0 : 3, 0, 1, 0, 'n', 1, 1]);
       assert.doesNotMatch(await p.texto('#sonda'), /NaN|Infinity/);
       await p.fecha();
     });
@@ -241,10 +244,10 @@ describe('the editor', () => {
 describe('layout', () => {
   for (const [largura, altura] of [[390, 844], [1280, 800]]) {
     it(`${largura} x ${altura}: no horizontal scroll, the canvas whole and drawn at 512 x 512`, async () => {
-      const page = await ambiente.browser.newPage();
+      const page = await a.novaPagina(ambiente);
       await page.setViewport({ width: largura, height: altura, isMobile: largura < 600, hasTouch: largura < 600 });
       await page.goto(ambiente.endereco);
-      await page.waitForSelector('body[data-pronto="1"]', { timeout: 30000 });
+      await page.waitForSelector('body[data-pronto="1"]');
       const m = await page.evaluate(() => {
         const c = document.getElementById('canvas').getBoundingClientRect();
         const direita = Math.max(...[...document.querySelectorAll('.painel, #botoes, #teclas')].map((e) => e.getBoundingClientRect().right));

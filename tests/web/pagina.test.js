@@ -19,13 +19,14 @@ const f6 = (x) => x.toFixed(6);
 const vec = (v) => '(' + v.map(f6).join(', ') + ')';
 const f4 = (x) => Number(x.toPrecision(4)).toString();
 
-// Every lit pixel of one picture has one within a pixel in the other, within a few levels.
-function semPar(de, em) {
+// Every lit pixel of one picture has one within a pixel in the other, within a few levels;
+// pixels `fora` says are left out.
+function semPar(de, em, fora = () => false) {
   let n = 0, acesos = 0;
   for (let y = 0; y < de.height; ++y)
     for (let x = 0; x < de.width; ++x) {
       const c = a.pixel(de, x, y);
-      if (!a.aceso(c)) continue;
+      if (!a.aceso(c) || fora(x, y)) continue;
       ++acesos;
       if (!a.perto(em, x, y, 1, (q) => a.distancia(q, c) <= 10)) ++n;
     }
@@ -38,7 +39,7 @@ describe('the same picture as the native window', () => {
     pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-nativo-'));
     const env = { ...process.env };
     delete env.DISPLAY;
-    const r = spawnSync(process.env.CAPTURAS_BIN, [process.env.REVOLUCAO_BIN, pasta], { env, encoding: 'utf8', timeout: 60000 });
+    const r = spawnSync(process.env.CAPTURAS_BIN, [process.env.REVOLUCAO_BIN, pasta], { env, encoding: 'utf8', timeout: 5 * a.ESPERA });
     assert.equal(r.status, 0, r.stderr);
   });
   after(() => fs.rmSync(pasta, { recursive: true, force: true }));
@@ -51,7 +52,12 @@ describe('the same picture as the native window', () => {
       const nativo = PNG.sync.read(fs.readFileSync(path.join(pasta, nome + '.png')));
       assert.equal(web.width, 512);
       assert.equal(web.height, 512);
-      for (const [x, y] of [[semPar(nativo, web), 'native'], [semPar(web, nativo), 'web']]) {
+      // the page's own marker of the selected vertex, in modes g and m, is not the viewer's
+      const s = await p.estado();
+      assert.equal(s.verticeMarcado, s.modo !== 'n');
+      const centro = a.pixelDe(s.ponto, s.xRot, s.yRot);
+      const fora = (x, y) => s.verticeMarcado && Math.hypot(x - centro[0], y - centro[1]) <= RAIO_MARCA + 2;
+      for (const [x, y] of [[semPar(nativo, web, fora), 'native'], [semPar(web, nativo, fora), 'web']]) {
         assert.ok(x.acesos > 5000, `${y}: only ${x.acesos} lit pixels`);
         assert.ok(x.n <= x.acesos * 0.005, `${y}: ${x.n} of ${x.acesos} lit pixels have no match in the other picture`);
       }
@@ -126,6 +132,50 @@ describe('keys', () => {
     await p.page.keyboard.press('KeyG');
     await p.quadro();
     assert.match(await p.texto('#legenda'), /Gaussian curvature K/);
+    await p.fecha();
+  });
+});
+
+// The markers are 0.3 units across whatever the zoom: 0.15 units from the point, on screen.
+const RAIO_MARCA = 0.15 * 51.2;
+
+describe('the selected vertex', () => {
+  for (const [consulta, teclas, posu, posv] of [['', 'g', 1, 1], ['', 'mqqqq' + 'w'.repeat(12), 5, 13], ['?x=-20&y=15', 'geee' + 's'.repeat(3), 33, 26],
+    ['?vista=superficie', 'q'.repeat(6) + 'w'.repeat(7), 7, 8], ['?vista=superficie&modo=m&zoom=1.5&centro=1', 'qqqwwwww', 4, 6]]) {
+    it(`is marked where the keys put it, in its legend colour, and nowhere else: ${consulta || 'wireframe'}, "${teclas}"`, async () => {
+      const p = await a.Pagina.de(ambiente, consulta);
+      await p.teclas(teclas);
+      const s = await p.estado();
+      assert.deepEqual([s.posu, s.posv, s.verticeMarcado], [posu, posv, true]);
+      const v = a.vertice(a.FIXO, posu, posv);
+      s.ponto.forEach((x, i) => assert.ok(Math.abs(x - v.ponto[i]) <= 2e-6));
+      const item = await p.page.$eval('#legenda-linhas li[data-marca="vertice"]', (e) => [e.textContent, getComputedStyle(e.querySelector('.amostra')).backgroundColor]);
+      assert.match(item[0], new RegExp(`ring ${posu}, sample ${posv}`));
+      const cor = item[1].match(/\d+/g).map(Number);
+      assert.deepEqual(cor, s.cores.vertice.map((x) => Math.round(255 * x)));
+      const img = await p.imagem();
+      const [c, l] = a.pixelDe(v.ponto, s.xRot, s.yRot, s.zoom, s.centro);
+      let dentro = 0, alem = 0;
+      for (let y = 0; y < 512; ++y)
+        for (let x = 0; x < 512; ++x)
+          if (a.distancia(a.pixel(img, x, y), cor) <= 12) Math.hypot(x + 0.5 - c, y + 0.5 - l) <= RAIO_MARCA + 2 ? ++dentro : ++alem;
+      assert.ok(dentro >= 12, `${dentro} pixels of the marker at the vertex`);
+      assert.equal(alem, 0, `${alem} pixels in the marker's colour away from the vertex`);
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('in mode n over the wireframe is the viewer\'s frame alone', async () => {
+    const p = await a.Pagina.de(ambiente);
+    await p.teclas('gn' + 'w'.repeat(4));
+    const s = await p.estado();
+    assert.equal(s.verticeMarcado, false);
+    assert.equal(await p.page.$('#legenda-linhas li[data-marca="vertice"]'), null);
+    const img = await p.imagem(), cor = s.cores.vertice.map((x) => 255 * x);
+    let n = 0;
+    for (let y = 0; y < 512; ++y) for (let x = 0; x < 512; ++x) if (a.distancia(a.pixel(img, x, y), cor) <= 12) ++n;
+    assert.equal(n, 0);
     await p.fecha();
   });
 });
@@ -349,7 +399,7 @@ describe('a WebGL failure', () => {
     ['a shader that does not compile', 'getShaderParameter', /vertex shader did not compile: injected failure/],
     ['a program that does not link', 'getProgramParameter', /did not link: injected failure/]]) {
     it(`is said on the page: ${nome}`, async () => {
-      const page = await ambiente.browser.newPage();
+      const page = await a.novaPagina(ambiente);
       await page.evaluateOnNewDocument((metodo) => {
         for (const C of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
           const original = C.prototype[metodo];
@@ -361,7 +411,7 @@ describe('a WebGL failure', () => {
         }
       }, falsifica);
       await page.goto(ambiente.endereco);
-      await page.waitForSelector('#erro-gl:not([hidden])', { timeout: 30000 });
+      await page.waitForSelector('#erro-gl:not([hidden])');
       assert.match(await page.$eval('#erro-gl', (e) => e.textContent), motivo);
       await page.close();
     });

@@ -62,7 +62,7 @@ describe('the server', () => {
   it('says in one line that a port is in use, and ends with status 1', () => {
     const porta = new URL(ambiente.endereco).port;
     const r = spawnSync(process.execPath, [path.join(__dirname, '..', '..', 'web', 'servidor.js'), process.env.REVOLUCAO_SITE, porta],
-      { encoding: 'utf8', timeout: 20000 });
+      { encoding: 'utf8', timeout: a.ESPERA });
     assert.equal(r.status, 1);
     assert.equal(r.stdout, '');
     assert.equal(r.stderr, `port ${porta} is in use: PORT=${Number(porta) + 1} make web\n`);

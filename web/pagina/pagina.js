@@ -112,6 +112,8 @@ function mostraLinhas(painel, s, l) {
     linha(s.cores.d1, 'd1: direction of k1, the larger principal curvature', { 'data-direcao': '1' });
     linha(s.cores.d2, 'd2: direction of k2, the smaller', { 'data-direcao': '2' });
   }
+  if (s.verticeMarcado)
+    linha(s.cores.vertice, `the selected vertex (ring ${s.posu}, sample ${s.posv}): a square and its frame's three axes`, { 'data-marca': 'vertice' });
   if (itens.length) painel.append(el('ul', { class: 'linhas-legenda', id: 'legenda-linhas' }, ...itens));
 }
 
@@ -603,6 +605,7 @@ function guardaNoEndereco(s) {
   define('zoom', String(Number(s.zoom.toPrecision(6))), '1');
   define('centro', String(Number(s.centro.toPrecision(6))), '0');
   define('modo', s.modo, 'n');
+  define('vertice', s.posu + ',' + s.posv, '1,1');
   for (const nome of Object.keys(PADROES)) define(nome, ajustes[nome], PADROES[nome]);
   define('sonda', escolhido ? [escolhido.t, escolhido.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
   if (url.href !== window.location.href) window.history.replaceState(null, '', url);
@@ -645,6 +648,18 @@ function vistaDoEndereco(parametros) {
     else avisos.push(`modo must be n, g or m, not "${modo}": using n`);
   }
   Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
+  // the selected vertex, ring,sample, reached with the keys' own steps from 1,1
+  const vertice = parametros.get('vertice');
+  if (vertice !== null) {
+    const m = /^\s*(\d+)\s*,\s*(\d+)\s*$/.exec(vertice);
+    const [j, k] = m ? [Number(m[1]), Number(m[2])] : [0, 0];
+    if (j >= 1 && j <= 35 && k >= 1 && k <= 28) {
+      for (let i = 1; i < j; ++i) Module.ccall('revolucao_tecla', null, ['number'], ['q'.charCodeAt(0)]);
+      for (let i = 1; i < k; ++i) Module.ccall('revolucao_tecla', null, ['number'], ['w'.charCodeAt(0)]);
+    } else {
+      avisos.push(`vertice must be ring,sample with the ring 1..35 and the sample 1..28, not "${vertice}": using 1,1`);
+    }
+  }
   for (const nome of Object.keys(PADROES)) {
     const texto = parametros.get(nome);
     if (texto === null) continue;

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <webgl/webgl1.h>
 
+#include <bit>
 #include <string>
 
 #include "gl/fixo.h"
@@ -121,11 +122,13 @@ void desenha_lote()
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, p.buffer);
     const std::size_t bytes = lote.size() * sizeof(fixo::VerticeLote);
     if (bytes > p.capacidade) {
-        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), lote.data(), GL_DYNAMIC_DRAW);
-        p.capacidade = bytes;
-    } else {
-        emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lote.data());
+        // Room to grow by powers of two: a batch a few vertices larger than the last (a mode
+        // with one more line) must not make WebGL re-specify the buffer, which costs every
+        // frame after it, not just once.
+        p.capacidade = std::bit_ceil(bytes);
+        emscripten_glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.capacidade), nullptr, GL_DYNAMIC_DRAW);
     }
+    emscripten_glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), lote.data());
     if (profundidade)
         emscripten_glEnable(GL_DEPTH_TEST);
     else

@@ -29,6 +29,7 @@ std::optional<Ponto> marca;
 fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
 fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
+std::vector<std::array<float, 3>> direcoes_d1, direcoes_d2;  // segment ends, model units
 
 constexpr int CAIXAS = 40;
 constexpr int SEGMENTOS_CIRCULO = 180;
@@ -44,6 +45,8 @@ Intervalo faixa_ao_longo(Quantidade q)
     }
     return {menor, maior};
 }
+
+void calcula_direcoes();
 
 void reconstroi()
 {
@@ -70,6 +73,7 @@ void reconstroi()
             }
         }
         linhas_sujas = false;
+        calcula_direcoes();
     }
 }
 
@@ -93,6 +97,8 @@ void segmento(const Vetor& p, const Vetor& d, double meio)
     glVertex3f(static_cast<float>(p[0] + meio * d[0]), static_cast<float>(p[1] + meio * d[1]), static_cast<float>(p[2] + meio * d[2]));
 }
 
+Vetor de_float(const float (&v)[3]) { return {v[0], v[1], v[2]}; }
+
 // The largest radius and the length of the profile, sampled.
 std::pair<double, double> medidas()
 {
@@ -107,32 +113,46 @@ std::pair<double, double> medidas()
     return {raio, comprimento};
 }
 
+// The principal directions' segments at the shown grid's vertices, both ends of each in model
+// units: the viewer's store as it is, or the shaded grid's (subsampled) from the analysis.
+void calcula_direcoes()
+{
+    direcoes_d1.clear();
+    direcoes_d2.clear();
+    if (!ajustes_pagina.direcoes) return;
+    const auto [raio, comprimento] = medidas();
+    const auto junta = [](std::vector<std::array<float, 3>>& v, const Vetor& p, const Vetor& d, double meio) {
+        v.push_back({static_cast<float>(p[0] - meio * d[0]), static_cast<float>(p[1] - meio * d[1]), static_cast<float>(p[2] - meio * d[2])});
+        v.push_back({static_cast<float>(p[0] + meio * d[0]), static_cast<float>(p[1] + meio * d[1]), static_cast<float>(p[2] + meio * d[2])});
+    };
+    if (!ajustes_pagina.superficie) {
+        const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / ANEIS, comprimento / (aSteps - 1));
+        for (int k = 0; k < aSteps; ++k)
+            for (int j = 0; j < ANEIS; ++j) {
+                const float(&p)[3] = superficie.pts_super[j][k];
+                const Vetor ponto{p[0], p[1], p[2]};
+                junta(direcoes_d1, ponto, de_float(superficie.direcao1[j][k]), meio);
+                junta(direcoes_d2, ponto, de_float(superficie.direcao2[j][k]), meio);
+            }
+        return;
+    }
+    const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
+    const int aneis = n / ((n + 35) / 36), passos = m / ((m + 29) / 30);  // at most 36 x 30 of the grid's vertices, to stay legible
+    const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / aneis, comprimento / passos);
+    for (int k = 0; k <= passos; ++k)
+        for (int i = 0; i < aneis; ++i) {
+            const Ponto p = analisa_ponto(perfil, double(k) / passos, 2 * std::numbers::pi * i / aneis);
+            junta(direcoes_d1, p.position, p.d1, meio);
+            junta(direcoes_d2, p.position, p.d2, meio);
+        }
+}
+
 void direcoes()
 {
-    int aneis, passos;
-    bool da_grade = ajustes_pagina.superficie;
-    if (da_grade) {
-        const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
-        const int a = (n + 35) / 36, b = (m + 29) / 30;  // at most 36 x 30 of the grid's vertices, to stay legible
-        aneis = n / a;
-        passos = m / b;
-    } else {
-        aneis = ANEIS;
-        passos = aSteps - 1;
-    }
-    const auto [raio, comprimento] = medidas();
-    const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / aneis, comprimento / passos);
-    for (const auto& [cor, qual] : {std::pair{COR_D1, 1}, std::pair{COR_D2, 2}}) {
+    for (const auto& [cor, pontas] : {std::pair{COR_D1, &direcoes_d1}, std::pair{COR_D2, &direcoes_d2}}) {
         cor_gl(cor);
         glBegin(GL_LINES);
-        for (int k = 0; k <= passos; ++k)
-            for (int i = 0; i < aneis; ++i) {
-                // the shown grid's own vertices: the shaded grid's (subsampled) or the viewer's
-                const double t = da_grade ? double(k) / passos : double(k) / aSteps;
-                const double theta = da_grade ? 2 * std::numbers::pi * i / aneis : i * 10 * 3.1415 / 180;
-                const Ponto p = analisa_ponto(perfil, t, theta);
-                segmento(p.position, qual == 1 ? p.d1 : p.d2, meio);
-            }
+        for (const auto& q : *pontas) glVertex3f(q[0], q[1], q[2]);
         glEnd();
     }
 }
@@ -157,8 +177,6 @@ void desenha_marca(const Vetor& ponto, const Vetor& t1, const Vetor& t2, const V
     }
     glEnd();
 }
-
-Vetor de_float(const float (&v)[3]) { return {v[0], v[1], v[2]}; }
 
 void sobreposicoes()
 {

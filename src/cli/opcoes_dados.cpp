@@ -156,12 +156,12 @@ const Opcao OPCOES[] = {
          return std::nullopt;
      }},
     {"--qualidade", [](OpcoesDados& o, const std::string& v) -> Erro {
-         if (v == "K") o.qualidade = Quantidade::K;
-         else if (v == "H") o.qualidade = Quantidade::H;
-         else if (v == "k1") o.qualidade = Quantidade::k1;
-         else if (v == "k2") o.qualidade = Quantidade::k2;
-         else return "--qualidade takes K, H, k1 or k2, not " + aspas(v);
-         return std::nullopt;
+         for (Quantidade q : {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2})
+             if (v == nome_de(q)) {
+                 o.qualidade = q;
+                 return std::nullopt;
+             }
+         return "--qualidade takes K, H, k1 or k2, not " + aspas(v);
      }},
     {"--vtk", [](OpcoesDados& o, const std::string& v) { return arquivo(o.vtk, "--vtk", v); }},
     {"--csv", [](OpcoesDados& o, const std::string& v) { return arquivo(o.csv, "--csv", v); }},

@@ -222,17 +222,6 @@ const char* const SINAIS =
     "H = +1/(2R), k1 = +1/R around, k2 = 0); k1 >= k2 with unit directions d1, d2";
 const char* const UNIDADES = "units: lengths as the control points, curvatures in 1/units (K in 1/units^2), theta in radians";
 
-const char* nome_da_qualidade(Quantidade q)
-{
-    switch (q) {
-    case Quantidade::K: return "K";
-    case Quantidade::H: return "H";
-    case Quantidade::k1: return "k1";
-    case Quantidade::k2: return "k2";
-    }
-    return "K";
-}
-
 float qualidade(const Valores& v, Quantidade q)
 {
     switch (q) {
@@ -382,7 +371,7 @@ std::string comentarios(const Fonte& f, const float pontos[4][3], const char* pr
     c += std::string(prefixo) + "grid: " + f.descricao() + "\n";
     c += std::string(prefixo) + SINAIS + "\n";
     c += std::string(prefixo) + UNIDADES + "\n";
-    if (com_qualidade) c += std::string(prefixo) + "quality: a copy of " + nome_da_qualidade(q) + "\n";
+    if (com_qualidade) c += std::string(prefixo) + "quality: a copy of " + nome_de(q) + "\n";
     return c;
 }
 

@@ -47,3 +47,14 @@ double valor_de(const Ponto& p, Quantidade q)
     }
     return p.K;
 }
+
+const char* nome_de(Quantidade q)
+{
+    switch (q) {
+    case Quantidade::K: return "K";
+    case Quantidade::H: return "H";
+    case Quantidade::k1: return "k1";
+    case Quantidade::k2: return "k2";
+    }
+    return "K";
+}

@@ -49,3 +49,5 @@ Ponto analisa_ponto(const Perfil& p, double t, double theta);
 enum class Quantidade { K, H, k1, k2 };
 
 double valor_de(const Ponto& p, Quantidade q);
+// "K", "H", "k1", "k2": the quantity's name in files, on the command line and on the page.
+const char* nome_de(Quantidade q);

@@ -158,6 +158,21 @@ describe('the start', () => {
   });
 });
 
+describe('the page\'s state', () => {
+  it('is one copy that the probe, the address and the panel all read and follow', async () => {
+    const p = await a.Pagina.de(ambiente, '?pontos=' + CILINDRO);
+    await p.page.click('#geodesica-mostra');
+    await p.page.evaluate(() => estadoPagina.define({
+      escolhido: JSON.parse(Module.ccall('revolucao_marca_em', 'string', ['number', 'number'], [0.25, 2])) }));
+    await p.quadro();
+    assert.match(await p.texto('#geodesica-inicio'), /t = 0\.25, θ = 114\.592° \(the picked point\)/);
+    assert.equal(await p.page.$eval('#sonda-ponto tr[data-campo="t"] td:last-child', (e) => e.textContent), '0.25');
+    assert.equal(new URL(p.endereco()).searchParams.get('sonda'), '0.25,2');
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});
+
 describe('a refused geodesic link', () => {
   const casos = [
     ['t off the profile', 'geodesica=1.5,0,60,5', 't must lie on the profile'],

@@ -170,26 +170,27 @@ function mostraSonda(s) {
   for (const [nome, valor] of linhas) t.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(t);
   painel.append(el('h2', { class: 'segundo' }, 'Picked point'));
-  if (!escolhido) {
+  const p = estadoPagina.le('escolhido');
+  if (!p) {
     painel.append(el('p', { class: 'nota', id: 'sonda-vazia' }, escolhaFalhou ? 'No surface under the pointer.' :
       'Click the surface to pick a point: the exact values there.'));
     return;
   }
   const g9 = (x) => Number(x.toPrecision(9)).toString();
   const v9 = (v) => '(' + v.map(g9).join(', ') + ')';
-  const p = escolhido;
   const tabela = el('table', { id: 'sonda-ponto' });
   for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position)], ['normal', v9(p.normal)],
     ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K)], ['H', g9(p.H)], ['k1', g9(p.k1)], ['k2', g9(p.k2)]])
     tabela.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(tabela);
 }
-let escolhido = null;     // the picked point's analysis, or none
-let escolhaFalhou = false;
+let escolhaFalhou = false;  // the last click found no surface
+// A pick from anywhere (a click, the address, another panel) is shown with the rest.
+estadoPagina.assina((nomes) => { if (nomes.includes('escolhido') && pronto) agendaAtualizacao(); });
 
 function escolhe(x, y) {
   const r = chama('revolucao_escolhe', ['number', 'number'], [x, y]);
-  escolhido = r ? JSON.parse(r) : null;
+  estadoPagina.define({ escolhido: r ? JSON.parse(r) : null });
   escolhaFalhou = !r;
   agendaAtualizacao();
 }
@@ -201,6 +202,7 @@ function atualiza() {
   mostraSonda(s);
   guardaNoEndereco(s);
   document.getElementById('comando').textContent = comando('vtk');
+  estadoPagina.define({ programa: s });
   return s;
 }
 
@@ -498,7 +500,7 @@ function mostra(p, nome, anterior) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
   mostrado = estado().pontos;
   nomeMostrado = nome;
-  escolhido = null;  // the program drops the marker with the profile it was on
+  estadoPagina.define({ escolhido: null });  // the program drops the marker with the profile it was on
   escolhaFalhou = false;
   mostraRelatorio(chama('revolucao_relatorio'));
   atualiza();
@@ -607,7 +609,8 @@ function guardaNoEndereco(s) {
   define('modo', s.modo, 'n');
   define('vertice', s.posu + ',' + s.posv, '1,1');
   for (const nome of Object.keys(PADROES)) define(nome, ajustes[nome], PADROES[nome]);
-  define('sonda', escolhido ? [escolhido.t, escolhido.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
+  const e = estadoPagina.le('escolhido');
+  define('sonda', e ? [e.t, e.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
   if (url.href !== window.location.href) window.history.replaceState(null, '', url);
 }
 
@@ -674,7 +677,7 @@ function vistaDoEndereco(parametros) {
     const m = /^([^,]+),([^,]+)$/.exec(sonda);
     const tt = m && [m[1], m[2]].every((x) => NUMERO.test(x.trim())) ? [Number(m[1]), Number(m[2])] : null;
     if (tt && tt[0] >= 0 && tt[0] <= 1 && Number.isFinite(tt[1])) {
-      escolhido = JSON.parse(chama('revolucao_marca_em', ['number', 'number'], tt));
+      estadoPagina.define({ escolhido: JSON.parse(chama('revolucao_marca_em', ['number', 'number'], tt)) });
     } else {
       avisos.push(`sonda must be t,theta with t in 0..1, not "${sonda}": no point picked`);
     }

@@ -173,6 +173,29 @@ describe('the page\'s state', () => {
   });
 });
 
+describe('a geodesic link at the limits', () => {
+  const casos = [
+    ['a fan of the most, 72', 'geodesica=0.5,0,60,2&leque=72', 72, '2 units'],
+    ['shorter than the step', 'geodesica=0.5,0,60,0.0005', 1, '0.0005 units'],
+    ['from the pole at t = 1', 'pontos=0,0,2,0,2,2,0,2&geodesica=1,0,30,2', 1, '2 units'],
+  ];
+  let plano;
+  before(async () => { const p = await a.Pagina.de(ambiente); plano = await p.imagem(); await p.fecha(); });
+  for (const [nome, consulta, caminhos, tracado] of casos) {
+    it(`${nome}: traced and drawn whole`, async () => {
+      const p = await a.Pagina.de(ambiente, '?' + consulta);
+      assert.equal(await p.texto('#geodesica-mensagem'), '');
+      assert.equal(await p.texto('#geodesica-valores tr[data-campo="traced"] td:last-child'), tracado);
+      const v = await p.page.evaluate(() => JSON.parse(Module.ccall('revolucao_geodesica_vertices', 'string', [], [])));
+      assert.equal(v.length, caminhos);
+      for (const c of v) assert.ok(c.length >= 6, `a path of ${c.length / 3} points`);
+      if (caminhos > 1) assert.ok(a.diferentes(await p.imagem(), plano, 10) > 0, 'nothing drawn');
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+});
+
 describe('a refused geodesic link', () => {
   const casos = [
     ['t off the profile', 'geodesica=1.5,0,60,5', 't must lie on the profile'],

@@ -34,18 +34,6 @@ std::vector<std::array<float, 3>> direcoes_d1, direcoes_d2;  // segment ends, mo
 constexpr int CAIXAS = 40;
 constexpr int SEGMENTOS_CIRCULO = 180;
 
-// The sampled range of a quantity along the profile (it does not depend on theta).
-Intervalo faixa_ao_longo(Quantidade q)
-{
-    double menor = INFINITY, maior = -INFINITY;
-    for (int i = 0; i <= PEDACOS_RAIZES; ++i) {
-        const double v = valor_de(analisa_ponto(perfil, double(i) / PEDACOS_RAIZES, 0), q);
-        menor = std::min(menor, v);
-        maior = std::max(maior, v);
-    }
-    return {menor, maior};
-}
-
 void calcula_direcoes();
 
 void reconstroi()
@@ -68,7 +56,12 @@ void reconstroi()
         dados_legenda.contornos.clear();
         if (ajustes_pagina.contornos > 0) {
             const Quantidade q = ajustes_pagina.sombreada.quantidade;
-            const Intervalo i = ajustes_pagina.superficie && !malha_suja ? dados_legenda.intervalo : faixa_ao_longo(q);
+            // the shaded surface's colour range, or over the wireframe the quantity's exact extremes
+            Intervalo i = dados_legenda.intervalo;
+            if (!ajustes_pagina.superficie || malha_suja) {
+                const Extremos e = extremos(perfil, q);
+                i = {e.menor, e.maior};
+            }
             for (int n = 1; n <= ajustes_pagina.contornos && i.maior > i.menor; ++n) {
                 const double nivel = i.menor + (i.maior - i.menor) * n / (ajustes_pagina.contornos + 1);
                 dados_legenda.contornos.emplace_back(nivel, parallelos_no_nivel(perfil, q, nivel).t);

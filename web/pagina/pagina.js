@@ -354,10 +354,29 @@ function confereGradeDoPerfil() {
   aviso.hidden = false;
 }
 
+const ROTULOS = { resolucao: 'grid', diagonais: 'diagonals', tremor: 'tremor', semente: 'seed', quantidade: 'colour by', mapa: 'map', faixa: 'range' };
+// What a setting does nothing to in the view shown, as where it still counts; none: it applies.
+function semEfeito(nome) {
+  if (ajustes.vista === 'superficie') return '';
+  if (GRADE.includes(nome)) return 'the wireframe is the viewer\'s own 36 × 30 grid; this sets the shaded surface\'s and the downloads\' mesh';
+  if (nome === 'quantidade' && ajustes.contornos === '0') return 'the wireframe is coloured by its mode (g: K, m: H); this sets the contours\', the shaded surface\'s and the downloads\' quantity';
+  if (nome === 'mapa' || nome === 'faixa') return 'the wireframe is coloured by the viewer\'s ramp over the grid\'s range; this sets the shaded surface\'s colours';
+  return '';
+}
+
 function mostraAjustes() {
   for (const nome of ['vista', 'resolucao', 'diagonais', 'tremor', 'semente', 'quantidade', 'mapa', 'faixa', 'contornos'])
     document.getElementById(nome).value = ajustes[nome];
   for (const nome of ['zeros', 'direcoes']) document.getElementById(nome).checked = ajustes[nome] === '1';
+  const parados = [];
+  for (const nome of Object.keys(PADROES)) {
+    const rotulo = document.getElementById(nome).closest('label'), motivo = semEfeito(nome);
+    rotulo.dataset.aplica = motivo ? '0' : '1';
+    rotulo.title = motivo ? 'Not used by this view: ' + motivo + '.' : '';
+    if (motivo) parados.push(ROTULOS[nome]);
+  }
+  document.getElementById('ajustes-nota').textContent = parados.length
+    ? 'Greyed, not used by the wireframe: ' + parados.join(', ') + ' (each one\'s tip says what it sets).' : '';
 }
 
 document.getElementById('formulario-ajustes').addEventListener('change', (e) => {

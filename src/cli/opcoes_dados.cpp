@@ -156,7 +156,7 @@ const Opcao OPCOES[] = {
          return std::nullopt;
      }},
     {"--qualidade", [](OpcoesDados& o, const std::string& v) -> Erro {
-         for (Quantidade q : {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2})
+         for (Quantidade q : QUANTIDADES)
              if (v == nome_de(q)) {
                  o.qualidade = q;
                  return std::nullopt;

@@ -26,20 +26,14 @@
 //   same triangles as "f a//a b//b c//c" (1-based); negative zero is written 0.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "exporter/bloco.h"
 #include "surface/grade.h"
 #include "surface/superficie.h"
 
 enum class Formato { vtk, csv, ply, obj };
-
-// Takes the next block of the file, in order; returns what went wrong, as a sentence, or
-// nothing. The writers stop at the first failure and return it. (The same type as the
-// geodesic's writers take.)
-using EscreveBloco = std::function<std::optional<std::string>(std::string_view bloco)>;
 
 // The store built from the control points `pontos` (named in the file's header).
 std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,

@@ -1,10 +1,16 @@
 // The exports written to files: each whole or not at all (exporter/gravacao.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "exporter/escrita.h"
+
+// Opens `caminho` ("-": standard output), hands `escreve` the sink into it and concludes the
+// file if `escreve` returns nothing; what went wrong first, or nothing.
+std::optional<std::string> grava(const std::string& caminho,
+                                 const std::function<std::optional<std::string>(const EscreveBloco&)>& escreve);
 
 // The store in `formato` at `caminho` ("-": standard output); what went wrong, or nothing.
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],

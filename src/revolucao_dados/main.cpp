@@ -151,21 +151,12 @@ int geodesica(const OpcoesDados& o)
     const PedidoGeodesica& g = *o.geodesica;
     const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
     int estado = 0;
-    const auto grava = [&](const std::string& caminho, const auto& escreve_formato) {
-        auto aberta = Gravacao::abre(caminho);
-        if (const auto* erro = std::get_if<std::string>(&aberta)) {
-            estado = falha_de_escrita(*erro);
-            return;
-        }
-        Gravacao& destino = std::get<Gravacao>(aberta);
-        auto falha = escreve_formato([&](std::string_view bloco) { return destino.escreve(bloco); });
-        if (!falha) falha = destino.conclui();
-        if (falha) estado = falha_de_escrita(*falha);
-    };
     if (!o.csv.empty())
-        grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); });
+        if (const auto falha = grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); }))
+            estado = falha_de_escrita(*falha);
     if (!o.vtk.empty())
-        grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); });
+        if (const auto falha = grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); }))
+            estado = falha_de_escrita(*falha);
     return estado;
 }
 

@@ -234,7 +234,8 @@ TEST(Tremor, KeepsVerticesInTheirCellsAndFollowsTheSeed)
     const int N = 50, M = 40;
     const double F = 0.3;
     const Malha m(perfil_de(fixo), grade(N, M, Diagonais::iguais, F, 7));
-    double maior_t = 0, maior_theta = 0;
+    // The offsets' extremes, in steps: both signs reached.
+    double menor_t = 0, maior_t = 0, menor_theta = 0, maior_theta = 0;
     for (int k = 0; k <= M; ++k)
         for (int i = 0; i < m.vertices_no_paralelo(k); ++i) {
             double t, theta;
@@ -246,10 +247,14 @@ TEST(Tremor, KeepsVerticesInTheirCellsAndFollowsTheSeed)
             }
             EXPECT_LE(std::fabs(dt), F * (1 + 1e-12)) << i << "," << k;
             EXPECT_LE(std::fabs(dtheta), F * (1 + 1e-12)) << i << "," << k;
-            maior_t = std::max(maior_t, std::fabs(dt));
-            maior_theta = std::max(maior_theta, std::fabs(dtheta));
+            menor_t = std::min(menor_t, dt);
+            maior_t = std::max(maior_t, dt);
+            menor_theta = std::min(menor_theta, dtheta);
+            maior_theta = std::max(maior_theta, dtheta);
         }
+    EXPECT_LT(menor_t, -0.95 * F);
     EXPECT_GT(maior_t, 0.95 * F);
+    EXPECT_LT(menor_theta, -0.95 * F);
     EXPECT_GT(maior_theta, 0.95 * F);
 
     // The same seed in another mesh, evaluated backwards: the same parameters; another seed:

@@ -136,7 +136,8 @@ int avalia(const OpcoesDados& o)
         return ESTADO_USO;
     }
     const Avaliacao& a = std::get<Avaliacao>(notas);
-    if (o.json != "-") std::fputs(texto_avaliacao(a).c_str(), stdout);
+    if (o.json != "-")
+        if (const auto falha = grava_arquivo("-", texto_avaliacao(a))) return falha_de_escrita(*falha);
     if (!o.json.empty())
         if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) return falha_de_escrita(*falha);
     return 0;

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Scorer, ScorerExact,
 
 struct CasoPerturbado {
     const char* nome;
-    std::vector<std::size_t> grandezas;
+    std::vector<std::size_t> quantidades;
     Estimativa f;
     bool com_indice;
 };
@@ -429,6 +429,15 @@ TEST_F(ScorerProgram, WritesTheJsonAloneWhenItGoesToStandardOutput)
     ASSERT_EQ(r.estado, 0) << r.erros;
     EXPECT_TRUE(nlohmann::json::accept(r.saida)) << r.saida;
     EXPECT_EQ(r.saida.find("quantity"), std::string::npos);  // no table mixed in
+}
+
+// The table that cannot be written is a failure, as the JSON's is.
+TEST_F(ScorerProgram, ATableThatCannotBeWrittenExitsWithStatus1)
+{
+    ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);
+    const auto r = roda_ate_o_fim({"sh", "-c", "exec \"$0\" --avalia \"$1\" > /dev/full", REVOLUCAO_DADOS_BIN, temporaria / "s.csv"}, temporaria);
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.erros.find("cannot write standard output"), std::string::npos) << r.erros;
 }
 
 struct CasoArquivoRuim {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "exporter/guardada.h"
 #include "exporter/plano.h"
 #include "surface/segmentos.h"
 
@@ -60,7 +61,8 @@ public:
     std::int64_t celulas() const override { return celulas_; }
     std::int64_t triangulos() const override { return triangulos_; }
     std::int64_t indices_das_celulas() const override { return indices_; }
-    std::span<const Valores> vertices(int j, std::vector<Valores>&) const override
+    std::int64_t primeiro_do_bloco(int j) const override { return std::int64_t(j) * aSteps; }
+    std::span<const Valores> vertices(int j, std::vector<Valores>&, Palavras) const override
     {
         return std::span<const Valores>(valores_).subspan(std::size_t(j) * aSteps, aSteps);
     }
@@ -118,19 +120,32 @@ private:
     std::int64_t celulas_ = 0, indices_ = 0, triangulos_ = 0;
 };
 
+// A block is a piece of at most PEDACO vertices of one parallel, or the triangles of at most
+// PEDACO rings of one band: the memory held stays bounded however long a parallel is. Each
+// parallel and band has the same number of blocks; a pole's are empty but the first.
 class FonteMalha : public Fonte {
 public:
-    explicit FonteMalha(const Malha& m) : m_(m) {}
-    int blocos_de_vertices() const override { return m_.passos() + 1; }
-    int blocos_de_celulas() const override { return m_.passos(); }
+    static constexpr int PEDACO = 2048;
+    explicit FonteMalha(const Malha& m) : m_(m), pedacos_((m.aneis() + PEDACO - 1) / PEDACO) {}
+    int blocos_de_vertices() const override { return m_.paralelos() * pedacos_; }
+    int blocos_de_celulas() const override { return m_.passos() * pedacos_; }
     std::int64_t vertices() const override { return m_.vertices(); }
     std::int64_t celulas() const override { return m_.triangulos(); }
     std::int64_t triangulos() const override { return m_.triangulos(); }
     std::int64_t indices_das_celulas() const override { return 3 * m_.triangulos(); }
-    std::span<const Valores> vertices(int k, std::vector<Valores>& saida) const override
+    bool calcula() const override { return true; }
+    std::int64_t primeiro_do_bloco(int bloco) const override
+    {
+        if (bloco >= blocos_de_vertices()) return m_.vertices();
+        const int k = bloco / pedacos_, de = std::min((bloco % pedacos_) * PEDACO, m_.vertices_no_paralelo(k));
+        return m_.primeiro(k) + de;
+    }
+    std::span<const Valores> vertices(int bloco, std::vector<Valores>& saida, Palavras) const override
     {
         thread_local std::vector<Vertice> pontos;
-        m_.paralelo(k, pontos);
+        const int k = bloco / pedacos_, no_paralelo = m_.vertices_no_paralelo(k);
+        const int de = std::min((bloco % pedacos_) * PEDACO, no_paralelo);
+        m_.paralelo(k, de, std::min(de + PEDACO, no_paralelo), pontos);
         saida.resize(pontos.size());
         for (std::size_t n = 0; n < pontos.size(); ++n) {
             const Ponto& p = pontos[n].ponto;
@@ -152,10 +167,11 @@ public:
         }
         return saida;
     }
-    void celulas(int k, std::vector<Celula>& saida) const override
+    void celulas(int bloco, std::vector<Celula>& saida) const override
     {
         thread_local std::vector<Triangulo> t;
-        m_.faixa(k, t);
+        const int de = (bloco % pedacos_) * PEDACO;
+        m_.faixa(bloco / pedacos_, de, std::min(de + PEDACO, m_.aneis()), t);
         saida.resize(t.size());
         for (std::size_t n = 0; n < t.size(); ++n) saida[n] = Celula{3, {t[n].a, t[n].b, t[n].c, 0}};
     }
@@ -178,6 +194,7 @@ public:
 
 private:
     const Malha& m_;
+    int pedacos_;  // blocks per parallel and per band
 };
 
 // ---- Text pieces
@@ -240,53 +257,58 @@ Peca texto(std::string t)
     return p;
 }
 
-Peca sobre_vertices(std::string t, std::function<void(Texto&, const Valores&)> f)
+Peca sobre_vertices(std::string t, std::size_t maior, std::function<void(Texto&, const Valores&)> f)
 {
     Peca p;
     p.texto = std::move(t);
+    p.maior_por_item = maior;
     p.sobre = Peca::Sobre::vertices;
     p.vertice = std::move(f);
     return p;
 }
 
-Peca sobre_celulas(std::string t, std::function<void(Texto&, const Celula&)> f)
+Peca sobre_celulas(std::string t, std::size_t maior, std::function<void(Texto&, const Celula&)> f)
 {
     Peca p;
     p.texto = std::move(t);
+    p.maior_por_item = maior;
     p.sobre = Peca::Sobre::celulas;
     p.celula = std::move(f);
     return p;
 }
 
-// A float per line, or three separated by spaces.
-std::function<void(Texto&, const Valores&)> escalar(float Valores::*campo)
+// A piece of one float per line, of three separated by spaces, or of one integer per line.
+Peca escalar(std::string t, float Valores::*campo)
 {
-    return [campo](Texto& t, const Valores& v) {
-        t.garante(MAIOR_NUMERO + 1);
-        char* p = escreve_float(t.fim(), v.*campo);
-        *p++ = '\n';
-        t.ate(p);
-    };
+    Peca p = sobre_vertices(std::move(t), MAIOR_NUMERO + 1, [campo](Texto& x, const Valores& v) {
+        char* q = escreve_float(x.fim(), v.*campo);
+        *q++ = '\n';
+        x.ate(q);
+    });
+    p.palavras = palavras_de(campo);
+    return p;
 }
 
-std::function<void(Texto&, const Valores&)> vetor(float (Valores::*campo)[3])
+Peca vetor(std::string t, float (Valores::*campo)[3])
 {
-    return [campo](Texto& t, const Valores& v) {
-        t.garante(3 * MAIOR_NUMERO + 3);
-        char* p = tres(t.fim(), v.*campo, ' ');
-        *p++ = '\n';
-        t.ate(p);
-    };
+    Peca p = sobre_vertices(std::move(t), 3 * MAIOR_NUMERO + 3, [campo](Texto& x, const Valores& v) {
+        char* q = tres(x.fim(), v.*campo, ' ');
+        *q++ = '\n';
+        x.ate(q);
+    });
+    p.palavras = palavras_de(campo);
+    return p;
 }
 
-std::function<void(Texto&, const Valores&)> inteiro(std::int32_t Valores::*campo)
+Peca inteiro(std::string t, std::int32_t Valores::*campo)
 {
-    return [campo](Texto& t, const Valores& v) {
-        t.garante(MAIOR_NUMERO + 1);
-        char* p = escreve_inteiro(t.fim(), v.*campo);
-        *p++ = '\n';
-        t.ate(p);
-    };
+    Peca p = sobre_vertices(std::move(t), MAIOR_NUMERO + 1, [campo](Texto& x, const Valores& v) {
+        char* q = escreve_inteiro(x.fim(), v.*campo);
+        *q++ = '\n';
+        x.ate(q);
+    });
+    p.palavras = palavras_de(campo);
+    return p;
 }
 
 std::vector<Peca> plano_vtk(const Fonte& f, const float pontos[4][3])
@@ -297,11 +319,10 @@ std::vector<Peca> plano_vtk(const Fonte& f, const float pontos[4][3])
     if (linha.size() > 255) linha.resize(255);  // the format's limit for its title line
     const std::string cabecalho = "# vtk DataFile Version 3.0\n" + linha + "\nASCII\nDATASET POLYDATA\nPOINTS " + n + " float\n";
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(cabecalho, vetor(&Valores::pos)));
+    r.push_back(vetor(cabecalho, &Valores::pos));
     r.push_back(texto(f.linhas_vtk()));
     r.push_back(sobre_celulas("POLYGONS " + std::to_string(f.celulas()) + " " + std::to_string(f.celulas() + f.indices_das_celulas()) + "\n",
-                              [](Texto& t, const Celula& c) {
-                                  t.garante(5 * (MAIOR_NUMERO + 1));
+                              5 * (MAIOR_NUMERO + 1), [](Texto& t, const Celula& c) {
                                   char* p = t.fim();
                                   *p++ = char('0' + c.n);
                                   for (int i = 0; i < c.n; ++i) {
@@ -314,23 +335,23 @@ std::vector<Peca> plano_vtk(const Fonte& f, const float pontos[4][3])
     // The first array of each kind is the active one; the rest go in a FIELD block, which
     // every reader of the format reads whole (VTK's keeps only the first SCALARS and
     // VECTORS unless told otherwise).
-    r.push_back(sobre_vertices("POINT_DATA " + n + "\nSCALARS K float 1\nLOOKUP_TABLE default\n", escalar(&Valores::K)));
-    r.push_back(sobre_vertices("NORMALS normal float\n", vetor(&Valores::n)));
-    r.push_back(sobre_vertices("VECTORS tangente1 float\n", vetor(&Valores::t1)));
+    r.push_back(escalar("POINT_DATA " + n + "\nSCALARS K float 1\nLOOKUP_TABLE default\n", &Valores::K));
+    r.push_back(vetor("NORMALS normal float\n", &Valores::n));
+    r.push_back(vetor("VECTORS tangente1 float\n", &Valores::t1));
     // The store's file keeps the layout it has always had; a grid's adds the principal
     // curvatures, their directions and the parameters.
     const bool grade = f.nome_do_anel()[0] == 'i';
-    r.push_back(sobre_vertices(std::string("FIELD FieldData ") + (grade ? "10" : "4") + "\nH 1 " + n + " float\n", escalar(&Valores::H)));
-    r.push_back(sobre_vertices("tangente2 3 " + n + " float\n", vetor(&Valores::t2)));
-    r.push_back(sobre_vertices(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", inteiro(&Valores::i)));
-    r.push_back(sobre_vertices("k 1 " + n + " int\n", inteiro(&Valores::k)));
+    r.push_back(escalar(std::string("FIELD FieldData ") + (grade ? "10" : "4") + "\nH 1 " + n + " float\n", &Valores::H));
+    r.push_back(vetor("tangente2 3 " + n + " float\n", &Valores::t2));
+    r.push_back(inteiro(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", &Valores::i));
+    r.push_back(inteiro("k 1 " + n + " int\n", &Valores::k));
     if (!grade) return r;
-    r.push_back(sobre_vertices("k1 1 " + n + " float\n", escalar(&Valores::k1)));
-    r.push_back(sobre_vertices("k2 1 " + n + " float\n", escalar(&Valores::k2)));
-    r.push_back(sobre_vertices("d1 3 " + n + " float\n", vetor(&Valores::d1)));
-    r.push_back(sobre_vertices("d2 3 " + n + " float\n", vetor(&Valores::d2)));
-    r.push_back(sobre_vertices("t 1 " + n + " float\n", escalar(&Valores::t)));
-    r.push_back(sobre_vertices("theta 1 " + n + " float\n", escalar(&Valores::theta)));
+    r.push_back(escalar("k1 1 " + n + " float\n", &Valores::k1));
+    r.push_back(escalar("k2 1 " + n + " float\n", &Valores::k2));
+    r.push_back(vetor("d1 3 " + n + " float\n", &Valores::d1));
+    r.push_back(vetor("d2 3 " + n + " float\n", &Valores::d2));
+    r.push_back(escalar("t 1 " + n + " float\n", &Valores::t));
+    r.push_back(escalar("theta 1 " + n + " float\n", &Valores::theta));
     return r;
 }
 
@@ -338,8 +359,7 @@ std::vector<Peca> plano_csv(const Fonte& f)
 {
     const std::string cabecalho = std::string(f.nome_do_anel()) +
                                   ",k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta\n";
-    return {sobre_vertices(cabecalho, [](Texto& t, const Valores& v) {
-        t.garante(26 * (MAIOR_NUMERO + 1));
+    return {sobre_vertices(cabecalho, 26 * (MAIOR_NUMERO + 1), [](Texto& t, const Valores& v) {
         char* p = t.fim();
         p = escreve_inteiro(p, v.i);
         *p++ = ',';
@@ -384,7 +404,7 @@ std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Quantidade
     cabecalho += "property int i\nproperty int k\n";
     cabecalho += "element face " + std::to_string(f.triangulos()) + "\nproperty list uchar int vertex_indices\nend_header\n";
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(cabecalho, [q](Texto& t, const Valores& v) {
+    r.push_back(sobre_vertices(cabecalho, 84, [q](Texto& t, const Valores& v) {
         struct Registro {
             float f[19];
             std::int32_t i[2];
@@ -395,13 +415,11 @@ std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Quantidade
         std::memcpy(reg.f, campos, sizeof campos);
         reg.i[0] = v.i;
         reg.i[1] = v.k;
-        t.garante(sizeof reg);
         char* p = t.fim();
         std::memcpy(p, &reg, sizeof reg);
         t.ate(p + sizeof reg);
     }));
-    r.push_back(sobre_celulas("", [](Texto& t, const Celula& c) {
-        t.garante(2 * 13);
+    r.push_back(sobre_celulas("", 2 * 13, [](Texto& t, const Celula& c) {
         char* p = t.fim();
         for (int n = 2; n < c.n; ++n) {  // a fan from the first corner
             const std::int32_t v[3] = {c.v[0], c.v[n - 1], c.v[n]};
@@ -417,8 +435,7 @@ std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Quantidade
 std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
 {
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(comentarios(f, pontos, "# ", Quantidade::K, false), [](Texto& t, const Valores& v) {
-        t.garante(6 * (MAIOR_NUMERO + 1) + 8);
+    r.push_back(sobre_vertices(comentarios(f, pontos, "# ", Quantidade::K, false), 6 * (MAIOR_NUMERO + 1) + 8, [](Texto& t, const Valores& v) {
         char* p = t.fim();
         *p++ = 'v';
         *p++ = ' ';
@@ -431,8 +448,7 @@ std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
         *p++ = '\n';
         t.ate(p);
     }));
-    r.push_back(sobre_celulas("", [](Texto& t, const Celula& c) {
-        t.garante(2 * (6 * (MAIOR_NUMERO + 2) + 4));
+    r.push_back(sobre_celulas("", 2 * (6 * (MAIOR_NUMERO + 2) + 4), [](Texto& t, const Celula& c) {
         char* p = t.fim();
         for (int n = 2; n < c.n; ++n) {
             const std::int32_t v[3] = {c.v[0], c.v[n - 1], c.v[n]};
@@ -452,10 +468,12 @@ std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
 }
 
 // Writes every piece in order from one thread, handing `saida` blocks of about a MiB.
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida)
+std::optional<std::string> escreve(const Fonte& fonte, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida)
 {
     constexpr std::size_t BLOCO = std::size_t(1) << 20;
-    const std::vector<Peca> pecas = plano(f, pontos, formato, q);
+    const std::vector<Peca> pecas = plano(fonte, pontos, formato, q);
+    const auto guardadas = guardada(fonte, pecas);
+    const Fonte& f = guardadas ? *guardadas : fonte;
     Texto t(BLOCO + (BLOCO >> 2));  // untouched memory costs nothing
     Rascunho r;
     for (const Peca& p : pecas) {
@@ -502,9 +520,12 @@ int blocos_da_peca(const Fonte& f, const Peca& p)
 void formata_bloco(const Fonte& f, const Peca& p, int bloco, Rascunho& r, Texto& t)
 {
     if (p.sobre == Peca::Sobre::vertices) {
-        for (const Valores& v : f.vertices(bloco, r.valores)) p.vertice(t, v);
+        const auto v = f.vertices(bloco, r.valores, p.palavras);
+        t.garante(v.size() * p.maior_por_item);
+        for (const Valores& x : v) p.vertice(t, x);
     } else if (p.sobre == Peca::Sobre::celulas) {
         f.celulas(bloco, r.celulas);
+        t.garante(r.celulas.size() * p.maior_por_item);
         for (const Celula& c : r.celulas) p.celula(t, c);
     }
 }

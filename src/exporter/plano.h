@@ -26,6 +26,20 @@ struct Valores {
     std::int32_t i, k;
 };
 
+// Which of a Valores' 4-byte words a piece reads: bit w for bytes 4w..4w+3.
+using Palavras = std::uint64_t;
+static_assert(sizeof(Valores) % 4 == 0 && sizeof(Valores) / 4 <= 64);
+inline constexpr Palavras TODAS_AS_PALAVRAS = ~Palavras{0};
+template <class T>
+Palavras palavras_de(T Valores::*campo)
+{
+    static const Valores v{};
+    const auto de = std::size_t(reinterpret_cast<const char*>(&(v.*campo)) - reinterpret_cast<const char*>(&v));
+    Palavras r = 0;
+    for (std::size_t w = de / 4; w < (de + sizeof(T)) / 4; ++w) r |= Palavras{1} << w;
+    return r;
+}
+
 // A cell: 3 or 4 vertex indices, counter-clockwise about the normals.
 struct Celula {
     int n;
@@ -41,8 +55,14 @@ public:
     virtual std::int64_t celulas() const = 0;
     virtual std::int64_t triangulos() const = 0;  // cells split into triangles
     virtual std::int64_t indices_das_celulas() const = 0;  // sum of the cells' sizes
-    // The vertices of block `bloco`: kept by the source, or made in `rascunho`.
-    virtual std::span<const Valores> vertices(int bloco, std::vector<Valores>& rascunho) const = 0;
+    // Index of the first vertex of block `bloco` (0 <= bloco <= blocos_de_vertices(): the
+    // last is vertices()); the block holds the vertices up to the next block's first.
+    virtual std::int64_t primeiro_do_bloco(int bloco) const = 0;
+    // Whether vertices() analyses the surface on every call (else it hands out kept values).
+    virtual bool calcula() const { return false; }
+    // The vertices of block `bloco`: kept by the source, or made in `rascunho`; only the
+    // words in `palavras` need be filled.
+    virtual std::span<const Valores> vertices(int bloco, std::vector<Valores>& rascunho, Palavras palavras) const = 0;
     virtual void celulas(int bloco, std::vector<Celula>& saida) const = 0;
     virtual const char* nome_do_anel() const = 0;  // "j" for the store, "i" on a grid
     virtual std::string linhas_vtk() const = 0;    // a LINES block, or nothing
@@ -95,6 +115,8 @@ struct Peca {
     std::string texto;
     enum class Sobre { nada, vertices, celulas } sobre = Sobre::nada;
     std::function<void(Texto&, const Valores&)> vertice;  // appends one vertex's text
+    Palavras palavras = TODAS_AS_PALAVRAS;                  // what `vertice` reads
+    std::size_t maior_por_item = 0;  // the most bytes `vertice` or `celula` appends (room is made first)
     std::function<void(Texto&, const Celula&)> celula;    // appends one cell's text
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ namespace {
 
 const float fixo[4][3] = {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}};
 const float cilindro[4][3] = {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}};
+const float fechado[4][3] = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}};  // a pole at each end
 
 std::string texto_de(const std::function<std::optional<std::string>(const EscreveBloco&)>& escreve)
 {
@@ -128,6 +130,9 @@ const CasoPly casos_ply[] = {
     {"fixo_tremor_H", fixo, 9, 5, Diagonais::alternadas, 0.3, Quantidade::H},
     {"cilindro_k1", cilindro, 5, 3, Diagonais::iguais, 0, Quantidade::k1},
     {"cilindro_k2", cilindro, 4, 1, Diagonais::alternadas, 0.1, Quantidade::k2},
+    // Parallels longer than the writer's pieces of them, with poles, moved or in place.
+    {"fechado_long_parallels", fechado, 4099, 3, Diagonais::alternadas, 0.2, Quantidade::K},
+    {"fixo_more_rings_than_their_table", fixo, 65537, 1, Diagonais::iguais, 0, Quantidade::K},
 };
 
 class PlyDaGrade : public testing::TestWithParam<CasoPly> {};
@@ -303,6 +308,31 @@ TEST(Esteira, TheSameBytesFromAnyNumberOfThreads)
                       da_superficie)
                 << static_cast<int>(f) << " with " << linhas;
         }
+    }
+}
+
+// The VTK's point arrays, read back from the writer's scratch copy of the vertices, are the
+// bytes of a VTK analysed anew for each array (no scratch folder to put the copy in).
+TEST(Esteira, TheScratchCopyChangesNoByte)
+{
+    Grade g;
+    g.aneis = 2500;
+    g.passos = 4;
+    g.tremor = 0.3;
+    const Malha m(perfil_de(fechado), g);
+    for (int linhas : {1, 3}) {
+        const auto vtk = [&] { return texto_de([&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, fechado, Formato::vtk, Quantidade::K, e, linhas); }); };
+        const std::string com_copia = vtk();
+        const char* antes = std::getenv("TMPDIR");
+        const std::string guardado = antes ? antes : "";
+        setenv("TMPDIR", "/nao/existe", 1);
+        const std::string sem_copia = vtk();
+        if (antes) {
+            setenv("TMPDIR", guardado.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        EXPECT_EQ(com_copia, sem_copia) << linhas << " threads";
     }
 }
 

@@ -41,10 +41,10 @@ std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
     return r;
 }
 
-std::optional<std::string> escreve(const Fonte& fonte, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida,
+std::optional<std::string> escreve(const Fonte& fonte, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida,
                                    int linhas)
 {
-    const std::vector<Peca> pecas = plano(fonte, pontos, formato, q);
+    const std::vector<Peca> pecas = plano(fonte, perfil, formato, q);
     const auto guardadas = guardada(fonte, pecas);
     const Fonte& f = guardadas ? *guardadas : fonte;
     const std::vector<Tarefa> lista = tarefas(f, pecas);
@@ -134,14 +134,14 @@ int linhas_de_formatacao()
     return int(std::clamp(n, 1u, 8u));
 }
 
-std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
-    return escreve(*fonte_da_superficie(s), pontos, formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_superficie(s, perfil), perfil, formato, qualidade, saida, linhas);
 }
 
-std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato,
                                                      Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
-    return escreve(*fonte_da_malha(m), pontos, formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_malha(m), m.perfil(), formato, qualidade, saida, linhas);
 }

@@ -42,10 +42,10 @@ std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
 }
 
 std::optional<std::string> escreve(const Fonte& fonte, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida,
-                                   int linhas)
+                                   int linhas, Precisao precisao)
 {
-    const std::vector<Peca> pecas = plano(fonte, perfil, formato, q);
-    const auto guardadas = guardada(fonte, pecas);
+    const std::vector<Peca> pecas = plano(fonte, perfil, formato, q, precisao);
+    const auto guardadas = guardada(fonte, pecas, precisao);
     const Fonte& f = guardadas ? *guardadas : fonte;
     const std::vector<Tarefa> lista = tarefas(f, pecas);
     auto formata = [&](const Tarefa& t, Rascunho& r, Texto& texto) {
@@ -137,11 +137,11 @@ int linhas_de_formatacao()
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
-    return escreve(*fonte_da_superficie(s, perfil), perfil, formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_superficie(s, perfil), perfil, formato, qualidade, saida, linhas, Precisao::simples);
 }
 
-std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato,
-                                                     Quantidade qualidade, const EscreveBloco& saida, int linhas)
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato, Quantidade qualidade, const EscreveBloco& saida,
+                                                     int linhas, Precisao precisao)
 {
-    return escreve(*fonte_da_malha(m), m.perfil(), formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_malha(m), m.perfil(), formato, qualidade, saida, linhas, precisao);
 }

@@ -18,4 +18,4 @@ std::optional<std::string> grava_superficie(const std::string& caminho, const Su
 
 // A grid's mesh, formatted by `linhas` threads ahead of the writer (exporter/esteira.h).
 std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, Formato formato,
-                                       Quantidade qualidade, int linhas);
+                                       Quantidade qualidade, int linhas, Precisao precisao = Precisao::simples);

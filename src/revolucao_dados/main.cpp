@@ -77,7 +77,7 @@ int grava_saidas(const OpcoesDados& o, F&& grava)
 {
     int estado = 0;
     const std::pair<const std::string*, Formato> saidas[] = {
-        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}};
+        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}, {&o.vtu, Formato::vtu}};
     for (const auto& [caminho, formato] : saidas)
         if (!caminho->empty())
             if (const auto falha = grava(*caminho, formato)) estado = falha_de_escrita(*falha);
@@ -105,7 +105,7 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     const Malha m(p, *o.grade);
     const int linhas = linhas_de_formatacao();
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_malha(caminho, m, formato, o.qualidade, linhas);
+        return grava_malha(caminho, m, formato, o.qualidade, linhas, o.dupla ? Precisao::dupla : Precisao::simples);
     });
 }
 

@@ -75,6 +75,8 @@ const CasoAceito aceitos[] = {
      [](const OpcoesDados& o) { return o.dupla && o.vtu == "m.vtu" && o.saidas().size() == 1 && o.saidas()[0].opcao == "--vtu"; }},
     {"double last", {"--grade", "5,2", "--ply", "a", "--double"}, [](const OpcoesDados& o) { return o.dupla && o.ply == "a"; }},
     {"float unless asked", {"--grade", "5,2", "--ply", "a"}, [](const OpcoesDados& o) { return !o.dupla; }},
+    {"geodesic of 1e7 steps, the most", {"--geodesica", "0.5,0,0,10", "--passo", "1e-6", "--csv", "g.csv"},
+     [](const OpcoesDados& o) { return o.passo == 1e-6; }},
     {"outputs in order", {"--json", "j", "--avalia", "e", "--grade", "3,1"},
      [](const OpcoesDados& o) { return o.saidas().size() == 1 && o.saidas()[0].opcao == "--json"; }},
     {"a chain", {"--perfil", "toro:3,1", "--grade", "8,8", "--ply", "t.ply"},

@@ -206,7 +206,7 @@ def desenha(resultados, hs, caminho):
                 for est in ESTIMADORES:
                     erros = resultados[(perfil[0], malha[0], est, g)]
                     traco, marca = tracos[malha[0]]
-                    ax.loglog(hs, erros, traco, marker=marca, color=cores[est], label="%s, %s" % (est, malha[0]))
+                    ax.loglog(hs, erros, linestyle=traco, marker=marca, color=cores[est], label="%s, %s" % (est, malha[0]))
             # Reference slopes h and h^2 through the middle of the plotted range.
             todos = [e for (p, _, _, q), v in resultados.items() if p == perfil[0] and q == g for e in v]
             meio = math.exp(sum(math.log(e) for e in todos) / len(todos))

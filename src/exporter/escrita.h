@@ -2,8 +2,9 @@
 // destination: the viewer's 36 x 30 store, or the mesh of any grid (surface/grade.h).
 //
 // Every float is written as the 32-bit float it is (9 significant digits in text, so it reads
-// back as the same float; little-endian IEEE in PLY); the mesh's double analysis is rounded
-// once to float. Angles are in radians, lengths in the units of the control points,
+// back as the same float; little-endian IEEE in PLY and VTU); the mesh's double analysis is
+// rounded once to float, or written as it is in Precisao::dupla (below, "float" then reads
+// "double"). Angles are in radians, lengths in the units of the control points,
 // curvatures in 1/units (K in 1/units^2), signed against the written normal as in
 // surface/ponto.h.
 //

@@ -41,6 +41,10 @@ PERFIS = [
     Perfil("viewer", "the viewer's profile 0,0 6,0 -1,4 3,4: a pole at t = 0, an open rim at t = 1", [], False),
     Perfil("vase", "the vase 2,0 3,1 1,2 2,3: no pole, open rims at t = 0 and t = 1, a waist where K < 0",
            ["--pontos", "2,0,3,1,1,2,2,3"], False),
+    Perfil("torus", "toro:3,1, the circle of radius 1 about (3, 0) in four rational quarters, closed: K > 0 outside, "
+           "K < 0 inside, K = 0 on the top and bottom circles", ["--perfil", "toro:3,1"], True),
+    Perfil("sphere", "esfera:1, two rational quarter circles from pole to pole: K = 1, H = k1 = k2 = -1",
+           ["--perfil", "esfera:1"], False),
 ]
 MALHAS = [
     ("iguais", "diagonals all one way (valence 6)", ["--diagonais", "iguais"]),
@@ -239,10 +243,24 @@ def ordens(erros):
     return tuple(ordem(*zip(*p)) if len(p) >= 2 else None for p in (pares, cedo))
 
 
-def imprime(colunas, linhas):
+def imprime(colunas, linhas, nomes=4):
+    """A table in columns: the first `nomes` to the left, the figures to the right."""
     larguras = [max(len(str(r[i])) for r in [colunas] + linhas) for i in range(len(colunas))]
     for r in [colunas] + linhas:
-        print("  ".join(str(x).ljust(w) if i < 4 else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
+        print("  ".join(str(x).ljust(w) if i < nomes else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
+
+
+def tabela_de_ordens(resultados):
+    """Per estimator and quantity: the literature's order and the early order measured on each profile,
+    each cell one figure per mesh pattern (in MALHAS's order, separated by " / ")."""
+    colunas = ["estimator", "qty", "literature"] + [p.nome for p in PERFIS]
+    linhas = []
+    for e in ESTIMADORES:
+        for g in e.grandezas:
+            lit = [literatura(e.nome, m[0], g) for m in MALHAS]
+            linhas.append([e.nome, g, " / ".join(x[0] if x else "-" for x in lit)] + [
+                " / ".join("%.2f" % ordens(resultados[(p.nome, m[0], e.nome, g)])[1] for m in MALHAS) for p in PERFIS])
+    return colunas, linhas
 
 
 def desenha(resultados, caminho):
@@ -261,17 +279,17 @@ def desenha(resultados, caminho):
             for e in ESTIMADORES:
                 erros = resultados.get((perfil.nome, malha[0], e.nome, g))
                 if erros is not None:
-                    series.append((e, [(h, x) for h, x in zip(hs, erros) if x is not None], ordens(erros)[0]))
+                    series.append((e, [(h, x) for h, x in zip(hs, erros) if x is not None], ordens(erros)[1]))
             # Errors up to 10 are shown: past that an estimate says nothing about curvatures of order 1.
             # The space below the data holds the legend.
             visiveis = [x for _, pontos, _ in series for _, x in pontos if x <= TETO]
             cima = min(max(visiveis) * 2, TETO)
             baixo = min(visiveis) / 10 ** (0.9 * math.log10(cima / min(visiveis)))
-            for e, pontos, tudo in series:
+            for e, pontos, cedo in series:
                 lit = literatura(e.nome, malha[0], g)
                 fora = " (off the top)" if min(x for _, x in pontos) > cima else ""
                 ax.loglog(*zip(*pontos), "-", marker="o", markersize=3, color=cores[e.nome],
-                          label="%s %.2f%s%s" % (e.nome, tudo, " (lit. %s)" % lit[0] if lit else "", fora))
+                          label="%s %.2f%s%s" % (e.nome, cedo, " (lit. %s)" % lit[0] if lit else "", fora))
             hm = math.sqrt(hs[0] * hs[-1])
             meio = math.exp(sum(math.log(x) for x in visiveis) / len(visiveis))
             for expoente, estilo in ((1, (0, (1, 3))), (2, (0, (5, 5)))):
@@ -288,7 +306,8 @@ def desenha(resultados, caminho):
             if c == 0:
                 ax.set_ylabel("%s (1/units%s)" % (g, "^2" if g == "K" else ""))
     fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\nlegend: each estimator's order fitted "
-                 "over every grid it ran on, and (lit.) the order the literature proves" % (*GRADES[0], *GRADES[-1]))
+                 "to %d,%d (before 32-bit positions set a floor), and (lit.) the order the literature proves"
+                 % (*GRADES[0], *GRADES[-1], *GRADES[GRADES_CEDO - 1]))
     fig.tight_layout(rect=(0, 0, 1, 0.98))
     fig.savefig(caminho, dpi=72)
 
@@ -354,6 +373,12 @@ def main():
     for ref, texto in REFERENCIAS.items():
         print("%s: %s" % (ref, texto))
     print()
+    colunas_o, linhas_o = tabela_de_ordens(resultados)
+    print("The orders to %dx%d (the estimators' own, before 32-bit positions set a floor) beside the literature's,"
+          % GRADES[GRADES_CEDO - 1])
+    print("per mesh pattern: " + " / ".join(m[0] for m in MALHAS))
+    imprime(colunas_o, linhas_o, nomes=2)
+    print()
     print("Where: interior RMS error per band of t, at " + " and ".join("%dx%d" % g for g in GRADES_DAS_FAIXAS))
     colunas_f = ["profile", "mesh", "estimator", "qty"] + ["%s %dx%d" % (nome, *g) for g in GRADES_DAS_FAIXAS
                                                            for nome, _ in FAIXAS]
@@ -365,7 +390,7 @@ def main():
     imprime(colunas_f, linhas_f)
     if a.markdown:
         with open(a.markdown, "w") as f:
-            for c, ls in ((colunas, linhas), (colunas_f, linhas_f)):
+            for c, ls in ((colunas_o, linhas_o), (colunas, linhas), (colunas_f, linhas_f)):
                 f.write("| " + " | ".join(c) + " |\n|" + "---|" * len(c) + "\n")
                 for r in ls:
                     f.write("| " + " | ".join(r) + " |\n")

@@ -17,12 +17,13 @@ REFERENCIAS = {
             "(k = 2): O(h)",
 }
 
-# (estimators, mesh patterns, quantities, order, reference). The angle defect is VTK's K and
-# MeshLab's discrete K (on a regular valence-6 grid the mixed area is a third of the incident
-# area); the fits of degree 2 are CGAL's jet and MeshLab's quadric.
+# (estimators, mesh patterns, quantities, order, reference). The angle defect over a third of
+# the incident area is VTK's K; MeshLab's discrete K divides it by the mixed (Voronoi) area,
+# which on a regular valence-6 grid is the same third, but not on the checkerboard, where the
+# result says nothing about it. The fits of degree 2 are CGAL's jet and MeshLab's quadric.
 TABELA = [
     (("VTK", "ML discrete"), ("iguais",), ("K",), "2", "BCM03"),
-    (("VTK", "ML discrete"), ("alternadas",), ("K",), "0", "BCM03"),
+    (("VTK",), ("alternadas",), ("K",), "0", "BCM03"),
     (("CGAL", "ML quadric"), ("iguais", "alternadas", "tremor 0.2"), ("K", "H", "k1", "k2"), ">=1", "CP05"),
 ]
 

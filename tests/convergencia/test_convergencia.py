@@ -91,7 +91,8 @@ def test_each_script_recomputes_the_normals_then_runs_the_filter_with_the_right_
 
 @pytest.mark.parametrize("estimador, malha, grandeza, esperado", [
     ("VTK", "iguais", "K", ("2", "BCM03")),
-    ("ML discrete", "alternadas", "K", ("0", "BCM03")),
+    ("VTK", "alternadas", "K", ("0", "BCM03")),
+    ("ML discrete", "alternadas", "K", None),
     ("VTK", "iguais", "H", None),
     ("VTK", "tremor 0.2", "K", None),
     ("CGAL", "tremor 0.2", "k2", (">=1", "CP05")),

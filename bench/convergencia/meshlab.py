@@ -8,6 +8,7 @@ and triangles alone, never from the file's exact normals.
 """
 import os
 import subprocess
+import sys
 import tempfile
 
 import numpy as np
@@ -124,12 +125,24 @@ class ServidorX:
         self.runtime.cleanup()
 
 
+TENTATIVAS = 3
+
+
 def executa(ambiente, ply, mlx, saida):
-    """meshlabserver on `ply` with the script file `mlx`; writes positions and quality to `saida`."""
-    r = subprocess.run(["meshlabserver", "-i", ply, "-o", saida, "-m", "vq", "-s", mlx], env=ambiente,
-                       capture_output=True, text=True)
-    if r.returncode != 0 or not os.path.exists(saida):
-        raise RuntimeError("meshlabserver failed (%d) on %s with %s:\n%s" % (r.returncode, ply, mlx, r.stdout[-2000:]))
+    """meshlabserver on `ply` with the script file `mlx`; writes positions and quality to `saida`.
+
+    meshlabserver has been seen to abort now and then on a heavily loaded machine, and then to run
+    the same script cleanly: a failed run is said on standard error and run again, up to TENTATIVAS.
+    """
+    for tentativa in range(1, TENTATIVAS + 1):
+        r = subprocess.run(["meshlabserver", "-i", ply, "-o", saida, "-m", "vq", "-s", mlx], env=ambiente,
+                           capture_output=True, text=True)
+        if r.returncode == 0 and os.path.exists(saida):
+            return
+        falha = "meshlabserver failed (%d) on %s with %s (run %d of %d)" % (r.returncode, ply, mlx, tentativa,
+                                                                           TENTATIVAS)
+        print(falha, file=sys.stderr)
+    raise RuntimeError(falha + ":\n" + r.stdout[-2000:] + r.stderr[-2000:])
 
 
 def qualidades(ambiente, estimador, ply, pasta):

@@ -131,16 +131,18 @@ TENTATIVAS = 3
 def executa(ambiente, ply, mlx, saida):
     """meshlabserver on `ply` with the script file `mlx`; writes positions and quality to `saida`.
 
-    meshlabserver has been seen to abort now and then on a heavily loaded machine, and then to run
-    the same script cleanly: a failed run is said on standard error and run again, up to TENTATIVAS.
+    meshlabserver aborts (SIGABRT) when Qt cannot reach the display; on a heavily loaded machine that
+    happened now and then, and the same script then ran cleanly: a failed run is said on standard
+    error, with the last line meshlabserver wrote there, and run again, up to TENTATIVAS.
     """
     for tentativa in range(1, TENTATIVAS + 1):
         r = subprocess.run(["meshlabserver", "-i", ply, "-o", saida, "-m", "vq", "-s", mlx], env=ambiente,
                            capture_output=True, text=True)
         if r.returncode == 0 and os.path.exists(saida):
             return
-        falha = "meshlabserver failed (%d) on %s with %s (run %d of %d)" % (r.returncode, ply, mlx, tentativa,
-                                                                           TENTATIVAS)
+        ultima = (r.stderr.strip().splitlines() or [""])[-1]
+        falha = "meshlabserver failed (%d) on %s with %s (run %d of %d): %s" % (
+            r.returncode, ply, mlx, tentativa, TENTATIVAS, ultima)
         print(falha, file=sys.stderr)
     raise RuntimeError(falha + ":\n" + r.stdout[-2000:] + r.stderr[-2000:])
 

@@ -1,12 +1,15 @@
 """How curvature estimators converge to the exact values, scored by revolucao_dados itself.
 
     convergencia.py --dados REVOLUCAO_DADOS --jato JET_FITTING --pasta DIR --grafico PNG [--markdown MD]
-    convergencia.py vtk MESH.ply ESTIMATES.csv SIGN
+    convergencia.py vtk MESH.vtu|MESH.ply ESTIMATES.csv SIGN
 
-For each profile, mesh pattern and grid, revolucao_dados writes the mesh (PLY and OBJ); VTK's
-vtkCurvatures (this script, in a child process), CGAL's jet fitting (JET_FITTING) and MeshLab's
-curvature filters (meshlabserver under a private Xvfb, meshlab.py) estimate the curvatures at
-every vertex; revolucao_dados scores each estimate against the exact values (--avalia, --json).
+For each profile, mesh pattern and grid, revolucao_dados writes the mesh with its positions in
+double (--double: a VTU that VTK's XML reader keeps in double, an OBJ with 17 digits for CGAL,
+and the PLY, for the exact values and for MeshLab, which reads it into its own floats), and once
+more in 32-bit float for the valence-6 pattern, where float positions limit the finest grids;
+VTK's vtkCurvatures (this script, in a child process), CGAL's jet fitting (JET_FITTING) and
+MeshLab's curvature filters (meshlabserver under a private Xvfb, meshlab.py) estimate the
+curvatures at every vertex; revolucao_dados scores each estimate against the exact values (--avalia, --json).
 Prints the interior RMS error per grid, the fitted order of convergence (the least-squares
 slope of log error against log h, h = 1/M the step in t; the step in theta keeps a fixed ratio
 to it) beside the order the literature proves (literatura.py), and draws K and H on log-log
@@ -48,13 +51,15 @@ PERFIS = [
 ]
 MALHAS = [
     ("iguais", "diagonals all one way (valence 6)", ["--diagonais", "iguais"]),
+    ("iguais float", "the same, written with 32-bit float positions (the files' default)", ["--diagonais", "iguais"]),
     ("alternadas", "checkerboard diagonals (valence 4 and 8)", ["--diagonais", "alternadas"]),
     ("tremor 0.2", "diagonals one way, every inner vertex moved by up to 0.2 of a step", ["--tremor", "0.2"]),
 ]
 # M a multiple of 4: every joint of a chain of up to four segments is a parallel, and a closed
 # chain takes checkerboard diagonals (which need N and M even there).
 GRADES = [(18, 16), (36, 32), (72, 64), (144, 128), (288, 256), (576, 512)]
-# The first grids, over which the second order column is fitted: before 32-bit positions set a floor.
+# The first grids, over which the second order column is fitted: before float positions (the
+# files' or an estimator's own) set a floor.
 GRADES_CEDO = 4
 GRANDEZAS = ["K", "H", "k1", "k2"]
 GRANDEZAS_DO_GRAFICO = ["K", "H"]
@@ -144,13 +149,23 @@ def curvaturas_vtk(malha):
     return valores
 
 
-def estima_vtk(ply, saida, sinal):
-    """vtkCurvatures on the triangles of PLY; K, H (times sign) per vertex, in order."""
+def estima_vtk(malha, saida, sinal):
+    """vtkCurvatures on the triangles of MALHA (a VTU, read in its precision, or a PLY, which VTK
+    reads in float); K, H (times sign) per vertex, in order."""
     import vtk
-    leitor = vtk.vtkPLYReader()
-    leitor.SetFileName(ply)
-    leitor.Update()
-    v = curvaturas_vtk(leitor.GetOutput())
+    if malha.endswith(".vtu"):
+        leitor = vtk.vtkXMLUnstructuredGridReader()
+        leitor.SetFileName(malha)
+        leitor.Update()
+        superficie = vtk.vtkPolyData()  # the same points and triangles, in their order
+        superficie.SetPoints(leitor.GetOutput().GetPoints())
+        superficie.SetPolys(leitor.GetOutput().GetCells())
+    else:
+        leitor = vtk.vtkPLYReader()
+        leitor.SetFileName(malha)
+        leitor.Update()
+        superficie = leitor.GetOutput()
+    v = curvaturas_vtk(superficie)
     meshlab.escreve_csv({"K": v["K"], "H": sinal * v["H"]}, saida)
 
 
@@ -202,14 +217,17 @@ def um_caso(a, sinais, ambiente, perfil, malha, grade):
     nome = "%s_%s_%dx%d" % (perfil.nome, malha[0].replace(" ", ""), grade[0], grade[1])
     base = os.path.join(a.pasta, nome)
     opcoes = perfil.opcoes + ["--grade", "%d,%d" % grade] + malha[2]
-    roda([a.dados] + opcoes + ["--ply", base + ".ply", "--obj", base + ".obj"])
+    dupla = not malha[0].endswith("float")
+    roda([a.dados] + opcoes + ["--ply", base + ".ply", "--obj", base + ".obj"] +
+         (["--vtu", base + ".vtu", "--double"] if dupla else []))
     estimativas = {}
     for e in ESTIMADORES:
         if not e.roda_em(grade):
             continue
         csv = "%s_%s.csv" % (base, e.nome.replace(" ", "_"))
         if e.nome == "VTK":
-            roda([sys.executable, os.path.abspath(__file__), "vtk", base + ".ply", csv, repr(sinais["VTK"])])
+            roda([sys.executable, os.path.abspath(__file__), "vtk", base + (".vtu" if dupla else ".ply"), csv,
+                  repr(sinais["VTK"])])
         elif e.nome == "CGAL":
             roda([a.jato, base + ".obj", csv])
         else:
@@ -223,8 +241,8 @@ def um_caso(a, sinais, ambiente, perfil, malha, grade):
         notas["faixas"] = faixas(base + ".ply", estimativas, grade[1], perfil.fechado)
     for csv in estimativas.values():
         os.remove(csv)
-    os.remove(base + ".ply")
-    os.remove(base + ".obj")
+    for extensao in (".ply", ".obj") + ((".vtu",) if dupla else ()):
+        os.remove(base + extensao)
     return notas
 
 
@@ -306,7 +324,7 @@ def desenha(resultados, caminho):
             if c == 0:
                 ax.set_ylabel("%s (1/units%s)" % (g, "^2" if g == "K" else ""))
     fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\nlegend: each estimator's order fitted "
-                 "to %d,%d (before 32-bit positions set a floor), and (lit.) the order the literature proves"
+                 "to %d,%d, and (lit.) the order the literature proves; positions in double but for 'iguais float'"
                  % (*GRADES[0], *GRADES[-1], *GRADES[GRADES_CEDO - 1]))
     fig.tight_layout(rect=(0, 0, 1, 0.98))
     fig.savefig(caminho, dpi=72)
@@ -374,7 +392,7 @@ def main():
         print("%s: %s" % (ref, texto))
     print()
     colunas_o, linhas_o = tabela_de_ordens(resultados)
-    print("The orders to %dx%d (the estimators' own, before 32-bit positions set a floor) beside the literature's,"
+    print("The orders to %dx%d (before float positions set a floor) beside the literature's,"
           % GRADES[GRADES_CEDO - 1])
     print("per mesh pattern: " + " / ".join(m[0] for m in MALHAS))
     imprime(colunas_o, linhas_o, nomes=2)

@@ -22,9 +22,10 @@ REFERENCIAS = {
 # which on a regular valence-6 grid is the same third, but not on the checkerboard, where the
 # result says nothing about it. The fits of degree 2 are CGAL's jet and MeshLab's quadric.
 TABELA = [
-    (("VTK", "ML discrete"), ("iguais",), ("K",), "2", "BCM03"),
+    (("VTK", "ML discrete"), ("iguais", "iguais float"), ("K",), "2", "BCM03"),
     (("VTK",), ("alternadas",), ("K",), "0", "BCM03"),
-    (("CGAL", "ML quadric"), ("iguais", "alternadas", "tremor 0.2"), ("K", "H", "k1", "k2"), ">=1", "CP05"),
+    (("CGAL", "ML quadric"), ("iguais", "iguais float", "alternadas", "tremor 0.2"), ("K", "H", "k1", "k2"), ">=1",
+     "CP05"),
 ]
 
 

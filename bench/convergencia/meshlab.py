@@ -158,7 +158,8 @@ def qualidades(ambiente, estimador, ply, pasta):
             f.write(texto)
         executa(ambiente, ply, mlx, saida)
         v = vertices_ply(saida)
-        if len(v["quality"]) != len(esperado["x"]) or not np.array_equal(v["x"], esperado["x"]):
+        # MeshLab holds positions in float: a double PLY comes back rounded.
+        if len(v["quality"]) != len(esperado["x"]) or not np.allclose(v["x"], esperado["x"], rtol=1e-6, atol=1e-6):
             raise RuntimeError("MeshLab's %s did not keep %s's vertices in order" % (saida, ply))
         r[nome] = v["quality"]
         os.remove(mlx)

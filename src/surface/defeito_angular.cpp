@@ -1,0 +1,61 @@
+#include "surface/defeito_angular.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The angle at o of the triangle o, p, q; 0 when an edge there has no length.
+double angulo(const Vetor& o, const Vetor& p, const Vetor& q)
+{
+    const Vetor u{p[0] - o[0], p[1] - o[1], p[2] - o[2]}, v{q[0] - o[0], q[1] - o[1], q[2] - o[2]};
+    const Vetor c{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double seno = std::hypot(c[0], c[1], c[2]), cosseno = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    return seno == 0 && cosseno == 0 ? 0 : std::atan2(seno, cosseno);
+}
+
+}  // namespace
+
+std::vector<double> defeitos_por_paralelo(const Malha& m)
+{
+    const int passos = m.passos();
+    std::vector<double> soma_angulos(std::size_t(m.vertices()), 0.0);
+    std::vector<Vetor> posicoes(std::size_t(m.vertices()));
+    std::vector<Vertice> vs;
+    for (int k = 0; k <= passos; ++k) {
+        m.paralelo(k, vs);
+        const std::int64_t base = m.primeiro(k);
+        for (std::size_t i = 0; i < vs.size(); ++i) posicoes[std::size_t(base) + i] = vs[i].ponto.position;
+    }
+    std::vector<Triangulo> ts;
+    for (int k = 0; k < passos; ++k) {
+        m.faixa(k, ts);
+        for (const Triangulo& t : ts) {
+            const Vetor &a = posicoes[std::size_t(t.a)], &b = posicoes[std::size_t(t.b)], &c = posicoes[std::size_t(t.c)];
+            soma_angulos[std::size_t(t.a)] += angulo(a, b, c);
+            soma_angulos[std::size_t(t.b)] += angulo(b, c, a);
+            soma_angulos[std::size_t(t.c)] += angulo(c, a, b);
+        }
+    }
+    std::vector<double> por_paralelo(std::size_t(passos) + 1, 0.0);
+    for (int k = 0; k <= passos; ++k) {
+        if ((k == 0 || k == passos) && !m.polo(k)) continue;
+        const std::int64_t base = m.primeiro(k);
+        for (int i = 0; i < m.vertices_no_paralelo(k); ++i)
+            por_paralelo[std::size_t(k)] += 2 * std::numbers::pi - soma_angulos[std::size_t(base + i)];
+    }
+    return por_paralelo;
+}
+
+double soma_defeitos(const std::vector<double>& por_paralelo, double a, double b)
+{
+    if (a > b) std::swap(a, b);
+    const int passos = int(por_paralelo.size()) - 1;
+    double soma = 0;
+    for (int k = 0; k <= passos; ++k) {
+        const double t = double(k) / passos;
+        if (t >= a && t <= b) soma += por_paralelo[std::size_t(k)];
+    }
+    return soma;
+}

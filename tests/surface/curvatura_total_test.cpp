@@ -1,0 +1,117 @@
+// Gauss-Bonnet on the model: the closed form of the total curvature against a quadrature of
+// the test's own closed-form K dA, the band areas against elementary solids, and the grid's
+// angle defects against both (exactly 4 pi on a closed surface).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "comum/referencia.h"
+#include "surface/curvatura_total.h"
+#include "surface/defeito_angular.h"
+#include "surface/grade.h"
+#include "surface/perfil.h"
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+
+struct CasoPerfil {
+    const char* nome;
+    float pontos[4][3];
+    int polos;
+};
+
+const CasoPerfil casos[] = {
+    {"Viewer", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, 1},
+    {"Cylinder", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, 0},
+    {"Cone", {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}, 0},
+    {"Paraboloid", {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 3, 0}}, 1},
+    {"Waist", {{2, 0, 0}, {0.5f, 1, 0}, {0.5f, 2, 0}, {2, 3, 0}}, 0},
+    {"ClosedCubic", {{0, -2, 0}, {2.6667f, -2, 0}, {2.6667f, 2, 0}, {0, 2, 0}}, 2},
+};
+
+// 2 pi times the integral of K x |γ'| dt over [a, b], composite Simpson in long double on the
+// test's own Bezier and closed-form K.
+double quadratura_K_dA(const float P[4][3], double a, double b, int pedacos = 20000)
+{
+    const auto f = [&](long double t) {
+        const Ref r = referencia(P, t);
+        return gauss_fechada(r) * std::fabs(r.x) * std::sqrt(r.dx * r.dx + r.dy * r.dy);
+    };
+    const long double h = (b - a) / static_cast<long double>(pedacos);
+    long double s = f(a) + f(b);
+    for (int i = 1; i < pedacos; ++i) s += f(a + i * h) * (i % 2 ? 4 : 2);
+    return static_cast<double>(2 * std::numbers::pi_v<long double> * s * h / 3);
+}
+
+class TotalCurvature : public testing::TestWithParam<CasoPerfil> {};
+
+TEST_P(TotalCurvature, ClosedFormMatchesAQuadratureOfKdA)
+{
+    const CasoPerfil& c = GetParam();
+    const Perfil p = perfil_de(c.pontos);
+    for (const auto& [a, b] : {std::pair{0.0, 1.0}, std::pair{0.2, 0.7}, std::pair{0.55, 0.95}}) {
+        const double exato = curvatura_total(p, a, b);
+        EXPECT_NEAR(exato, quadratura_K_dA(c.pontos, a, b), 1e-9) << "band " << a << ".." << b;
+        EXPECT_DOUBLE_EQ(curvatura_total(p, b, a), -exato);
+    }
+    EXPECT_EQ(curvatura_total(p, 0.3, 0.3), 0.0);
+}
+
+TEST_P(TotalCurvature, TopologyFromThePoles)
+{
+    const CasoPerfil& c = GetParam();
+    const Topologia t = topologia(perfil_de(c.pontos));
+    EXPECT_EQ(t.polos, c.polos);
+    EXPECT_EQ(t.chi, c.polos);
+    EXPECT_EQ(t.fechada, c.polos == 2);
+}
+
+// Interior defects approach the integral over the mesh; on the closed surface they sum to 4 pi
+// whatever the grid.
+TEST_P(TotalCurvature, AngleDefectsConvergeToTheIntegral)
+{
+    const CasoPerfil& c = GetParam();
+    const Perfil p = perfil_de(c.pontos);
+    const double exato = curvatura_total(p, 0, 1);
+    double erro_antes = 0;
+    for (const int n : {72, 144, 288}) {
+        Grade g;
+        g.aneis = n;
+        g.passos = n * 5 / 6;
+        const double soma = soma_defeitos(defeitos_por_paralelo(Malha(p, g)), 0, 1);
+        const double erro = std::abs(soma - exato);
+        if (c.polos == 2) {
+            EXPECT_NEAR(soma, 4 * PI, 1e-9) << n;
+        } else {
+            EXPECT_LT(erro, 0.2) << n;
+            if (erro_antes > 1e-6) {
+                EXPECT_LT(erro, 0.7 * erro_antes) << n;
+            }
+        }
+        erro_antes = erro;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, TotalCurvature, testing::ValuesIn(casos),
+                         [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
+
+TEST(TotalCurvatureClosed, SmoothClosedCubicIsFourPiExactly)
+{
+    const Perfil p = perfil_de(casos[5].pontos);
+    EXPECT_NEAR(curvatura_total(p, 0, 1), 4 * PI, 1e-12);
+}
+
+// The area of a band against the cylinder's 2 pi R h and the truncated cone's pi (r1 + r2) s.
+TEST(BandArea, MatchesElementarySolids)
+{
+    const Perfil cilindro = perfil_de(casos[1].pontos), cone = perfil_de(casos[2].pontos);
+    EXPECT_NEAR(area_faixa(cilindro, 0, 1), 2 * PI * 2 * 3, 1e-11);
+    EXPECT_NEAR(area_faixa(cilindro, 0.25, 0.5), 2 * PI * 2 * 0.75, 1e-11);
+    EXPECT_NEAR(area_faixa(cone, 0, 1), PI * (1 + 4) * std::sqrt(18.0), 1e-11);
+    EXPECT_EQ(area_faixa(cone, 0.4, 0.4), 0.0);
+}
+
+}  // namespace

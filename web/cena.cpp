@@ -191,14 +191,29 @@ void sobreposicoes()
     for (const auto& [nivel, ts] : dados_legenda.contornos)
         for (double t : ts) circulo(t, ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
     if (ajustes_pagina.direcoes) direcoes();
-    for (const auto& [canal, linhas] : outras)
-        for (const Polilinha& l : linhas) {
-            cor_gl(l.cor);
-            glBegin(GL_LINE_STRIP);
-            for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
-            glEnd();
-        }
+    const auto polilinhas = [](bool por_cima) {
+        for (const auto& [canal, linhas] : outras)
+            for (const Polilinha& l : linhas) {
+                if (l.por_cima != por_cima) continue;
+                cor_gl(l.cor);
+                glBegin(GL_LINE_STRIP);
+                for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
+                glEnd();
+            }
+    };
+    polilinhas(false);
     if (marca) desenha_marca(marca->position, marca->tangente1, marca->tangente2, marca->normal, COR_MARCA, 24);
+    // the lines over everything in a second batch, when the first was depth-tested
+    if (ajustes_pagina.superficie) {
+        bool alguma = false;
+        for (const auto& [canal, linhas] : outras)
+            for (const Polilinha& l : linhas) alguma = alguma || l.por_cima;
+        if (alguma) {
+            termina_lote();
+            lote_com_profundidade(false);
+        }
+    }
+    polilinhas(true);
 }
 
 // 4 x 4 inverse by cofactors (column-major, as GL's); the view's matrices are invertible.
@@ -284,6 +299,7 @@ void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas)
 void define_marca(std::optional<Ponto> p) { marca = std::move(p); }
 
 Ponto ponto_em(double t, double theta) { return analisa_ponto(perfil, t, theta); }
+const Perfil& perfil_mostrado() { return perfil; }
 
 VistaPagina enquadramento()
 {

@@ -73,6 +73,7 @@ bool vertice_marcado();
 struct Polilinha {
     std::vector<std::array<float, 3>> pontos;
     Cor cor;
+    bool por_cima = false;  // never hidden by the shaded surface (drawn after it, untested)
 };
 void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas);
 
@@ -87,6 +88,8 @@ fixo::Matriz modelview_do_ultimo_quadro();
 // The shaded surface's arrays as last built, kept for the benchmark when asked (else freed).
 void guarda_arrays(Sombreada* destino);
 
+// The profile shown.
+const Perfil& perfil_mostrado();
 // The analysis of the surface shown at (t, theta).
 Ponto ponto_em(double t, double theta);
 // The picked point drawn with a marker in every view, or none.

@@ -52,10 +52,13 @@ double soma_defeitos(const std::vector<double>& por_paralelo, double a, double b
 {
     if (a > b) std::swap(a, b);
     const int passos = int(por_paralelo.size()) - 1;
+    const double h = 1.0 / passos;
     double soma = 0;
     for (int k = 0; k <= passos; ++k) {
-        const double t = double(k) / passos;
-        if (t >= a && t <= b) soma += por_paralelo[std::size_t(k)];
+        // the share of the parallel's strip, t within h / 2 of it (clipped to [0, 1]), inside [a, b]
+        const double de = std::max(0.0, (k - 0.5) * h), ate = std::min(1.0, (k + 0.5) * h);
+        const double dentro = std::min(ate, b) - std::max(de, a);
+        if (dentro > 0) soma += por_paralelo[std::size_t(k)] * dentro / (ate - de);
     }
     return soma;
 }

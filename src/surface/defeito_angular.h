@@ -14,5 +14,6 @@
 // boundary's turning instead. Degenerate (zero-length) edges add no angle.
 std::vector<double> defeitos_por_paralelo(const Malha& m);
 
-// The sum over the parallels whose t = k / M lies in [a, b].
+// The defects of the band t in [a, b]: each parallel's sum weighted by the share of its strip
+// (t within 1/(2M) of k / M, clipped to [0, 1]) inside the band; [0, 1] takes them all.
 double soma_defeitos(const std::vector<double>& por_paralelo, double a, double b);

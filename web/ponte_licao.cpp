@@ -19,7 +19,9 @@
 #include "surface/defeito_angular.h"
 #include "surface/grade.h"
 #include "surface/indicatriz.h"
+#include "surface/juncoes.h"
 #include "surface/raizes.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -63,20 +65,12 @@ void lista(const char* nome, const std::vector<double>& v, const char* formato =
 
 void vetor(const char* nome, const Vetor& v) { lista(nome, std::vector<double>(v.begin(), v.end())); }
 
-// The diagonal of the profile's bounding box with the axis, model units: the size the
-// drawings and the zero tests scale with.
+// The profile's scale (its control points' extent, model units): what the drawings and the
+// zero tests scale with.
 double tamanho()
 {
-    double x0 = 0, x1 = 0, y0 = INFINITY, y1 = -INFINITY;
-    for (int i = 0; i <= 256; ++i) {
-        const Amostra a = avalia(perfil_mostrado(), i / 256.0);
-        x0 = std::min(x0, a.x);
-        x1 = std::max(x1, a.x);
-        y0 = std::min(y0, a.y);
-        y1 = std::max(y1, a.y);
-    }
-    const double d = std::hypot(x1 - x0, y1 - y0);
-    return d > 0 ? d : 1;
+    const double L = perfil_mostrado().extensao();
+    return L > 0 ? L : 1;
 }
 
 std::array<float, 3> em_float(const Vetor& v) { return {float(v[0]), float(v[1]), float(v[2])}; }
@@ -160,23 +154,26 @@ std::vector<Polilinha> desenho_indicatriz(const Ponto& p, const Indicatriz& d, d
 
 // The grid's defects, kept while the profile and the grid stay the same.
 struct Defeitos {
-    Perfil perfil{};
+    std::string perfil;  // its chain text
     int aneis = 0, passos = 0;
+    bool fechada = false;
     std::vector<double> por_paralelo;
 };
 Defeitos defeitos;
 
-const std::vector<double>& defeitos_da_grade()
+const Defeitos& defeitos_da_grade()
 {
     const Perfil& p = perfil_mostrado();
     const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
-    if (defeitos.aneis != n || defeitos.passos != m || std::memcmp(&defeitos.perfil, &p, sizeof p) != 0) {
+    std::string texto = texto_da_cadeia(p);
+    if (defeitos.aneis != n || defeitos.passos != m || defeitos.perfil != texto) {
         Grade g;
         g.aneis = n;
         g.passos = m;
-        defeitos = {p, n, m, defeitos_por_paralelo(Malha(p, g))};
+        const Malha malha(p, g);
+        defeitos = {std::move(texto), n, m, malha.fechada(), defeitos_por_paralelo(malha)};
     }
-    return defeitos.por_paralelo;
+    return defeitos;
 }
 
 }  // namespace
@@ -188,7 +185,8 @@ extern "C" {
 //  and axial parts, whose parallels are the Gauss map's image), "zeros": {"K": {"t": [...],
 //  "constante"}, ...}, "juntas": [t of the chain's joints], "polos": [at t = 0, at t = 1],
 //  "tamanho" (model units)}. The samples: 1024 equal pieces, refined geometrically towards
-// both ends, and every zero of the four at its exact t.
+// both ends, every zero of the four at its exact t, and every joint; where a curvature jumps
+// at a joint its t comes twice, the values from below first.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
 {
     const Perfil& p = perfil_mostrado();
@@ -203,17 +201,29 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
         zeros.push_back(parallelos_no_nivel(p, q, 0));
         ts.insert(ts.end(), zeros.back().t.begin(), zeros.back().t.end());
     }
+    const std::vector<Juncao> js = juncoes(p);
+    for (const Juncao& j : js) ts.push_back(j.t);
     std::sort(ts.begin(), ts.end());
     ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
-    std::vector<double> valores[4], nr, ny;
-    for (const double t : ts) {
-        const Ponto q = analisa_ponto(p, t, 0);
+    std::vector<double> valores[4], nr, ny, ts_com_saltos, juntas;
+    const auto amostra = [&](double t, const Ponto& q) {
+        ts_com_saltos.push_back(t);
         for (int i = 0; i < 4; ++i) valores[i].push_back(valor_de(q, QUANTIDADES[i]));
         nr.push_back(q.normal[0]);
         ny.push_back(q.normal[1]);
+    };
+    auto junta_seguinte = js.begin();
+    for (const double t : ts) {
+        // a joint inside the profile: its value from below first, then from above at the same t
+        for (; junta_seguinte != js.end() && junta_seguinte->t <= t; ++junta_seguinte) {
+            if (junta_seguinte->t <= 0) continue;
+            juntas.push_back(junta_seguinte->t);
+            if (junta_seguinte->salta()) amostra(junta_seguinte->t, junta_seguinte->antes);
+        }
+        amostra(t, analisa_ponto(p, t, 0));
     }
     resposta = "{";
-    lista("t", ts);
+    lista("t", ts_com_saltos);
     for (int i = 0; i < 4; ++i) lista(nome_de(QUANTIDADES[i]), valores[i], "%.10g");
     lista("nr", nr, "%.9g");
     lista("ny", ny, "%.9g");
@@ -223,7 +233,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
         lista("t", zeros[std::size_t(i)].t);
         resposta += std::string("\"constante\":") + (zeros[std::size_t(i)].constante ? "true" : "false") + "}";
     }
-    resposta += "},\"juntas\":[],";
+    resposta += "},";
+    lista("juntas", juntas);
     resposta += std::string("\"polos\":[") + (avalia(p, 0).x == 0 ? "true" : "false") + "," + (avalia(p, 1).x == 0 ? "true" : "false") + "],";
     numero("tamanho", tamanho(), true);
     resposta += "}";
@@ -331,13 +342,13 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_banda(double a, double b)
 EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
 {
     const Perfil& p = perfil_mostrado();
-    const std::vector<double>& def = defeitos_da_grade();
+    const Defeitos& def = defeitos_da_grade();
     const Topologia topo = topologia(p);
     const double total = curvatura_total(p, 0, 1);
     resposta = "{";
     numero("total", total);
     numero("area", area_faixa(p, 0, 1));
-    numero("defeitos", soma_defeitos(def, 0, 1));
+    numero("defeitos", soma_defeitos(def.por_paralelo, def.fechada, 0, 1));
     junta("\"grade\":[%.0f,", defeitos.aneis);
     junta("%.0f],", defeitos.passos);
     junta("\"polos\":%.0f,", topo.polos);
@@ -351,7 +362,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
         numero("b", b);
         numero("total", curvatura_total(p, a, b));
         numero("area", area_faixa(p, a, b));
-        numero("defeitos", soma_defeitos(def, a, b), true);
+        numero("defeitos", soma_defeitos(def.por_paralelo, def.fechada, a, b), true);
         resposta += "}";
     } else {
         resposta += "null";

@@ -50,6 +50,7 @@ double area_faixa(const Perfil& p, double a, double b)
 
 Topologia topologia(const Perfil& p)
 {
+    if (p.fechado()) return {0, 0, true};  // a torus
     const int polos = (avalia(p, 0).x == 0) + (avalia(p, 1).x == 0);
     return {polos, polos, polos == 2};
 }

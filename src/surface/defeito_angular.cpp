@@ -19,11 +19,11 @@ double angulo(const Vetor& o, const Vetor& p, const Vetor& q)
 
 std::vector<double> defeitos_por_paralelo(const Malha& m)
 {
-    const int passos = m.passos();
+    const int passos = m.passos(), paralelos = m.paralelos();
     std::vector<double> soma_angulos(std::size_t(m.vertices()), 0.0);
     std::vector<Vetor> posicoes(std::size_t(m.vertices()));
     std::vector<Vertice> vs;
-    for (int k = 0; k <= passos; ++k) {
+    for (int k = 0; k < paralelos; ++k) {
         m.paralelo(k, vs);
         const std::int64_t base = m.primeiro(k);
         for (std::size_t i = 0; i < vs.size(); ++i) posicoes[std::size_t(base) + i] = vs[i].ponto.position;
@@ -38,9 +38,9 @@ std::vector<double> defeitos_por_paralelo(const Malha& m)
             soma_angulos[std::size_t(t.c)] += angulo(c, a, b);
         }
     }
-    std::vector<double> por_paralelo(std::size_t(passos) + 1, 0.0);
-    for (int k = 0; k <= passos; ++k) {
-        if ((k == 0 || k == passos) && !m.polo(k)) continue;
+    std::vector<double> por_paralelo(std::size_t(paralelos), 0.0);
+    for (int k = 0; k < paralelos; ++k) {
+        if (!m.fechada() && (k == 0 || k == passos) && !m.polo(k)) continue;
         const std::int64_t base = m.primeiro(k);
         for (int i = 0; i < m.vertices_no_paralelo(k); ++i)
             por_paralelo[std::size_t(k)] += 2 * std::numbers::pi - soma_angulos[std::size_t(base + i)];
@@ -48,17 +48,20 @@ std::vector<double> defeitos_por_paralelo(const Malha& m)
     return por_paralelo;
 }
 
-double soma_defeitos(const std::vector<double>& por_paralelo, double a, double b)
+double soma_defeitos(const std::vector<double>& por_paralelo, bool fechada, double a, double b)
 {
     if (a > b) std::swap(a, b);
-    const int passos = int(por_paralelo.size()) - 1;
-    const double h = 1.0 / passos;
+    const int n = int(por_paralelo.size());
+    const double h = 1.0 / (fechada ? n : n - 1);
     double soma = 0;
-    for (int k = 0; k <= passos; ++k) {
-        // the share of the parallel's strip, t within h / 2 of it (clipped to [0, 1]), inside [a, b]
-        const double de = std::max(0.0, (k - 0.5) * h), ate = std::min(1.0, (k + 0.5) * h);
-        const double dentro = std::min(ate, b) - std::max(de, a);
-        if (dentro > 0) soma += por_paralelo[std::size_t(k)] * dentro / (ate - de);
+    for (int k = 0; k < n; ++k) {
+        // the share of the parallel's strip, t within h / 2 of it, inside [a, b]: clipped to
+        // [0, 1] on an open profile, and on a closed one also taken one turn on either side
+        const double de = fechada ? (k - 0.5) * h : std::max(0.0, (k - 0.5) * h), ate = fechada ? (k + 0.5) * h : std::min(1.0, (k + 0.5) * h);
+        double dentro = 0;
+        for (int volta = fechada ? -1 : 0; volta <= (fechada ? 1 : 0); ++volta)
+            dentro += std::max(0.0, std::min(ate + volta, b) - std::max(de + volta, a));
+        soma += por_paralelo[std::size_t(k)] * dentro / (ate - de);
     }
     return soma;
 }

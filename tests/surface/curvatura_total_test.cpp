@@ -6,12 +6,15 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <variant>
 
 #include "comum/referencia.h"
 #include "surface/curvatura_total.h"
 #include "surface/defeito_angular.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
+#include "surface/ponto.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -81,7 +84,7 @@ TEST_P(TotalCurvature, AngleDefectsConvergeToTheIntegral)
         Grade g;
         g.aneis = n;
         g.passos = n * 5 / 6;
-        const double soma = soma_defeitos(defeitos_por_paralelo(Malha(p, g)), 0, 1);
+        const double soma = soma_defeitos(defeitos_por_paralelo(Malha(p, g)), false, 0, 1);
         const double erro = std::abs(soma - exato);
         if (c.polos == 2) {
             EXPECT_NEAR(soma, 4 * PI, 1e-9) << n;
@@ -112,6 +115,95 @@ TEST(BandArea, MatchesElementarySolids)
     EXPECT_NEAR(area_faixa(cilindro, 0.25, 0.5), 2 * PI * 2 * 0.75, 1e-11);
     EXPECT_NEAR(area_faixa(cone, 0, 1), PI * (1 + 4) * std::sqrt(18.0), 1e-11);
     EXPECT_EQ(area_faixa(cone, 0.4, 0.4), 0.0);
+}
+
+// The chain presets: the sphere and the ellipsoid 4 pi, the torus 0; a band of the sphere
+// against its zone's 2 pi (y_b - y_a) / R, of the torus against 2 pi (sin phi_b - sin phi_a) =
+// 2 pi (y_b - y_a) / r (phi the angle round the tube), each from positions alone; the defects
+// of the closed grids 2 pi chi.
+struct CasoCadeia {
+    const char* nome;
+    const char* texto;
+    double total;
+    int chi;
+    double raio_zona;  // the band's closed form 2 pi (y_b - y_a) / raio_zona; 0: none
+};
+
+const CasoCadeia cadeias[] = {
+    {"Sphere", "esfera:1", 4 * PI, 2, 1},
+    {"SphereLarge", "esfera:2.5", 4 * PI, 2, 2.5},
+    {"Torus", "toro:3,1", 0, 0, 1},
+    {"ThinTorus", "toro:5,0.5", 0, 0, 0.5},
+    {"Ellipsoid", "elipsoide:2,1", 4 * PI, 2, 0},
+};
+
+Perfil le(const char* texto)
+{
+    auto lido = le_perfil(texto);
+    if (auto* erro = std::get_if<std::string>(&lido)) ADD_FAILURE() << texto << ": " << *erro;
+    return std::get<Perfil>(lido);
+}
+
+// 2 pi times the integral of K r |γ'| dt over [a, b] from the model's own analysis: composite
+// Simpson, a second computation of the same integral.
+double quadratura_modelo(const Perfil& p, double a, double b, int pedacos = 20000)
+{
+    const auto f = [&](double t) {
+        const Ponto q = analisa_ponto(p, t, 0);
+        const Amostra s = avalia(p, t);
+        return q.K * std::abs(s.x) * std::hypot(s.dx, s.dy);
+    };
+    const double h = (b - a) / pedacos;
+    double soma = f(a) + f(b);
+    for (int i = 1; i < pedacos; ++i) soma += f(a + i * h) * (i % 2 ? 4 : 2);
+    return 2 * PI * soma * h / 3;
+}
+
+class ChainTotalCurvature : public testing::TestWithParam<CasoCadeia> {};
+
+TEST_P(ChainTotalCurvature, GaussBonnetOnThePresets)
+{
+    const CasoCadeia& c = GetParam();
+    const Perfil p = le(c.texto);
+    EXPECT_NEAR(curvatura_total(p, 0, 1), c.total, 1e-9);
+    const Topologia t = topologia(p);
+    EXPECT_TRUE(t.fechada);
+    EXPECT_EQ(t.chi, c.chi);
+    EXPECT_NEAR(c.total, 2 * PI * t.chi, 1e-12);
+    for (const auto& [a, b] : {std::pair{0.1, 0.4}, std::pair{0.3, 0.9}, std::pair{0.0, 0.55}}) {
+        const double banda = curvatura_total(p, a, b);
+        EXPECT_NEAR(banda, quadratura_modelo(p, a, b), 1e-8) << a << ".." << b;
+        if (c.raio_zona > 0) {
+            EXPECT_NEAR(banda, 2 * PI * (avalia(p, b).y - avalia(p, a).y) / c.raio_zona, 1e-9) << a << ".." << b;
+        }
+    }
+    for (const int n : {36, 144}) {
+        Grade g;
+        g.aneis = n;
+        g.passos = n * 5 / 6 / 4 * 4;  // a multiple of the chains' segments
+        const Malha m(p, g);
+        const std::vector<double> d = defeitos_por_paralelo(m);
+        EXPECT_NEAR(soma_defeitos(d, m.fechada(), 0, 1), 2 * PI * c.chi, 1e-9) << n;
+        // a band's defects approach its integral
+        EXPECT_NEAR(soma_defeitos(d, m.fechada(), 0.1, 0.4), curvatura_total(p, 0.1, 0.4), n == 36 ? 0.1 : 0.02) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, ChainTotalCurvature, testing::ValuesIn(cadeias),
+                         [](const testing::TestParamInfo<CasoCadeia>& i) { return std::string(i.param.nome); });
+
+// A torus band across t = 0 = 1 (its joint where the chain closes) in two pieces, as the page
+// sums them, is the sum of the two integrals.
+TEST(ChainTotalCurvatureTorus, BandAcrossTheClosingJoint)
+{
+    const Perfil p = le("toro:3,1");
+    Grade g;
+    g.aneis = 48;
+    g.passos = 40;
+    const Malha m(p, g);
+    const std::vector<double> d = defeitos_por_paralelo(m);
+    EXPECT_NEAR(soma_defeitos(d, true, 0, 0.1) + soma_defeitos(d, true, 0.9, 1), curvatura_total(p, 0, 0.1) + curvatura_total(p, 0.9, 1), 0.05);
+    EXPECT_NEAR(curvatura_total(p, 0, 0.25), 2 * PI, 1e-12);  // the outer quarter: sin goes 0 to 1
 }
 
 }  // namespace

@@ -202,12 +202,11 @@
       g.append(svgEl('line', { x1: ESQ, x2: ESQ + LARGURA_AREA, y1: yDe(0), y2: yDe(0), stroke: '#888', 'stroke-dasharray': '3 3' }));
       g.append(svgEl('text', { x: 12, y: (y0 + y1) / 2, 'font-size': 11, transform: `rotate(-90 12 ${(y0 + y1) / 2})`, 'text-anchor': 'middle' },
         `${q} (${UNIDADES[q]})`));
-      // one polyline per smooth piece: a joint's jump is drawn as a jump
-      const cortes = [...curvas.juntas];
+      // one polyline per smooth piece: a joint's jump (its t twice) is drawn as a jump
       let pedaco = [];
       const pedacos = [];
       curvas.t.forEach((t, k) => {
-        while (cortes.length && t >= cortes[0] && pedaco.length) { pedacos.push(pedaco); pedaco = []; cortes.shift(); }
+        if (k > 0 && t === curvas.t[k - 1]) { pedacos.push(pedaco); pedaco = []; }
         pedaco.push(xDe(t).toFixed(2) + ',' + yDe(v[k]).toFixed(2));
       });
       pedacos.push(pedaco);

@@ -462,5 +462,5 @@
     window.revolucaoLicao = { licao, curvas: () => curvas, noPonto: () => noPonto, estado: () => ultimoEstado };
   }
 
-  Module.postRun.push(inicia);
+  aoIniciar.push(inicia);
 })();

@@ -195,8 +195,10 @@ function escolhe(x, y) {
 }
 
 // Everything shown follows the program's state; the address follows too.
-// Other parts of the page (licao.js) follow every update through these, after the probe.
+// Other parts of the page (licao.js) follow every update through these, after the probe,
+// and start through aoIniciar once the page has read its address (before it says it is ready).
 const aoAtualizar = [];
+const aoIniciar = [];
 function atualiza() {
   const s = estado();
   mostraLegenda(s);
@@ -750,6 +752,7 @@ var Module = {
     mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));
     preencheCampos(mostrado);
     atualiza();
+    for (const f of aoIniciar) f();
     canvas.focus();
     document.body.dataset.pronto = '1';
   }],

@@ -539,8 +539,8 @@ function guardaParaDesfazer(anterior) {
   document.getElementById('desfaz').disabled = false;
 }
 
-// A new profile is framed (cena.h's enquadramento), except back at the viewer's own and
-// while a point is dragged (the drop frames it).
+// A new profile is framed (cena.h's enquadramento), except when reset to the viewer's own
+// (its own framing) and while a point is dragged (the drop frames it).
 function mostra(p, nome, anterior, enquadra = true) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
   if (enquadra) Module.ccall('revolucao_enquadra', null, [], []);
@@ -600,7 +600,10 @@ formulario.addEventListener('submit', (e) => {
 function repoe() {
   const anterior = { p: mostrado, nome: nomeMostrado };
   Module.ccall('revolucao_repoe', null, [], []);
-  mostra(estado().pontos, 'the viewer\'s profile', anterior, false);
+  // the viewer's own framing (zoom 1, centre 0), except in the lecture's layout, which frames
+  const s = estado();
+  if (!document.body.classList.contains('aula')) Module.ccall('revolucao_define_vista', null, Array(4).fill('number'), [s.xRot, s.yRot, 1, 0]);
+  mostra(estado().pontos, 'the viewer\'s profile', anterior, document.body.classList.contains('aula'));
   preencheCampos(mostrado);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -35,7 +36,8 @@ constexpr const char* CANAL_PONTO = "licao-ponto";
 constexpr const char* CANAL_BANDA = "licao-banda";
 constexpr Quantidade QUANTIDADES[] = {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2};
 
-std::string resposta;  // what the last call returned, alive until the next
+std::string resposta;         // what the last call returned, alive until the next
+std::vector<double> amostras;  // revolucao_curvas's samples, likewise
 
 void junta(const char* formato, double x)
 {
@@ -181,10 +183,11 @@ const Defeitos& defeitos_da_grade()
 extern "C" {
 
 // The four curvatures along the profile shown, at theta = 0, from the exact analysis:
-// {"t": [...], "K", "H", "k1", "k2" (1/units^2, 1/units), "nr", "ny" (the unit normal's radial
-//  and axial parts, whose parallels are the Gauss map's image), "zeros": {"K": {"t": [...],
-//  "constante"}, ...}, "juntas": [t of the chain's joints], "polos": [at t = 0, at t = 1],
-//  "tamanho" (model units)}. The samples: 1024 equal pieces, refined geometrically towards
+// {"n", "amostras", "zeros": {"K": {"t": [...], "constante"}, ...}, "juntas": [t of the
+//  chain's joints], "polos": [at t = 0, at t = 1], "tamanho" (model units)}, the n samples
+// as seven arrays of n doubles one after the other at byte "amostras" of the page's memory
+// (valid until the next call): t, K, H, k1, k2 (1/units^2, 1/units), nr, ny (the unit
+// normal's radial and axial parts, whose parallels are the Gauss map's image). The samples: 1024 equal pieces, refined geometrically towards
 // both ends, every zero of the four at its exact t, and every joint; where a curvature jumps
 // at a joint its t comes twice, the values from below first.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
@@ -222,11 +225,13 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
         }
         amostra(t, analisa_ponto(p, t, 0));
     }
+    // the samples as doubles in the page's memory, seven arrays one after the other
+    amostras.clear();
+    for (const std::vector<double>* v : {&ts_com_saltos, &valores[0], &valores[1], &valores[2], &valores[3], &nr, &ny})
+        amostras.insert(amostras.end(), v->begin(), v->end());
     resposta = "{";
-    lista("t", ts_com_saltos);
-    for (int i = 0; i < 4; ++i) lista(nome_de(QUANTIDADES[i]), valores[i], "%.10g");
-    lista("nr", nr, "%.9g");
-    lista("ny", ny, "%.9g");
+    junta("\"n\":%.0f,", double(ts_com_saltos.size()));
+    junta("\"amostras\":%.0f,", double(reinterpret_cast<std::uintptr_t>(amostras.data())));
     resposta += "\"zeros\":{";
     for (int i = 0; i < 4; ++i) {
         resposta += std::string(i ? "," : "") + "\"" + nome_de(QUANTIDADES[i]) + "\":{";

@@ -19,19 +19,35 @@ double angulo(const Vetor& o, const Vetor& p, const Vetor& q)
 
 std::vector<double> defeitos_por_paralelo(const Malha& m)
 {
-    const int passos = m.passos(), paralelos = m.paralelos();
+    const int passos = m.passos(), paralelos = m.paralelos(), n = m.aneis();
+    // On a grid in place with equal diagonals a turn about the axis by one ring maps the mesh
+    // to itself, so every vertex of a parallel has the same defect: only the quads of rings
+    // N-1 and 0, which hold every triangle at ring 0, are needed.
+    const bool simetrica = m.grade().tremor == 0 && m.grade().diagonais == Diagonais::iguais;
     std::vector<double> soma_angulos(std::size_t(m.vertices()), 0.0);
     std::vector<Vetor> posicoes(std::size_t(m.vertices()));
-    std::vector<Vertice> vs;
+    // the positions alone, from the profile at each vertex's (t, theta)
     for (int k = 0; k < paralelos; ++k) {
-        m.paralelo(k, vs);
         const std::int64_t base = m.primeiro(k);
-        for (std::size_t i = 0; i < vs.size(); ++i) posicoes[std::size_t(base) + i] = vs[i].ponto.position;
+        Amostra a{};
+        double t_antes = -1;
+        for (int i = 0; i < m.vertices_no_paralelo(k); ++i) {
+            if (simetrica && i > 1 && i < n - 1) continue;
+            double t, theta;
+            m.parametros(i, k, t, theta);
+            if (t != t_antes) a = avalia(m.perfil(), t);
+            t_antes = t;
+            posicoes[std::size_t(base + i)] = {a.x * std::cos(theta), a.y, a.x * std::sin(theta)};
+        }
     }
     std::vector<Triangulo> ts;
     for (int k = 0; k < passos; ++k) {
         m.faixa(k, ts);
-        for (const Triangulo& t : ts) {
+        const int por_quad = int(ts.size()) / n;  // triangles per quad, in the order of the quads
+        for (std::size_t j = 0; j < ts.size(); ++j) {
+            const int quad = int(j) / por_quad;
+            if (simetrica && quad != 0 && quad != n - 1) continue;
+            const Triangulo& t = ts[j];
             const Vetor &a = posicoes[std::size_t(t.a)], &b = posicoes[std::size_t(t.b)], &c = posicoes[std::size_t(t.c)];
             soma_angulos[std::size_t(t.a)] += angulo(a, b, c);
             soma_angulos[std::size_t(t.b)] += angulo(b, c, a);
@@ -42,6 +58,12 @@ std::vector<double> defeitos_por_paralelo(const Malha& m)
     for (int k = 0; k < paralelos; ++k) {
         if (!m.fechada() && (k == 0 || k == passos) && !m.polo(k)) continue;
         const std::int64_t base = m.primeiro(k);
+        if (simetrica) {
+            // a pole's fan has N equal angles there, of which the two quads held two
+            por_paralelo[std::size_t(k)] = m.polo(k) ? 2 * std::numbers::pi - n / 2.0 * soma_angulos[std::size_t(base)]
+                                                     : n * (2 * std::numbers::pi - soma_angulos[std::size_t(base)]);
+            continue;
+        }
         for (int i = 0; i < m.vertices_no_paralelo(k); ++i)
             por_paralelo[std::size_t(k)] += 2 * std::numbers::pi - soma_angulos[std::size_t(base + i)];
     }

@@ -192,6 +192,30 @@ TEST_P(ChainTotalCurvature, GaussBonnetOnThePresets)
 INSTANTIATE_TEST_SUITE_P(Presets, ChainTotalCurvature, testing::ValuesIn(cadeias),
                          [](const testing::TestParamInfo<CasoCadeia>& i) { return std::string(i.param.nome); });
 
+// The defects of any triangulation of a closed surface add up to 2 pi chi: the grids whose
+// vertices are moved (tremor) or whose diagonals alternate, where each vertex is summed on
+// its own, against the same grid in place, where one vertex stands for its parallel.
+TEST(AngleDefects, EveryTriangulationOfAClosedSurface)
+{
+    for (const auto& [texto, chi] : {std::pair{"esfera:1", 2}, std::pair{"toro:3,1", 0}, std::pair{"elipsoide:1,2", 2}}) {
+        const Perfil p = le(texto);
+        Grade em_lugar;
+        em_lugar.aneis = 24;
+        em_lugar.passos = 20;
+        Grade movida = em_lugar, alternada = em_lugar;
+        movida.tremor = 0.2;
+        alternada.diagonais = Diagonais::alternadas;
+        const std::vector<double> a = defeitos_por_paralelo(Malha(p, em_lugar)), b = defeitos_por_paralelo(Malha(p, movida)),
+                                  c = defeitos_por_paralelo(Malha(p, alternada));
+        for (const auto* d : {&a, &b, &c}) EXPECT_NEAR(soma_defeitos(*d, p.fechado(), 0, 1), 2 * PI * chi, 1e-9) << texto;
+        // the parallels of the grid in place against the same grid summed vertex by vertex
+        Grade quase = em_lugar;
+        quase.tremor = 1e-13;
+        const std::vector<double> d = defeitos_por_paralelo(Malha(p, quase));
+        for (std::size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], d[k], 1e-9) << texto << " parallel " << k;
+    }
+}
+
 // A torus band across t = 0 = 1 (its joint where the chain closes) in two pieces, as the page
 // sums them, is the sum of the two integrals.
 TEST(ChainTotalCurvatureTorus, BandAcrossTheClosingJoint)

@@ -30,13 +30,9 @@ const TELAS = [
       await p.fecha();
     }
     for (const [nome, consulta, tela] of TELAS) {
-      const page = await a.novaPagina(ambiente);
-      await page.setViewport(tela);
-      await page.goto(ambiente.endereco + consulta);
-      await page.waitForSelector('body[data-pronto="1"]');
-      await new a.Pagina(page).quadro();
-      await page.screenshot({ path: path.join(pasta, nome) });
-      await page.close();
+      const p = await a.Pagina.de(ambiente, consulta, tela);
+      await p.page.screenshot({ path: path.join(pasta, nome) });
+      await p.fecha();
     }
   } finally {
     await ambiente.fecha();

@@ -267,12 +267,8 @@ describe('the address and the lecture layout', () => {
   }
 
   it('aula=1 on a projector: the shaded surface on the diverging map, framed, the view filling the free height, the panels beside', async () => {
-    const page = await a.novaPagina(ambiente);
-    await page.setViewport({ width: 1920, height: 1080 });
-    const p = new a.Pagina(page);
-    await page.goto(ambiente.endereco + '?aula=1');
-    await page.waitForSelector('body[data-pronto="1"]');
-    await p.quadro();
+    const p = await a.Pagina.de(ambiente, '?aula=1', { width: 1920, height: 1080 });
+    const page = p.page;
     assert.equal(await page.$eval('body', (b) => b.classList.contains('aula')), true);
     const url = new URL(p.endereco());
     assert.equal(url.searchParams.get('vista'), 'superficie');
@@ -306,12 +302,8 @@ describe('the address and the lecture layout', () => {
   });
 
   it('aula=1 on a phone: the views stacked, the panels under them', async () => {
-    const page = await a.novaPagina(ambiente);
-    await page.setViewport({ width: 390, height: 844 });
-    const p = new a.Pagina(page);
-    await page.goto(ambiente.endereco + '?aula=1&gauss=1');
-    await page.waitForSelector('body[data-pronto="1"]');
-    await p.quadro();
+    const p = await a.Pagina.de(ambiente, '?aula=1&gauss=1', { width: 390, height: 844 });
+    const page = p.page;
     const [c, paineis, gauss] = await page.evaluate(() => ['canvas', 'paineis', 'gauss'].map((i) => document.getElementById(i).getBoundingClientRect().toJSON()));
     assert.ok(c.width <= 390 && c.width >= 300, `the view ${c.width} px wide`);
     assert.ok(paineis.top >= c.bottom, 'the panels under the view');

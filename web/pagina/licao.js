@@ -307,29 +307,40 @@
     g.stroke();
     const l = JSON.parse(chamaL('revolucao_legenda'));
     const { q, cor } = corDe(s, l);
-    const LADOS = 72, n = curvas.t.length, passo = Math.max(1, Math.floor(n / 240));
-    const paralelo = (nr, ny, estilo, largura) => {
+    // the far halves first, faint, then the near ones; each parallel one path per side
+    const LADOS = 48, n = curvas.t.length, passo = Math.max(1, Math.floor(n / 160));
+    const b = s.yRot * PI / 180, al = s.xRot * PI / 180, cb = Math.cos(b), sb = Math.sin(b), ca = Math.cos(al), sa = Math.sin(al);
+    const cs = Array.from({ length: LADOS + 1 }, (_, j) => [Math.cos(2 * PI * j / LADOS), Math.sin(2 * PI * j / LADOS)]);
+    const paralelo = (nr, ny, estilo, largura, frente) => {
       g.strokeStyle = estilo;
       g.lineWidth = largura;
-      for (const frente of [false, true]) {
-        g.globalAlpha = frente ? 1 : 0.22;
-        g.beginPath();
-        let antes = null;
-        for (let j = 0; j <= LADOS; ++j) {
-          const u = 2 * PI * j / LADOS, p = tela([nr * Math.cos(u), ny, nr * Math.sin(u)]);
-          if (antes && (antes[2] + p[2] >= 0) === frente) { g.moveTo(antes[0], antes[1]); g.lineTo(p[0], p[1]); }
-          antes = p;
-        }
-        g.stroke();
+      g.beginPath();
+      let ax = 0, ay = 0, az = 0;
+      for (let j = 0; j <= LADOS; ++j) {
+        const px = nr * cs[j][0], pz = nr * cs[j][1];
+        const x = cb * px + sb * pz, z = -sb * px + cb * pz;
+        const X = cx + R * x, Y = cy - R * (ca * ny - sa * z), Z = sa * ny + ca * z;
+        if (j > 0 && (az + Z >= 0) === frente) { g.moveTo(ax, ay); g.lineTo(X, Y); }
+        ax = X; ay = Y; az = Z;
       }
-      g.globalAlpha = 1;
+      g.stroke();
     };
-    for (let k = 0; k < n; k += passo) paralelo(curvas.nr[k], curvas.ny[k], cor(curvas[q][k]), 2);
+    for (const frente of [false, true]) {
+      g.globalAlpha = frente ? 1 : 0.22;
+      for (let k = 0; k < n; k += passo) paralelo(curvas.nr[k], curvas.ny[k], cor(curvas[q][k]), 2, frente);
+    }
+    g.globalAlpha = 1;
     // the folds: where K = 0
     const dobras = [];
     for (const t of curvas.zeros.K.t) {
       const k = curvas.t.indexOf(t);
-      if (k >= 0) { dobras.push(curvas.ny[k]); paralelo(curvas.nr[k], curvas.ny[k], '#ffffff', 2.5); }
+      if (k < 0) continue;
+      dobras.push(curvas.ny[k]);
+      for (const frente of [false, true]) {
+        g.globalAlpha = frente ? 1 : 0.35;
+        paralelo(curvas.nr[k], curvas.ny[k], '#ffffff', 2.5, frente);
+      }
+      g.globalAlpha = 1;
     }
     c.dataset.dobras = JSON.stringify(dobras);
     delete c.dataset.imagem;
@@ -419,6 +430,8 @@
     if (perfil !== chavePerfil) {
       chavePerfil = perfil;
       curvas = JSON.parse(chamaL('revolucao_curvas'));
+      const todas = new Float64Array(Module.HEAPU8.buffer, curvas.amostras, 7 * curvas.n);
+      ['t', 'K', 'H', 'k1', 'k2', 'nr', 'ny'].forEach((nome, i) => { curvas[nome] = todas.slice(i * curvas.n, (i + 1) * curvas.n); });
       const b = banda();
       Module.ccall('revolucao_define_banda', null, ['number', 'number'], b ? b : [-1, -1]);
     }
@@ -431,11 +444,20 @@
       noPonto = r ? JSON.parse(r) : null;
     }
     mostraNoPonto();
-    desenhaGrafico();
-    desenhaGauss(s);
-    mostraIntegral();
+    // each drawing again only when what it shows changed
+    const cursor = p ? p.t : null;
+    const chaves = {
+      grafico: [perfil, licao.grafico, licao.banda, cursor].join(';'),
+      gauss: [perfil, licao.gauss, s.xRot, s.yRot, s.modo, p ? p.t + ',' + p.theta : '', ajustes.vista, ajustes.quantidade, ajustes.mapa, ajustes.faixa, ajustes.resolucao].join(';'),
+      integral: [perfil, licao.banda, ajustes.resolucao].join(';'),
+    };
+    if (chaves.grafico !== desenhados.grafico) desenhaGrafico();
+    if (chaves.gauss !== desenhados.gauss) desenhaGauss(s);
+    if (chaves.integral !== desenhados.integral) mostraIntegral();
+    desenhados = chaves;
     guardaL();
   }
+  let desenhados = {};  // the keys of what each drawing last showed
 
   function doEndereco() {
     const parametros = new URLSearchParams(window.location.search);
@@ -459,7 +481,7 @@
     if (licao.aula === '1') preparaAula(parametros);
     window.addEventListener('resize', dispoe);
     acompanha(estado());
-    window.revolucaoLicao = { licao, curvas: () => curvas, noPonto: () => noPonto, estado: () => ultimoEstado };
+    window.revolucaoLicao = { licao, curvas: () => curvas, noPonto: () => noPonto, estado: () => ultimoEstado, partes: { desenhaGrafico, desenhaGauss, mostraIntegral, mostraNoPonto } };
   }
 
   aoIniciar.push(inicia);

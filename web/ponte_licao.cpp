@@ -22,7 +22,6 @@
 #include "surface/indicatriz.h"
 #include "surface/juncoes.h"
 #include "surface/raizes.h"
-#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -156,24 +155,39 @@ std::vector<Polilinha> desenho_indicatriz(const Ponto& p, const Indicatriz& d, d
 
 // The grid's defects, kept while the profile and the grid stay the same.
 struct Defeitos {
-    std::string perfil;  // its chain text
+    std::vector<Segmento> cadeia;  // the profile's segments
+    float pontos[4][3] = {};       // and a cubic's control points
     int aneis = 0, passos = 0;
     bool fechada = false;
     std::vector<double> por_paralelo;
 };
 Defeitos defeitos;
 
+bool mesmo_perfil(const Defeitos& d, const Perfil& p)
+{
+    if (d.cadeia.size() != p.cadeia().size() || std::memcmp(d.pontos, p.pontos(), sizeof d.pontos) != 0) return false;
+    for (std::size_t j = 0; j < d.cadeia.size(); ++j) {
+        const Segmento &a = d.cadeia[j], &b = p.cadeia()[j];
+        if (a.grau != b.grau || a.x != b.x || a.y != b.y || a.w != b.w) return false;
+    }
+    return true;
+}
+
 const Defeitos& defeitos_da_grade()
 {
     const Perfil& p = perfil_mostrado();
     const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
-    std::string texto = texto_da_cadeia(p);
-    if (defeitos.aneis != n || defeitos.passos != m || defeitos.perfil != texto) {
+    if (defeitos.aneis != n || defeitos.passos != m || !mesmo_perfil(defeitos, p)) {
         Grade g;
         g.aneis = n;
         g.passos = m;
         const Malha malha(p, g);
-        defeitos = {std::move(texto), n, m, malha.fechada(), defeitos_por_paralelo(malha)};
+        defeitos.cadeia = p.cadeia();
+        std::memcpy(defeitos.pontos, p.pontos(), sizeof defeitos.pontos);
+        defeitos.aneis = n;
+        defeitos.passos = m;
+        defeitos.fechada = malha.fechada();
+        defeitos.por_paralelo = defeitos_por_paralelo(malha);
     }
     return defeitos;
 }

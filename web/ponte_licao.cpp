@@ -153,18 +153,21 @@ std::vector<Polilinha> desenho_indicatriz(const Ponto& p, const Indicatriz& d, d
     return linhas;
 }
 
-// The grid's defects, kept while the profile and the grid stay the same.
+// The shown grid's defects, kept while the profile and the grid stay the same.
 struct Defeitos {
     std::vector<Segmento> cadeia;  // the profile's segments
     float pontos[4][3] = {};       // and a cubic's control points
-    int aneis = 0, passos = 0;
+    Grade grade;
     bool fechada = false;
     std::vector<double> por_paralelo;
 };
 Defeitos defeitos;
 
-bool mesmo_perfil(const Defeitos& d, const Perfil& p)
+bool mesmos(const Defeitos& d, const Perfil& p, const Grade& g)
 {
+    if (d.grade.aneis != g.aneis || d.grade.passos != g.passos || d.grade.diagonais != g.diagonais || d.grade.tremor != g.tremor ||
+        d.grade.semente != g.semente)
+        return false;
     if (d.cadeia.size() != p.cadeia().size() || std::memcmp(d.pontos, p.pontos(), sizeof d.pontos) != 0) return false;
     for (std::size_t j = 0; j < d.cadeia.size(); ++j) {
         const Segmento &a = d.cadeia[j], &b = p.cadeia()[j];
@@ -176,16 +179,12 @@ bool mesmo_perfil(const Defeitos& d, const Perfil& p)
 const Defeitos& defeitos_da_grade()
 {
     const Perfil& p = perfil_mostrado();
-    const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
-    if (defeitos.aneis != n || defeitos.passos != m || !mesmo_perfil(defeitos, p)) {
-        Grade g;
-        g.aneis = n;
-        g.passos = m;
+    const Grade& g = ajustes_pagina.sombreada.grade;
+    if (!mesmos(defeitos, p, g)) {
         const Malha malha(p, g);
         defeitos.cadeia = p.cadeia();
         std::memcpy(defeitos.pontos, p.pontos(), sizeof defeitos.pontos);
-        defeitos.aneis = n;
-        defeitos.passos = m;
+        defeitos.grade = g;
         defeitos.fechada = malha.fechada();
         defeitos.por_paralelo = defeitos_por_paralelo(malha);
     }
@@ -368,8 +367,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
     numero("total", total);
     numero("area", area_faixa(p, 0, 1));
     numero("defeitos", soma_defeitos(def.por_paralelo, def.fechada, 0, 1));
-    junta("\"grade\":[%.0f,", defeitos.aneis);
-    junta("%.0f],", defeitos.passos);
+    junta("\"grade\":[%.0f,", def.grade.aneis);
+    junta("%.0f],", def.grade.passos);
     junta("\"polos\":%.0f,", topo.polos);
     junta("\"chi\":%.0f,", topo.chi);
     resposta += topo.fechada ? "\"fechada\":true," : "\"fechada\":false,";

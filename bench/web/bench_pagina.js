@@ -122,7 +122,7 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
       const bloco = (faz, com) => {
         aoAtualizar.length = 0;
         if (com) aoAtualizar.push(...proprios);
-        Module.ccall('revolucao_no_ponto', 'string', Array(4).fill('number'), com ? [escolhido.t, escolhido.theta, 1, 1] : [-1, 0, 0, 0]);
+        Module.ccall('revolucao_no_ponto', 'string', Array(4).fill('number'), com ? [estadoPagina.le('escolhido').t, estadoPagina.le('escolhido').theta, 1, 1] : [-1, 0, 0, 0]);
         Module.ccall('revolucao_define_banda', null, ['number', 'number'], com ? [0.2, 0.4] : [-1, -1]);
         const t0 = performance.now();
         for (let i = 0; i < 5; ++i) faz();

@@ -167,8 +167,8 @@ describe('at the picked point: the indicatrix, the circles, the Gauss image', ()
       // the osculating circle along d1, where it is one, drawn in d1's colour through the point
       if (Math.abs(c.k1) > 1e-7 && tipo !== 'hyperbolas') {
         const sonda = JSON.parse(await p.page.evaluate(() => JSON.stringify(window.revolucaoLicao.noPonto())));
-        const ponto = await p.page.evaluate(() => escolhido.position);
-        const d1 = await p.page.evaluate(() => escolhido.d1);
+        const ponto = await p.page.evaluate(() => estadoPagina.le('escolhido').position);
+        const d1 = await p.page.evaluate(() => estadoPagina.le('escolhido').d1);
         let vistos = 0;
         for (const phi of [-0.25, -0.15, 0.15, 0.25]) {
           const f = phi / Math.abs(sonda.k1) ;

@@ -179,7 +179,7 @@
     svg.setAttribute('viewBox', `0 0 ${LARGURA} ${altura}`);
     svg.replaceChildren(svgEl('rect', { x: 0, y: 0, width: LARGURA, height: altura, fill: '#ffffff' }));
     if (!curvas || qs.length === 0) return;
-    const b = banda(), cursor = typeof escolhido !== 'undefined' && escolhido ? escolhido.t : null;
+    const b = banda(), e = estadoPagina.le('escolhido'), cursor = e ? e.t : null;
     const fundo = TOPO + qs.length * ALTURA_FAIXA;
     const faixa = arrastoBanda ? [Math.min(...arrastoBanda), Math.max(...arrastoBanda)] : b;
     if (faixa)
@@ -241,7 +241,7 @@
 
   function mostraNoPonto() {
     const sonda = id('sonda');
-    if (!sonda || typeof escolhido === 'undefined' || !escolhido || !noPonto) return;
+    if (!sonda || !estadoPagina.le('escolhido') || !noPonto) return;
     const d = noPonto;
     const partes = [
       ['indicatrix', d.tipo], ['semi-axes 1/√|k1|, 1/√|k2|', g9(d.semieixo1) + ', ' + g9(d.semieixo2)],
@@ -344,7 +344,8 @@
     }
     c.dataset.dobras = JSON.stringify(dobras);
     delete c.dataset.imagem;
-    if (typeof escolhido !== 'undefined' && escolhido) {
+    const escolhido = estadoPagina.le('escolhido');
+    if (escolhido) {
       const p = tela(escolhido.normal);
       g.strokeStyle = rgb(s.cores.marca);
       g.lineWidth = 2.5;
@@ -435,7 +436,7 @@
       const b = banda();
       Module.ccall('revolucao_define_banda', null, ['number', 'number'], b ? b : [-1, -1]);
     }
-    const p = typeof escolhido !== 'undefined' ? escolhido : null;
+    const p = estadoPagina.le('escolhido');
     const chave = [perfil, p ? p.t + ',' + p.theta : '', licao.circulos, licao.indicatriz].join(';');
     if (chave !== chavePonto) {
       chavePonto = chave;
@@ -449,7 +450,7 @@
     const chaves = {
       grafico: [perfil, licao.grafico, licao.banda, cursor].join(';'),
       gauss: [perfil, licao.gauss, s.xRot, s.yRot, s.modo, p ? p.t + ',' + p.theta : '', ajustes.vista, ajustes.quantidade, ajustes.mapa, ajustes.faixa, ajustes.resolucao].join(';'),
-      integral: [perfil, licao.banda, ajustes.resolucao].join(';'),
+      integral: [perfil, licao.banda, ajustes.resolucao, ajustes.diagonais, ajustes.tremor, ajustes.semente].join(';'),
     };
     if (chaves.grafico !== desenhados.grafico) desenhaGrafico();
     if (chaves.gauss !== desenhados.gauss) desenhaGauss(s);

@@ -26,6 +26,7 @@ SuperficieGl superficie_gl;
 Legenda dados_legenda;
 std::map<std::string, std::vector<Polilinha>> outras;
 std::optional<Ponto> marca;
+int lado_canvas = LADO_JANELA;  // the canvas's side, its own pixels
 fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
 fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
@@ -303,6 +304,13 @@ void define_marca(std::optional<Ponto> p) { marca = std::move(p); }
 Ponto ponto_em(double t, double theta) { return analisa_ponto(perfil, t, theta); }
 const Perfil& perfil_mostrado() { return perfil; }
 
+void define_lado(int lado)
+{
+    lado_canvas = lado;
+    altera_tamanho(lado, lado);
+    pede_redesenho();
+}
+
 VistaPagina enquadramento()
 {
     constexpr int AMOSTRAS = 1024;
@@ -348,7 +356,7 @@ std::optional<Ponto> ponto_sob(double x, double y)
 {
     // The pixel's ray through the view volume, in model units: from the near plane to the far.
     const fixo::Matriz inv = inversa(ultima_clip);
-    const double cx = 2 * x / LADO_JANELA - 1, cy = 1 - 2 * y / LADO_JANELA;
+    const double cx = 2 * x / lado_canvas - 1, cy = 1 - 2 * y / lado_canvas;
     const Vetor o = aplica(inv, cx, cy, -1), f = aplica(inv, cx, cy, 1);
     const Vetor d{f[0] - o[0], f[1] - o[1], f[2] - o[2]};
 

@@ -389,4 +389,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
     return resposta.c_str();
 }
 
+// The canvas was made `lado` pixels square (64..4096) by the page: the view is drawn on all of
+// it, framed as before, and picks read its pixels.
+EMSCRIPTEN_KEEPALIVE void revolucao_lado(int lado) { define_lado(std::clamp(lado, 64, 4096)); }
+
 }  // extern "C"

@@ -283,6 +283,15 @@ describe('the address and the lecture layout', () => {
     await page.click('#enquadra');
     await p.quadro();
     perto((await p.estado()).zoom, s.zoom, 1e-12, 'framed at the start');
+    // a click picks the point under it on the larger canvas: the point drawn where it was clicked
+    const lados = await page.$eval('#canvas', (e) => { const b = e.getBoundingClientRect(); return [b.x, b.y, b.width, e.width]; });
+    await page.mouse.click(lados[0] + 0.5 * lados[2], lados[1] + 0.55 * lados[2]);
+    await p.quadro();
+    const e = await page.evaluate(() => estadoPagina.le('escolhido'));
+    assert.ok(e, 'a point picked');
+    const [px, py] = a.pixelDe(e.position, s.xRot, s.yRot, s.zoom, s.centro).map((v) => (v * lados[3]) / 512);
+    perto(px, 0.5 * lados[3], 1.5, 'picked point, x');
+    perto(py, 0.55 * lados[3], 1.5, 'picked point, y');
     // a preset re-frames it
     await page.select('#predefinidos', 'cilindro');
     await p.quadro();
@@ -292,9 +301,13 @@ describe('the address and the lecture layout', () => {
     perto((await p.estado()).zoom, depois.zoom, 1e-12, 'framed after a preset');
     assert.ok(Math.abs(depois.zoom - s.zoom) > 1e-3, 'a new zoom for the new profile');
     // the saved picture carries the colour bar, the quantity, its units and range under the view
-    const chave = await page.evaluate(() => { const c = imagemComLegenda(); return { w: c.width, h: c.height, meio: [...c.getContext('2d').getImageData(c.width / 2, 512 + 40, 1, 1).data] }; });
-    assert.equal(chave.w, 512);
-    assert.ok(chave.h > 512);
+    const chave = await page.evaluate(() => { const c = imagemComLegenda(); return { w: c.width, h: c.height, meio: [...c.getContext('2d').getImageData(c.width / 2, canvas.height + 40, 1, 1).data] }; });
+    // the canvas's own pixels are its size on the screen
+    const lado = await page.$eval('#canvas', (e) => [e.width, e.height, e.getBoundingClientRect().width]);
+    assert.equal(lado[0], lado[1]);
+    perto(lado[0], lado[2], 1, 'canvas pixels against its width on the screen');
+    assert.equal(chave.w, lado[0]);
+    assert.ok(chave.h > lado[0]);
     const l = await page.evaluate(() => JSON.parse(Module.ccall('revolucao_legenda', 'string', [], [])));
     if (l.intervalo[0] !== l.intervalo[1]) assert.ok(a.distancia(chave.meio.slice(0, 3), l.mapa[5].map((x) => 255 * x)) <= 12, `${chave.meio} vs ${l.mapa[5]}`);
     assert.deepEqual(p.erros, []);

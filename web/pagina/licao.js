@@ -384,16 +384,26 @@
 
   // ---- #aula: the view fills the screen's free area, the panels docked beside it ----
 
+  // The canvas's own pixels follow its size on the screen (up to 2048), so the picture is as
+  // sharp as the screen; back to 512 without aula.
+  function ladoDoCanvas(lado) {
+    if (canvas.width === lado && canvas.height === lado) return;
+    canvas.width = canvas.height = lado;
+    Module.ccall('revolucao_lado', null, ['number'], [lado]);
+  }
+
   function dispoe() {
     const aula = licao.aula === '1';
     document.body.classList.toggle('aula', aula);
     const c = canvas;
-    if (!aula) { c.style.width = ''; return; }
+    if (!aula) { c.style.width = ''; ladoDoCanvas(512); return; }
     const estreito = window.innerWidth <= 700;
     const r = c.getBoundingClientRect();
     const livreX = estreito ? window.innerWidth - 16 : window.innerWidth - 460 - 48;
     const livreY = estreito ? window.innerWidth : window.innerHeight - Math.max(0, r.top + window.scrollY) - 16;
-    c.style.width = Math.max(200, Math.floor(Math.min(livreX, livreY))) + 'px';
+    const lado = Math.max(200, Math.floor(Math.min(livreX, livreY)));
+    c.style.width = lado + 'px';
+    ladoDoCanvas(Math.min(2048, Math.round(lado * (window.devicePixelRatio || 1))));
   }
 
   // The lecture's start, unless the address says otherwise: the shaded surface on the diverging

@@ -105,7 +105,11 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
 {
     std::vector<MedidaEscala> r;
     const std::string arquivo = pasta + "/grade.ply";
-    const std::vector<std::string> argumentos = {programa, "--grade", "2048,2048", "--ply", arquivo};
+    // The viewer's cubic, then a chain of four rational segments.
+    for (const std::string perfil : {"", "toro:3,1"}) {
+    std::vector<std::string> argumentos = {programa, "--grade", "2048,2048", "--ply", arquivo};
+    if (!perfil.empty()) argumentos.insert(argumentos.end(), {"--perfil", perfil});
+    const std::string nome = perfil.empty() ? "grid 2048x2048 PLY" : "grid 2048x2048 PLY, " + perfil;
 
     std::vector<double> rss, tempos, pisos, razoes;
     std::size_t bytes = 0;
@@ -130,9 +134,10 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
         pisos.push_back(p);
         razoes.push_back(t / p);
     }
-    r.push_back({"grid 2048x2048 PLY: peak RSS (median of 5)", "MiB", mediana(rss), 0, 0, 64});
-    r.push_back({"grid 2048x2048 PLY vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
+    r.push_back({nome + ": peak RSS (median of 5)", "MiB", mediana(rss), 0, 0, 64});
+    r.push_back({nome + " vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
     r.push_back({"  its size", "MiB", bytes / 1048576.0});
+    }
 
     // Per vertex, one thread, to memory: the program's own work, no disk. Rounds over all
     // sizes, so a busy spell of the machine falls on every size alike; the fastest run of
@@ -149,7 +154,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
             std::size_t total = 0;
             const auto t0 = Relogio::now();
             for (int v = 0; v < vezes; ++v)
-                escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
+                escreve_malha_em_paralelo(m, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
                     total += b.size();
                     return std::nullopt;
                 }, 1);
@@ -171,7 +176,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     for (int i = 0; i < 3; ++i)
         for (const int l : {1, linhas}) {
             const auto t0 = Relogio::now();
-            if (const auto falha = grava_malha(arquivo, m, ctrlpoints, Formato::ply, Quantidade::K, l)) throw std::runtime_error(*falha);
+            if (const auto falha = grava_malha(arquivo, m, Formato::ply, Quantidade::K, l)) throw std::runtime_error(*falha);
             (l == 1 ? um : varios).push_back(segundos(t0));
             std::filesystem::remove(arquivo);
         }
@@ -184,7 +189,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     for (int i = 0; i < 3; ++i)
         for (const int l : {1, linhas}) {
             const auto t0 = Relogio::now();
-            escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Quantidade::K, [](std::string_view) -> std::optional<std::string> {
+            escreve_malha_em_paralelo(m, Formato::ply, Quantidade::K, [](std::string_view) -> std::optional<std::string> {
                 return std::nullopt;
             }, l);
             (l == 1 ? um : varios).push_back(segundos(t0));

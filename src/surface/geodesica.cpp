@@ -57,7 +57,8 @@ TracadoGeodesica::TracadoGeodesica(const Perfil& perfil, const InicioGeodesica& 
     : perfil_(perfil), inicio_(inicio), S_(perfil.segmentos()), fechado_(perfil.fechado())
 {
     const InicioGeodesica& i = inicio;
-    polo_ = !fechado_ && avalia(perfil_, 0.0).x == 0.0;
+    polo_[0] = !fechado_ && avalia(perfil_, 0.0).x == 0.0;
+    polo_[1] = !fechado_ && avalia(perfil_, 1.0).x == 0.0;
     valido_ = i.t0 >= 0 && i.t0 <= 1 && std::isfinite(i.theta0) && std::isfinite(i.psi0) &&
               std::isfinite(i.comprimento) && i.comprimento > 0 && std::isfinite(i.passo) && i.passo > 0 &&
               i.passo <= i.comprimento;
@@ -71,9 +72,12 @@ TracadoGeodesica::TracadoGeodesica(const Perfil& perfil, const InicioGeodesica& 
     double theta = i.theta0;
     const Amostra a0 = avalia(perfil_, i.t0);
     if (a0.x == 0.0) {
-        // On the axis every direction is a meridian's, the one at theta0 + psi0.
-        theta += psi;
-        psi = 0.0;
+        // On the axis every direction is a meridian's: the one at theta0 + psi0 up from the
+        // pole at t = 0; down from the one at t = 1, where growing t points towards theta0 + pi,
+        // the one at theta0 + pi - psi0.
+        const bool no_fim = i.t0 > 0.5;
+        theta += no_fim ? PI - psi : psi;
+        psi = no_fim ? PI : 0.0;
     }
     meridiano_ = std::fabs(std::sin(psi)) <= TOLERANCIA_MERIDIANO;
     if (meridiano_) psi = std::fabs(psi) < PI / 2 ? 0.0 : PI;
@@ -114,7 +118,7 @@ TracadoGeodesica::Estado TracadoGeodesica::avanca(const Estado& e, double h, int
 {
     const Estado f = passo_rk4(e, h);
     const bool gira = !(std::fabs(f.theta - e.theta) <= GIRO_MAXIMO && std::fabs(f.psi - e.psi) <= GIRO_MAXIMO);
-    const bool pelo_eixo = f.t < 0.0 && polo_ && !meridiano_;  // a step across the pole skipped the sweep
+    const bool pelo_eixo = ((f.t < 0.0 && polo_[0]) || (f.t > 1.0 && polo_[1])) && !meridiano_;  // a step across a pole skipped the sweep
     if (!(gira || pelo_eixo) || profundidade >= 60) [[likely]]
         return f;
     return divide(e, h, profundidade);
@@ -216,7 +220,7 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
     // ends there.
     Estado a = e_;
     double feito = 0.0;  // of h, in the pieces before
-    bool na_borda = false;
+    int borda = -1;  // the end of the profile reached in this step: 0, 1, or none
     int sobre_juncao = 0;
     Estado f{};
     for (;;) {
@@ -242,11 +246,11 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
             break;
         }
         const double t_alvo = lado > 0 ? fim_seg : inicio_seg;
-        const bool borda = !fechado_ && (lado > 0 ? a.segmento == S_ - 1 : a.segmento == 0);
+        const bool na_borda = !fechado_ && (lado > 0 ? a.segmento == S_ - 1 : a.segmento == 0);
         if (a.t == t_alvo && volta_dentro) {
             de = r->x;  // from the joint into the segment, back at the turn and out again
         } else if (a.t == t_alvo) {
-            if (borda) {  // on the rim already, heading off it
+            if (na_borda) {  // on the rim already, heading off it
                 acabou_ = true;
                 fim_ = FimGeodesica::borda;
                 return std::nullopt;
@@ -268,9 +272,9 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
         if (!volta_dentro)
             if (const auto v = retorno_em(a, f, xc, s_ + feito)) lista(*v, s_ + feito);
         f.t = t_alvo;
-        if (borda) {
+        if (na_borda) {
             s_novo = s_ + xc;
-            na_borda = true;
+            borda = lado > 0 ? 1 : 0;
             break;
         }
         feito += xc;
@@ -286,13 +290,14 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
     // Sines and cosines carried from step to step by the angle sum gather an ulp a step: taken
     // afresh every 64 steps, they stay within a few ulps of psi's and theta's own.
     e_ = passos_ % 64 == 0 ? com_direcao(f.t, f.theta, f.psi, f.segmento) : f;
-    if (na_borda) {
-        if (f.t == 0.0 && polo_) {
-            // Through the pole and out along the opposite meridian. A path that reached it
-            // without being a meridian had |c| below what a step can resolve: it goes on as one.
+    if (borda >= 0) {
+        if (polo_[borda]) {
+            // Through the pole and out along the opposite meridian, back towards the middle of
+            // the profile. A path that reached it without being a meridian had |c| below what a
+            // step can resolve: it goes on as one.
             polos_.push_back(s_);
             meridiano_ = true;
-            e_ = com_direcao(0.0, f.theta + PI, 0.0, 0);
+            e_ = com_direcao(borda, f.theta + PI, borda == 0 ? 0.0 : PI, borda == 0 ? 0 : S_ - 1);
             s_base_ = s_;
             passos_ = 0;
         } else {

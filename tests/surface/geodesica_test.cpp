@@ -194,15 +194,74 @@ void pelo_polo(const Caso& c, const Geodesica& g)
     EXPECT_EQ(std::count_if(g.pontos.begin(), g.pontos.end(), [](const auto& p) { return p.t == 0.0; }), 1);
 }
 
-// From the pole itself every direction leads down the meridian at theta0 + psi0.
+// From the pole itself every direction leads down a meridian, the first chord along the
+// direction cos psi0 e_t + sin psi0 e_theta at the pole (e_t the unit tangent towards growing
+// t, e_theta = (-sin theta0, 0, cos theta0)): from t = 0 the meridian at theta0 + psi0 with
+// psi = 0, from t = 1 the one at theta0 + pi - psi0 with psi = pi.
 void do_polo(const Caso& c, const Geodesica& g)
 {
     comprimento_inteiro(c, g);
+    ASSERT_TRUE(c.t0 == 0 || c.t0 == 1);
+    const bool no_fim = c.t0 == 1;
+    const double teta = radianos(no_fim ? c.teta0_graus + 180 - c.psi0_graus : c.teta0_graus + c.psi0_graus);
     for (const auto& p : g.pontos) {
-        ASSERT_NEAR(p.theta, radianos(c.teta0_graus + c.psi0_graus), 1e-15) << "s = " << p.s;
-        ASSERT_EQ(p.psi, 0.0) << "s = " << p.s;
+        ASSERT_NEAR(p.theta, teta, 1e-14) << "s = " << p.s;
+        ASSERT_EQ(p.psi, no_fim ? PI : 0.0) << "s = " << p.s;
     }
-    EXPECT_NEAR(g.pontos.back().s, double(arco(c.P, 0, g.pontos.back().t)), 1e-9);
+    const Ref r = referencia(c.P, c.t0);
+    const double L = double(std::hypot(r.dx, r.dy)), teta0 = radianos(c.teta0_graus), psi0 = radianos(c.psi0_graus);
+    const double et[3] = {double(r.dx) / L * std::cos(teta0), double(r.dy) / L, double(r.dx) / L * std::sin(teta0)};
+    const double eteta[3] = {-std::sin(teta0), 0, std::cos(teta0)};
+    ASSERT_GE(g.pontos.size(), 2u);
+    const auto &a = g.pontos[0], &b = g.pontos[1];
+    const double corda[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, n = std::hypot(corda[0], corda[1], corda[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(corda[i] / n, std::cos(psi0) * et[i] + std::sin(psi0) * eteta[i], 1e-2) << "component " << i;
+    const double ate = no_fim ? double(arco(c.P, g.pontos.back().t, 1)) : double(arco(c.P, 0, g.pontos.back().t));
+    EXPECT_NEAR(g.pontos.back().s, ate, 1e-9);
+}
+
+// A meridian of a profile closed at both ends (r(0) = r(1) = 0) goes from pole to pole
+// through each, a whole profile's arc length apart, with t exactly 0 or 1 there; after each,
+// theta is larger by pi and psi turns between 0 (up the profile) and pi (down it).
+void entre_os_polos(const Caso& c, const Geodesica& g)
+{
+    comprimento_inteiro(c, g);
+    const bool sobe = std::cos(radianos(c.psi0_graus)) > 0;
+    const double volta = double(arco(c.P, 0, 1)), primeiro = double(sobe ? arco(c.P, c.t0, 1) : arco(c.P, 0, c.t0));
+    ASSERT_GE(g.polos.size(), 2u);
+    for (std::size_t i = 0; i < g.polos.size(); ++i) EXPECT_NEAR(g.polos[i], primeiro + double(i) * volta, 1e-9) << "pole " << i;
+    std::size_t antes = 0;  // poles strictly before the point
+    for (std::size_t i = 0; i < g.pontos.size(); ++i) {
+        const auto& p = g.pontos[i];
+        while (antes < g.polos.size() && g.polos[antes] < p.s) ++antes;
+        const bool para_cima = sobe == (antes % 2 == 0);
+        ASSERT_EQ(p.psi, para_cima ? 0.0 : PI) << "s = " << p.s;
+        ASSERT_NEAR(p.theta, radianos(c.teta0_graus) + double(antes) * PI, 1e-13) << "s = " << p.s;
+        if (antes < g.polos.size() && g.polos[antes] == p.s) {
+            ASSERT_EQ(p.t, para_cima ? 1.0 : 0.0) << "s = " << p.s;
+        }
+        if (i > 0) {
+            const auto& q = g.pontos[i - 1];
+            ASSERT_LE(std::hypot(p.x - q.x, p.y - q.y, p.z - q.z), c.passo * (1 + 1e-9)) << "s = " << p.s;
+        }
+    }
+}
+
+// A turning point at the start is listed first, at s = 0.
+void retorno_no_inicio(const Caso& c, const Geodesica& g)
+{
+    clairaut(c, g);
+    ASSERT_FALSE(g.retornos.empty());
+    EXPECT_EQ(g.retornos.front().s, 0.0);
+    EXPECT_EQ(g.retornos.front().t, c.t0);
+}
+
+// The last full step lands on the length itself: ceil(length / step) steps, no sliver after.
+void passos_inteiros(const Caso& c, const Geodesica& g)
+{
+    comprimento_inteiro(c, g);
+    EXPECT_EQ(g.pontos.size(), std::size_t(std::ceil(c.comprimento / c.passo - 1e-9)) + 1);
 }
 
 // Off any closed form: it ends at the rim t = 1 exactly, every other point inside, c kept.
@@ -239,6 +298,7 @@ void junto_ao_polo(const Caso& c, const Geodesica& g)
 #define CILINDRO {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}
 #define CONE {{1, 0, 0}, {1.25f, 0.25f, 0}, {1.75f, 0.75f, 0}, {2, 1, 0}}
 #define VISUALIZADOR {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}
+#define CAPSULA {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}  // on the axis at both ends
 
 const Caso casos[] = {
     {"cylinder_helix", CILINDRO, 0.1, 20, 30, 3, 1e-3, helice},
@@ -257,8 +317,16 @@ const Caso casos[] = {
     {"clairaut_from_a_turning_point", VISUALIZADOR, 0.3, 0, 90, 20, 1e-3, clairaut},
     {"through_the_pole", VISUALIZADOR, 0.4, 30, 180, 5, 1e-3, pelo_polo},
     {"from_the_pole", VISUALIZADOR, 0.0, 10, 40, 2, 1e-3, do_polo},
+    {"through_the_pole_at_a_coarse_step", VISUALIZADOR, 0.1, 0, 180, 5, 3e-3, pelo_polo},
+    {"from_the_pole_at_t_1", CAPSULA, 1.0, 10, 30, 2, 1e-3, do_polo},
+    {"up_through_the_pole_at_t_1_and_on", CAPSULA, 0.5, 0, 0, 10, 1e-3, entre_os_polos},
+    {"down_through_both_poles", CAPSULA, 0.3, 40, 180, 10, 1e-3, entre_os_polos},
+    {"clairaut_at_long_steps", VISUALIZADOR, 0.3, 0, 90, 20, 0.1, clairaut},
+    {"clairaut_from_a_turning_point_at_the_waist", VISUALIZADOR, 0.6, 0, 90, 20, 1e-3, retorno_no_inicio},
+    {"three_steps_of_a_third", VISUALIZADOR, 0.5, 0, 30, 0.9, 0.3, passos_inteiros},
     {"a_hair_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, 179.999, 5, 1e-3, junto_ao_polo},
     {"further_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, -179.9, 5, 1e-3, junto_ao_polo},
+    {"a_whisker_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, 179.9997, 5, 1e-3, junto_ao_polo},
     {"to_the_rim_past_the_waist", VISUALIZADOR, 0.5, 0, 150, 50, 1e-3, ate_a_borda},
 };
 
@@ -384,7 +452,7 @@ Forma mista(double r0)
 // What every chain case keeps: each point on the surface, c = r sin psi there and t in the
 // chain's range; Clairaut's c = r0 sin psi0 to 1e-10 of itself (of 1 for c near 0) over the
 // whole path, whatever joints it crosses; every turn at r = |c| to 1e-9; points a step apart
-// up to the length or the rim.
+// up to the length or the rim (but for the step cut at a pole).
 void espera_na_cadeia(const CasoCadeia& c, const Perfil& perfil, const Geodesica& g)
 {
     ASSERT_GT(g.pontos.size(), 10u);
@@ -404,8 +472,10 @@ void espera_na_cadeia(const CasoCadeia& c, const Perfil& perfil, const Geodesica
     EXPECT_LE(maior, 1e-10 * std::fmax(std::fabs(c0), 1.0));
     EXPECT_NEAR(g.deriva_maxima, maior, 1e-15);
     for (const auto& r : g.retornos) EXPECT_NEAR(r.r, std::fabs(c0), 1e-9) << "turn at s = " << r.s;
-    for (std::size_t i = 1; i + 1 < g.pontos.size(); ++i)
+    for (std::size_t i = 1; i + 1 < g.pontos.size(); ++i) {
+        if (std::find(g.polos.begin(), g.polos.end(), g.pontos[i].s) != g.polos.end()) continue;  // cut at a pole
         ASSERT_NEAR(g.pontos[i].s - g.pontos[i - 1].s, c.passo, 1e-12) << "point " << i;
+    }
     if (g.fim == FimGeodesica::comprimento) {
         EXPECT_EQ(g.pontos.back().s, c.comprimento);
     }
@@ -521,6 +591,20 @@ std::function<void(const CasoCadeia&, const Geodesica&)> circulo_maximo(double R
     };
 }
 
+// A meridian of esfera:R, a great circle through both poles (the chain's two ends): through
+// each pole a quarter and then every half circle on, theta jumping by pi there.
+void pelos_polos(const CasoCadeia& c, const Geodesica& g)
+{
+    const double R = c.forma.r0;
+    ASSERT_EQ(g.polos.size(), std::size_t(std::floor((c.comprimento - PI * R / 2) / (PI * R)) + 1));
+    for (std::size_t k = 0; k < g.polos.size(); ++k) EXPECT_NEAR(g.polos[k], PI * R / 2 + k * PI * R, 1e-9) << "pole " << k;
+    for (const auto& p : g.pontos) {
+        const double voltas = std::count_if(g.polos.begin(), g.polos.end(), [&](double s) { return s < p.s; });
+        ASSERT_EQ(p.theta, radianos(c.teta0_graus) + voltas * PI) << "s = " << p.s;
+        ASSERT_NEAR(p.y, R * std::sin(PI / 2 - std::fabs(std::remainder(p.s / R - PI / 2, 2 * PI))), 1e-9) << "s = " << p.s;
+    }
+}
+
 // MISTA from the cylinder or the joint on it: a helix there (psi kept, t and theta linear in
 // s, at the cylinder's own speed L = 9 even from the joint), then on the flat ring, and
 // after each pass over the arc, a straight line at the distance |c| from the axis; ends at
@@ -582,6 +666,7 @@ const CasoCadeia casos_cadeia[] = {
     {"great_circle_shallow_clockwise", "esfera:1", esfera(1), 0.5, 0, -75, 2 * PI, 1e-3, circulo_maximo(1)},
     {"great_circle_downwards", "esfera:2", esfera(2), 0.5, -30, 135, 3 * PI * 2, 1e-3, circulo_maximo(2)},
     {"equator", "esfera:1", esfera(1), 0.5, 0, 90, 2 * PI, 1e-3, circulo_maximo(1)},
+    {"meridian_through_both_poles", "esfera:1.5", esfera(1.5), 0.5, 20, 0, 10, 1e-3, pelos_polos},
     // MISTA: up the cylinder, over the arc and out across the ring; from the cylinder-arc joint
     // down the cylinder and up over the arc; from the ring inwards, turning on the arc.
     {"chain_helix_arc_line", MISTA, mista(2), 0.1, 0, 60, 20, 1e-3, pela_mista()},

@@ -22,7 +22,7 @@
 // A closed chain (a torus) has no rim: t wraps, the path going on from t = 1 at t = 0 (or the
 // other way), with theta and psi continuous. The t reported is the profile's own parameter,
 // in [0, 1), what surface/perfil.h's avalia and the grids take; voltas() counts the passages
-// through t = 0, so t + voltas() is t unwrapped.
+// through t = 0, so the last point's t + voltas() is its t unwrapped.
 //
 // Units: s, the step, the length, x, y, z, r and c in model units (those of the control
 // points); theta and psi in radians. theta is not reduced to [0, 2 pi): it grows or falls
@@ -116,7 +116,7 @@ public:
     // The poles passed through so far, as the arc length at each.
     const std::vector<double>& polos() const { return polos_; }
     // On a closed chain, the times the path has passed t = 1 = 0 so far, upwards (t growing)
-    // less downwards: t + voltas() is t unwrapped. 0 on an open chain.
+    // less downwards: the last point's t + voltas() is its t unwrapped. 0 on an open chain.
     int voltas() const { return voltas_ + (fechado_ && e_.t >= 1.0 ? 1 : 0); }
 
 private:

@@ -340,13 +340,20 @@ TEST_P(Geodesicas, FollowTheirIndependentTruth)
     c.verifica(c, g);
 }
 
-// The whole path at once is the one traced a point at a time, bit for bit.
+// The whole path at once is the one traced a point at a time, bit for bit; and on a closed
+// chain, after each point, t + voltas() runs on from t0 (t = 1 being 0) without a jump of a
+// whole turn: t unwrapped.
 void espera_o_mesmo_tracado(const Perfil& perfil, const InicioGeodesica& i)
 {
     const Geodesica g = traca_geodesica(perfil, i);
     TracadoGeodesica tracado(perfil, i);
     std::size_t n = 0;
+    double desenrolado = perfil.fechado() && i.t0 == 1.0 ? 0.0 : i.t0;
     while (const auto p = tracado.proximo()) {
+        if (perfil.fechado()) {
+            ASSERT_NEAR(p->t + tracado.voltas(), desenrolado, 0.5) << "point " << n;
+        }
+        desenrolado = p->t + tracado.voltas();
         ASSERT_LT(n, g.pontos.size());
         ASSERT_EQ(p->s, g.pontos[n].s);
         ASSERT_EQ(p->t, g.pontos[n].t);

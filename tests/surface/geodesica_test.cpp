@@ -723,6 +723,37 @@ TEST(GeodesicaEmCadeia, HalvingTheStepShrinksTheDriftAtFourthOrderAcrossJoints)
     }
 }
 
+// A cylinder r = 2 of 40 straight segments, the first 39 of uneven lengths from 0.0005 to
+// 0.0025 (L jumping at every joint), the last up to y = 3: a step of 0.01 crosses several
+// joints, each cut and carried on from; the helix y = y0 + s cos psi, theta = theta0 +
+// s sin psi / 2 all the same, up to the rim (to 1e-10: t's rounding, times the last
+// segment's L of some 120; steps straddling the joints go far astray).
+TEST(GeodesicaEmCadeia, ManyJointsInOneStep)
+{
+    std::string texto;
+    double y = 0;
+    for (int j = 0; j < 39; ++j) {
+        const double dy = 0.0005 + 0.0005 * (j * 7 % 5);
+        texto += "2," + std::to_string(y) + " 2," + std::to_string(y + dy) + "; ";
+        y += dy;
+    }
+    texto += "2," + std::to_string(y) + " 2,3";
+    const Perfil perfil = cadeia(texto.c_str());
+    ASSERT_EQ(perfil.segmentos(), 40);
+    for (const double psi : {30.0, -60.0}) {
+        const double psi0 = radianos(psi);
+        const Geodesica g = traca_geodesica(perfil, {0.0, 0.0, psi0, 7, 0.01});
+        EXPECT_EQ(g.fim, FimGeodesica::borda) << psi;
+        ASSERT_GT(g.pontos.size(), 300u) << psi;
+        for (const auto& p : g.pontos) {
+            ASSERT_NEAR(p.y, p.s * std::cos(psi0), 1e-10) << psi << ", s = " << p.s;
+            ASSERT_NEAR(p.theta, p.s * std::sin(psi0) / 2, 1e-10) << psi << ", s = " << p.s;
+            ASSERT_NEAR(p.psi, psi0, 1e-12) << psi << ", s = " << p.s;
+        }
+        for (std::size_t i = 1; i + 1 < g.pontos.size(); ++i) ASSERT_NEAR(g.pontos[i].s - g.pontos[i - 1].s, 0.01, 1e-12) << psi << " point " << i;
+    }
+}
+
 // From t = 1 of a closed chain, which is t = 0: the very same path, reported from t = 0.
 TEST(GeodesicaEmCadeia, OnAClosedChainT1IsT0)
 {

@@ -277,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"EmptyLineInside", [](std::string s) { return troca_linha(s, 7, ""); }, 7, "1 field "},
         CasoMalformado{"NotANumber", [](std::string s) { return troca_linha(s, 5, "2,1,abc,0"); }, 5, "K = 'abc'"},
         CasoMalformado{"TrailingGarbage", [](std::string s) { return troca_linha(s, 9, "2,2,0.5,0.1x"); }, 9, "H = '0.1x'"},
-        CasoMalformado{"EmptyValue", [](std::string s) { return troca_linha(s, 3, "0,1,,0"); }, 3, "K = ''"},
-        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number"},
+        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number (leave the field empty"},
         CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
         CasoMalformado{"FiniteButHuge", [](std::string s) { return troca_linha(s, 8, "1,2,0,-1e101"); }, 8, "H = '-1e101' is larger in magnitude than 1e100"},
         CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},
@@ -299,6 +298,53 @@ TEST(Scorer, ReadsSpacesCrlfQuotedNamesAndIgnoresOtherColumns)
     EXPECT_EQ(a.grandezas[0].todos.maximo, 0.0);
 }
 
+// An estimator with no value at the pole and on the last parallel leaves those fields empty:
+// they are counted as missing and the figures are those of the rest.
+TEST(Scorer, LeavesEmptyFieldsOutAsMissing)
+{
+    const int N = 5, M = 4;
+    const auto m = malha(N, M);
+    std::string t = "K,H\n";
+    std::vector<double> est, ex, est_int, ex_int;
+    for (std::size_t v = 0; v < m.size(); ++v) {
+        const bool falta = v == 0 || m[v].k == M;
+        const double x = m[v].valor[0] + 1e-3 * double(v % 4);
+        t += (falta ? std::string() : g17(x)) + "," + g17(m[v].valor[1]) + "\n";
+        if (falta) continue;
+        est.push_back(x);
+        ex.push_back(m[v].valor[0]);
+        if (m[v].interior) est_int.push_back(x), ex_int.push_back(m[v].valor[0]);
+    }
+    const auto a = avaliado(t, m);
+    ASSERT_EQ(a.grandezas.size(), 2u);
+    const auto& K = a.grandezas[0];
+    EXPECT_EQ(K.todos.faltando, std::size_t(1 + N));
+    EXPECT_EQ(K.interior.faltando, 0u);
+    confere(K.todos, segunda_conta(est, ex), "K, all");
+    confere(K.interior, segunda_conta(est_int, ex_int), "K, interior");
+    EXPECT_EQ(a.grandezas[1].todos.faltando, 0u);
+    EXPECT_NE(texto_avaliacao(a).find("K         all               15           6"), std::string::npos) << texto_avaliacao(a);
+    const auto j = nlohmann::json::parse(json_avaliacao(a));
+    EXPECT_EQ(j["K"]["missing"], 1 + N);
+    EXPECT_EQ(j["K"]["interior"]["missing"], 0);
+}
+
+// Where the largest error is, by vertex, index and t.
+TEST(Scorer, NamesWhereTheLargestErrorIs)
+{
+    const auto m = malha(6, 4);
+    const std::size_t pior = 17;
+    const auto a = avaliado(csv(m, {1}, [&](std::size_t v, std::size_t, double x) { return x + (v == pior ? 0.5 : 0.01); }, false), m);
+    const Lugar& l = a.grandezas[0].todos.lugar_do_maximo;
+    EXPECT_EQ(l.vertice, std::int64_t(pior));
+    EXPECT_EQ(l.anel, m[pior].indice);
+    EXPECT_EQ(l.k, m[pior].k);
+    EXPECT_NE(texto_avaliacao(a).find("largest H error 5.00000e-01 at vertex 17 (i, k) = (" + std::to_string(m[pior].indice) + ", " +
+                                      std::to_string(m[pior].k) + ")"),
+              std::string::npos)
+        << texto_avaliacao(a);
+}
+
 // ---------------------------------------------------------------------------------------
 
 TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
@@ -307,8 +353,10 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
     const auto a = avaliado(csv(m, {2, 0}, [](std::size_t v, std::size_t, double x) { return x + 1e-3 * (v % 3); }, false), m);
     const auto j = nlohmann::json::parse(json_avaliacao(a));
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j.size(), 2u);
-    const std::vector<std::string> chaves = {"interior", "max", "median", "n", "rel_max", "rel_median", "rms"};
+    EXPECT_EQ(j.size(), 2u + 3u);  // the quantities, "diagnoses", "mesh", "positions_checked"
+    EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    EXPECT_EQ(j["positions_checked"], false);
+    const std::vector<std::string> chaves = {"interior", "max", "max_at", "median", "missing", "n", "rel_max", "rel_median", "rms"};
     for (std::size_t q = 0; q < 2; ++q) {
         const auto& g = a.grandezas[q];
         const std::string nome(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]);
@@ -317,7 +365,7 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
         for (const auto& [c, valor] : j[nome].items()) tem.push_back(c);
         EXPECT_EQ(tem, chaves);  // nlohmann's objects list their keys sorted
         const auto& in = j[nome]["interior"];
-        EXPECT_EQ(in.size(), 6u);
+        EXPECT_EQ(in.size(), 8u);
         for (const auto& [obj, e] : {std::pair{j[nome], g.todos}, std::pair{in, g.interior}}) {
             EXPECT_EQ(obj["n"].get<std::size_t>(), e.n);
             EXPECT_EQ(obj["rms"].get<double>(), e.rms);  // 17 digits read back exactly
@@ -325,6 +373,10 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
             EXPECT_EQ(obj["max"].get<double>(), e.maximo);
             EXPECT_EQ(obj["rel_median"].get<double>(), e.rel_mediana);
             EXPECT_EQ(obj["rel_max"].get<double>(), e.rel_maximo);
+            EXPECT_EQ(obj["missing"].get<std::size_t>(), 0u);
+            EXPECT_EQ(obj["max_at"]["vertex"].get<std::int64_t>(), e.lugar_do_maximo.vertice);
+            EXPECT_EQ(obj["max_at"]["i"].get<int>(), e.lugar_do_maximo.anel);
+            EXPECT_EQ(obj["max_at"]["k"].get<int>(), e.lugar_do_maximo.k);
         }
     }
 }
@@ -337,33 +389,37 @@ TEST(ScorerJson, AnEmptyInteriorHasNullFigures)
     EXPECT_EQ(j["H"]["n"], 5);
     EXPECT_EQ(j["H"]["rms"], 0.0);
     EXPECT_EQ(j["H"]["interior"]["n"], 0);
-    for (const char* c : {"rms", "median", "max", "rel_median", "rel_max"}) EXPECT_TRUE(j["H"]["interior"][c].is_null()) << c;
+    for (const char* c : {"rms", "median", "max", "rel_median", "rel_max", "max_at"}) EXPECT_TRUE(j["H"]["interior"][c].is_null()) << c;
 }
 
 TEST(ScorerTable, HasARowPerQuantityAndVertexSet)
 {
     const auto m = malha(4, 1);
-    const auto t = texto_avaliacao(avaliado(csv(m, {0, 3}, [](std::size_t, std::size_t, double x) { return x + 0.5; }, false), m));
+    // (An offset near k1 - k2 = 0.4 would look like k1 and k2 exchanged.)
+    const auto t = texto_avaliacao(avaliado(csv(m, {0, 3}, [](std::size_t, std::size_t, double x) { return x + 0.125; }, false), m));
     std::vector<std::vector<std::string>> linhas;
     std::istringstream in(t);
     for (std::string l; std::getline(in, l);) {
         std::istringstream campos(l);
         linhas.emplace_back(std::istream_iterator<std::string>(campos), std::istream_iterator<std::string>());
     }
-    ASSERT_EQ(linhas.size(), 2u + 4u);  // a title, the column names, two rows per quantity
-    const std::vector<std::string> colunas = {"quantity", "vertices", "n", "rms", "median", "max", "rel", "median", "rel", "max"};
-    EXPECT_EQ(linhas[1], colunas);
+    // A title, the note that nothing checked the positions, the column names, two rows per
+    // quantity, a line per quantity on where its largest error is.
+    ASSERT_EQ(linhas.size(), 3u + 4u + 2u) << t;
+    const std::vector<std::string> colunas = {"quantity", "vertices", "n", "missing", "rms", "median", "max", "rel", "median", "rel", "max"};
+    EXPECT_EQ(linhas[2], colunas);
     const std::vector<std::vector<std::string>> esperado = {
         {"K", "all", "5"}, {"K", "interior", "0"}, {"k2", "all", "5"}, {"k2", "interior", "0"}};
     for (std::size_t r = 0; r < 4; ++r) {
-        const auto& l = linhas[2 + r];
-        ASSERT_EQ(l.size(), 8u) << t;
+        const auto& l = linhas[3 + r];
+        ASSERT_EQ(l.size(), 9u) << t;
         EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 3), esperado[r]);
-        for (std::size_t c = 3; c < 8; ++c) {
+        EXPECT_EQ(l[3], "0");  // missing
+        for (std::size_t c = 4; c < 9; ++c) {
             if (r % 2 == 1) {
                 EXPECT_EQ(l[c], "-");
-            } else if (c <= 5) {
-                EXPECT_DOUBLE_EQ(std::stod(l[c]), 0.5);  // rms, median, max
+            } else if (c <= 6) {
+                EXPECT_DOUBLE_EQ(std::stod(l[c]), 0.125);  // rms, median, max
             }
         }
     }
@@ -394,7 +450,10 @@ TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
     EXPECT_NE(r.saida.find("1080 vertices matched by index"), std::string::npos) << r.saida;
     const auto j = nlohmann::json::parse(le_arquivo(temporaria / "notas.json"));
     ASSERT_TRUE(j.contains("K") && j.contains("H")) << j.dump();
-    for (const auto& [nome, g] : j.items()) {
+    EXPECT_EQ(j["positions_checked"], true);
+    EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    for (const char* nome : {"K", "H"}) {
+        const auto& g = j[nome];
         EXPECT_EQ(g["n"], ANEIS * aSteps) << nome;
         EXPECT_EQ(g["interior"]["n"], ANEIS * (aSteps - 1)) << nome;  // the pole's parallel is out
         EXPECT_LT(g["rel_max"].get<double>(), 1e-8) << nome;
@@ -412,8 +471,10 @@ TEST_F(ScorerProgram, ScoresItsOwnGridExportToFloatPrecision)
     const auto r = dados(avalia);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    EXPECT_EQ(j.size(), 4u);
-    for (const auto& [nome, g] : j.items()) {
+    EXPECT_EQ(j.size(), 4u + 3u);
+    EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    for (const char* nome : {"K", "H", "k1", "k2"}) {
+        const auto& g = j[nome];
         EXPECT_EQ(g["n"], 9 * 5 + 1) << nome;  // one pole
         EXPECT_EQ(g["interior"]["n"], 9 * 4) << nome;
         EXPECT_LT(g["rel_max"].get<double>(), 1e-6) << nome;
@@ -504,8 +565,10 @@ TEST_P(ScorerProgramGrid, FindsEachRowsVertex)
     const auto r = dados(argv);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    ASSERT_EQ(j.size(), 4u);
-    for (const auto& [nome, g] : j.items()) {
+    ASSERT_EQ(j.size(), 4u + 3u);
+    EXPECT_EQ(j["positions_checked"], false);
+    for (const char* nome : {"K", "H", "k1", "k2"}) {
+        const auto& g = j[nome];
         EXPECT_EQ(g["n"], m.vertices()) << nome;
         EXPECT_EQ(g["interior"]["n"], c.interior) << nome;
         for (const auto* e : {&g, &g["interior"]})

@@ -202,10 +202,9 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas)
             break;
         }
         }
-        if (s.areas) {
-            tenta("integrated, barycentric area", s.baricentrica);
-            tenta("integrated, mixed Voronoi area", s.mista);
-        }
+        if (s.areas)  // one mistake with two readings of the area: the closer one is named
+            s.baricentrica <= s.mista ? tenta("integrated, barycentric area", s.baricentrica)
+                                      : tenta("integrated, mixed Voronoi area", s.mista);
     }
     if (guarda_) a.estimativas = std::move(guardadas_);
     return a;

@@ -58,7 +58,7 @@ struct Diagnostico {
 //   "K and H exchanged": K given as H and H as K;
 //   "integrated, barycentric area" and "integrated, mixed Voronoi area": the value times the
 //                    vertex's area (a third of its triangles', or Meyer et al.'s mixed area),
-//                    undone by dividing by it.
+//                    undone by dividing by it; of the two, the one that undoes more is named.
 inline constexpr double DIAGNOSTICO_FATOR = 0.25;
 
 struct Avaliacao {

@@ -97,11 +97,12 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
     };
     // An array of `tuplas` tuples of `componentes` values named `nome`: scored when it is one
     // of the point data's quantities, else read past.
-    auto arranjo = [&](const std::string& nome, std::int64_t componentes, std::int64_t tuplas, bool de_ponto) -> std::optional<std::string> {
+    auto arranjo = [&](const std::string& nome, std::int64_t componentes, std::int64_t tuplas, bool de_ponto,
+                       std::size_t linha_do_nome) -> std::optional<std::string> {
         const int g = de_ponto ? grandeza_de(nome, campos) : -1;
         if (g < 0) return pula(componentes * tuplas, "the array " + citado(nome));
         if (componentes != 1)
-            return na_linha(w.linha(), "the array " + citado(nome) + " has " + std::to_string(componentes) + " components: a list where a scalar should be");
+            return na_linha(linha_do_nome, "the array " + citado(nome) + " has " + std::to_string(componentes) + " components: a list where a scalar should be");
         if (pontos.dada(Grandeza(g)))
             return na_linha(w.linha(), "the array " + citado(nome) + " gives " + std::string(NOMES_GRANDEZAS[std::size_t(g)]) +
                                            " a second time (the first on line " + std::to_string(linha_da_grandeza[std::size_t(g)]) + ")");
@@ -202,16 +203,16 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
                     w.proxima(p);
                     if ((erro = palavra(tabela, "the lookup table's name"))) return *erro;
                 }
-                erro = arranjo(nome, componentes, tuplas, de_ponto);
+                erro = arranjo(nome, componentes, tuplas, de_ponto, linha_chave);
             } else if (chave == "VECTORS" || chave == "NORMALS") {
-                if (!(erro = palavra(tipo, "the array's type"))) erro = arranjo(nome, 3, tuplas, de_ponto);
+                if (!(erro = palavra(tipo, "the array's type"))) erro = arranjo(nome, 3, tuplas, de_ponto, linha_chave);
             } else if (chave == "TENSORS") {
-                if (!(erro = palavra(tipo, "the array's type"))) erro = arranjo(nome, 9, tuplas, de_ponto);
+                if (!(erro = palavra(tipo, "the array's type"))) erro = arranjo(nome, 9, tuplas, de_ponto, linha_chave);
             } else if (chave == "TEXTURE_COORDINATES" || chave == "COLOR_SCALARS") {
                 auto d = contagem("the number of components");
                 if (auto* e = std::get_if<std::string>(&d)) return *e;
                 if (chave == "TEXTURE_COORDINATES" && (erro = palavra(tipo, "the array's type"))) return *erro;
-                erro = arranjo(nome, std::get<std::int64_t>(d), tuplas, de_ponto);
+                erro = arranjo(nome, std::get<std::int64_t>(d), tuplas, de_ponto, linha_chave);
             } else if (chave == "LOOKUP_TABLE") {
                 auto d = contagem("the table's size");
                 if (auto* e = std::get_if<std::string>(&d)) return *e;
@@ -230,7 +231,7 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
                     const std::int64_t m = std::get<std::int64_t>(t);
                     if (de_ponto && grandeza_de(arr, campos) >= 0 && m != n)
                         return na_linha(w.linha(), "the array " + citado(arr) + " has " + std::to_string(m) + " tuples; the mesh has " + std::to_string(n) + " vertices");
-                    erro = arranjo(arr, std::get<std::int64_t>(c), m, de_ponto && m == n);
+                    erro = arranjo(arr, std::get<std::int64_t>(c), m, de_ponto && m == n, w.linha());
                     if (!erro && w.espia() == "METADATA") {
                         w.proxima(p);
                         w.ate_linha_branca();

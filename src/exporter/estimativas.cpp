@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "exporter/leitura.h"
@@ -136,6 +137,16 @@ std::optional<std::string> recusa_valor(std::string_view nome, std::string_view 
     return std::nullopt;
 }
 
+std::string mais_curto(double x)
+{
+    char b[40];
+    for (int p = 1; p <= 17; ++p) {
+        std::snprintf(b, sizeof b, "%.*g", p, x);
+        if (std::strtod(b, nullptr) == x) break;
+    }
+    return b;
+}
+
 std::string na_linha(std::size_t linha, const std::string& texto) { return "line " + std::to_string(linha) + ": " + texto; }
 std::string no_vertice(std::int64_t vertice, const std::string& texto) { return "vertex " + std::to_string(vertice) + ": " + texto; }
 
@@ -193,7 +204,10 @@ std::string opcoes_dos_comentarios(std::string_view c)
     if (c.find("the viewer's grid") != std::string_view::npos) return r;
     if (const auto g = depois(c, "--grade ", ": \n;")) r += " --grade " + std::string(*g);
     if (c.find("diagonals alternadas") != std::string_view::npos) r += " --diagonais alternadas";
-    if (const auto t = depois(c, "tremor ", ", \n;")) r += " --tremor " + std::string(*t);
+    if (const auto t = depois(c, "tremor ", ", \n;")) {
+        const auto x = numero_de(*t);
+        r += " --tremor " + (x ? mais_curto(*x) : std::string(*t));
+    }
     if (const auto s = depois(c, "seed ", ", \n;")) r += " --semente " + std::string(*s);
     return r;
 }

@@ -44,6 +44,9 @@ std::optional<std::int64_t> inteiro_de(std::string_view s);
 // Why a value cannot be scored, or nothing: infinity, or a magnitude over MAIOR_ESTIMATIVA.
 std::optional<std::string> recusa_valor(std::string_view nome, std::string_view texto, double x);
 
+// The shortest text that reads back as x.
+std::string mais_curto(double x);
+
 std::string na_linha(std::size_t linha, const std::string& texto);
 std::string no_vertice(std::int64_t vertice, const std::string& texto);
 

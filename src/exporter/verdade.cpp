@@ -1,9 +1,9 @@
 #include "exporter/verdade.h"
 
+#include "exporter/leitura.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
 
 namespace {
@@ -52,17 +52,6 @@ public:
     std::int64_t indice_de(int j, int k) const override { return j >= 0 && j < ANEIS && k >= 0 && k < aSteps ? j * aSteps + k : -1; }
 };
 
-// The shortest text that reads back as x.
-std::string numero(double x)
-{
-    char b[40];
-    for (int p = 1; p <= 17; ++p) {
-        std::snprintf(b, sizeof b, "%.*g", p, x);
-        if (std::strtod(b, nullptr) == x) break;
-    }
-    return b;
-}
-
 // The mesh's parallels analysed as they are asked for; the last few are kept, so a walk in
 // index order analyses each once (a few walks, a few times). A walk that jumps about gets
 // the whole table instead.
@@ -105,7 +94,7 @@ public:
         const Grade& g = m_.grade();
         std::string d = "--grade " + std::to_string(g.aneis) + "," + std::to_string(g.passos);
         if (g.diagonais == Diagonais::alternadas) d += ", diagonals alternadas";
-        if (g.tremor > 0) d += ", tremor " + numero(g.tremor) + ", seed " + std::to_string(g.semente);
+        if (g.tremor > 0) d += ", tremor " + mais_curto(g.tremor) + ", seed " + std::to_string(g.semente);
         return d;
     }
     std::string opcoes() const override
@@ -113,7 +102,7 @@ public:
         const Grade& g = m_.grade();
         std::string d = "--grade " + std::to_string(g.aneis) + "," + std::to_string(g.passos);
         if (g.diagonais == Diagonais::alternadas) d += " --diagonais alternadas";
-        if (g.tremor > 0) d += " --tremor " + numero(g.tremor) + " --semente " + std::to_string(g.semente);
+        if (g.tremor > 0) d += " --tremor " + mais_curto(g.tremor) + " --semente " + std::to_string(g.semente);
         return d;
     }
 

@@ -588,4 +588,105 @@ INSTANTIATE_TEST_SUITE_P(
                   Grade{5, 3, Diagonais::alternadas}, true, 5 * 2}),
     nome_do_caso<CasoGrade>);
 
+// The exact values of a jittered mesh scored without its tremor, or with another seed: the
+// positions say so. The PLY's header names the options it was made with; a CSV's has none.
+struct CasoOutraMalha {
+    const char* nome;
+    const char* arquivo;
+    std::vector<std::string> avalia;  // the options scored with
+    const char* trecho;
+};
+
+class ScorerProgramOtherMesh : public ScorerProgram, public testing::WithParamInterface<CasoOutraMalha> {};
+
+TEST_P(ScorerProgramOtherMesh, IsRefusedNamingTheFirstVertexThatDiffers)
+{
+    const auto& c = GetParam();
+    const std::string arquivo = temporaria / c.arquivo;
+    const std::string opcao = std::string("--") + (arquivo.ends_with(".ply") ? "ply" : "csv");
+    ASSERT_EQ(dados({"--grade", "12,10", "--tremor", "0.2", opcao, arquivo}).estado, 0);
+    std::vector<std::string> argv = c.avalia;
+    argv.insert(argv.end(), {"--avalia", arquivo, "--json", temporaria / "j.json"});
+    const auto r = dados(argv);
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.erros.rfind("revolucao_dados: " + arquivo + ", ", 0), 0u) << r.erros;
+    EXPECT_NE(r.erros.find(c.trecho), std::string::npos) << r.erros;
+    EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), 1) << r.erros;
+    EXPECT_FALSE(std::filesystem::exists(temporaria / "j.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerProgramOtherMesh,
+    testing::Values(CasoOutraMalha{"CsvWithoutItsTremor", "e.csv", {"--grade", "12,10"}, "line 3: the file's vertex is at (1.51236475, 0.129815072, -0.14180246), where the mesh's (i, k) = (0, 1) is at (1.43400002, 0.112000003, 0): the estimate was made on another mesh than --grade 12,10"},
+                    CasoOutraMalha{"PlyWithoutItsTremor", "e.ply", {"--grade", "12,10"},
+                                   "vertex 1: the file's vertex is at (1.51236475, 0.129815072, -0.14180246), where the mesh's (i, k) = (0, 1) is at (1.43400002, 0.112000003, 0): the estimate was made on another mesh than --grade 12,10; its header describes --pontos 0,0,6,0,-1,4,3,4 --grade 12,10 --tremor 0.2 --semente 1"},
+                    CasoOutraMalha{"PlyWithAnotherSeed", "e.ply", {"--grade", "12,10", "--tremor", "0.2", "--semente", "2"},
+                                   "another mesh than --grade 12,10, tremor 0.2, seed 2; its header describes --pontos 0,0,6,0,-1,4,3,4 "
+                                   "--grade 12,10 --tremor 0.2 --semente 1"},
+                    CasoOutraMalha{"PlyOnTheViewersGrid", "e.ply", {}, "the file has 121 vertices; the viewer's 36 x 30 grid has 1080"}),
+    nome_do_caso<CasoOutraMalha>);
+
+TEST_F(ScorerProgram, SaysWhichMeshACsvWithoutPositionsWasScoredAs)
+{
+    std::string t = "K\n";
+    for (int v = 0; v < 9 * 2 + 1; ++v) t += "0\n";
+    escreve(temporaria / "e.csv", t);
+    const auto r = dados({"--grade", "9,2", "--avalia", temporaria / "e.csv"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_NE(r.saida.find("the file gives no positions: scored as --grade 9,2, which could not be checked\n"), std::string::npos) << r.saida;
+}
+
+// The map of the errors, read back by the scorer itself: its estimates score as the file did,
+// its exact values score as exact, and its errors are the estimates less the exact values.
+TEST_F(ScorerProgram, WritesAnErrorMapThatScoresAsTheEstimateDid)
+{
+    const std::vector<std::string> malha = {"--grade", "10,6", "--diagonais", "alternadas"};
+    std::vector<std::string> exporta = malha;
+    exporta.insert(exporta.end(), {"--csv", temporaria / "g.csv"});
+    ASSERT_EQ(dados(exporta).estado, 0);
+    // The estimate: the file's K and H, less a field on two rows and with an offset on H.
+    std::istringstream in(le_arquivo(temporaria / "g.csv"));
+    std::string cabecalho, l, t;
+    std::getline(in, cabecalho);
+    t = "x,y,z,K,H\n";
+    for (int v = 0; std::getline(in, l); ++v) {
+        std::vector<std::string> c;
+        std::istringstream campos(l);
+        for (std::string x; std::getline(campos, x, ',');) c.push_back(x);
+        t += c[3] + "," + c[4] + "," + c[5] + "," + (v == 7 ? "" : c[15]) + "," + (v == 20 ? "" : g17(double(std::stof(c[16])) + 0.125)) + "\n";
+    }
+    escreve(temporaria / "e.csv", t);
+    auto roda = [&](std::vector<std::string> extra) {
+        std::vector<std::string> argv = malha;
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        const auto r = dados(argv);
+        EXPECT_EQ(r.estado, 0) << r.erros;
+        return nlohmann::json::parse(r.saida.empty() ? "{}" : r.saida);
+    };
+    const auto original = roda({"--avalia", temporaria / "e.csv", "--json", "-", "--erros", temporaria / "mapa.ply"});
+    {
+        std::vector<std::string> argv = malha;
+        argv.insert(argv.end(), {"--avalia", temporaria / "e.csv", "--erros", temporaria / "mapa.vtk"});
+        ASSERT_EQ(dados(argv).estado, 0);
+    }
+    for (const char* mapa : {"mapa.ply", "mapa.vtk"}) {
+        SCOPED_TRACE(mapa);
+        const auto estimativas = roda({"--avalia", temporaria / mapa, "--campo", "K_estimate=K,H_estimate=H", "--json", "-"});
+        for (const char* q : {"K", "H"}) {
+            EXPECT_EQ(estimativas[q]["missing"], original[q]["missing"]);
+            EXPECT_NEAR(estimativas[q]["rms"].get<double>(), original[q]["rms"].get<double>(), 1e-6 * original[q]["rms"].get<double>() + 1e-9);
+        }
+        EXPECT_EQ(original["K"]["missing"], 1);
+        EXPECT_NEAR(original["H"]["rms"].get<double>(), 0.125, 1e-6);
+        const auto exatos = roda({"--avalia", temporaria / mapa, "--campo", "K_exact=K,H_exact=H", "--json", "-"});
+        for (const char* q : {"K", "H"}) EXPECT_LT(exatos[q]["rel_max"].get<double>(), 1e-6) << q;
+        // H_error is the constant 0.125 where H was given: scored as an estimate of H, its
+        // largest error is where H is largest in magnitude, and it is missing where H was.
+        const auto erros = roda({"--avalia", temporaria / mapa, "--campo", "H_error=H", "--json", "-"});
+        EXPECT_EQ(erros["H"]["missing"], 1);
+        EXPECT_EQ(erros["H"]["n"], original["H"]["n"]);
+    }
+}
+
 }  // namespace

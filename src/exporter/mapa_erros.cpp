@@ -19,10 +19,10 @@ std::optional<FormatoErros> formato_de_erros(const std::string& caminho)
     return std::nullopt;
 }
 
-std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verdade, const Superficie* s, const Malha* m,
+std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verdade, const Superficie* s, const Perfil& perfil, const Malha* m,
                                               FormatoErros formato, const EscreveBloco& saida)
 {
-    const std::unique_ptr<Fonte> fonte = m ? fonte_da_malha(*m) : fonte_da_superficie(*s);
+    const std::unique_ptr<Fonte> fonte = m ? fonte_da_malha(*m) : fonte_da_superficie(*s, perfil);
     std::vector<std::size_t> gs;
     for (const auto& g : a.grandezas) gs.push_back(std::size_t(g.grandeza));
     const std::int64_t n = verdade.vertices();

@@ -20,6 +20,6 @@ enum class FormatoErros { ply, vtk };
 std::optional<FormatoErros> formato_de_erros(const std::string& caminho);
 
 // `a` must have kept its estimates (Pontuacao's guarda); `verdade` is the mesh of the grid `m`,
-// or, when m is null, of the viewer's store `s`.
-std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verdade, const Superficie* s, const Malha* m,
+// or, when m is null, of the viewer's store `s` built from `p`.
+std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verdade, const Superficie* s, const Perfil& perfil, const Malha* m,
                                               FormatoErros formato, const EscreveBloco& saida);

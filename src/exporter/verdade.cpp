@@ -1,6 +1,7 @@
 #include "exporter/verdade.h"
 
 #include "exporter/leitura.h"
+#include "surface/juncoes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ private:
 
 class VerdadeVisualizador : public VerdadeTabela {
 public:
-    explicit VerdadeVisualizador(const Superficie& s) : VerdadeTabela(exatos_do_visualizador(s), "the viewer's 36 x 30 grid", "j") {}
+    VerdadeVisualizador(const Superficie& s, const Perfil& p) : VerdadeTabela(exatos_do_visualizador(s, p), "the viewer's 36 x 30 grid", "j") {}
     std::int64_t indice_de(int j, int k) const override { return j >= 0 && j < ANEIS && k >= 0 && k < aSteps ? j * aSteps + k : -1; }
 };
 
@@ -62,7 +63,7 @@ public:
     std::int64_t interiores() const override
     {
         std::int64_t n = 0;
-        for (int k = 1; k < m_.passos(); ++k) n += m_.polo(k) ? 0 : m_.vertices_no_paralelo(k);
+        for (int k = 0; k < m_.paralelos(); ++k) n += m_.interior(k) ? m_.vertices_no_paralelo(k) : 0;
         return n;
     }
     const Exato& vertice(std::int64_t v) override
@@ -70,12 +71,12 @@ public:
         if (!tabela_.empty()) return tabela_[std::size_t(v)];
         if (k_ < 0 || v < m_.primeiro(k_) || v >= m_.primeiro(k_) + m_.vertices_no_paralelo(k_)) {
             int k = 0;
-            for (int a = 0, b = m_.passos(); a <= b;) {  // the last parallel starting at or before v
+            for (int a = 0, b = m_.paralelos() - 1; a <= b;) {  // the last parallel starting at or before v
                 const int c = a + (b - a) / 2;
                 if (m_.primeiro(c) <= v) k = c, a = c + 1;
                 else b = c - 1;
             }
-            if (++preparos_ > 8 * (std::int64_t(m_.passos()) + 1) + 16) {
+            if (++preparos_ > 8 * std::int64_t(m_.paralelos()) + 16) {
                 tabela_ = exatos_da_grade(m_);
                 return tabela_[std::size_t(v)];
             }
@@ -85,7 +86,7 @@ public:
     }
     std::int64_t indice_de(int i, int k) const override
     {
-        if (k < 0 || k > m_.passos() || i < 0 || i >= m_.vertices_no_paralelo(k)) return -1;
+        if (k < 0 || k >= m_.paralelos() || i < 0 || i >= m_.vertices_no_paralelo(k)) return -1;
         return m_.primeiro(k) + i;
     }
     std::string_view nome_do_anel() const override { return "i"; }
@@ -119,25 +120,29 @@ private:
     void prepara(int k)
     {
         atual_.clear();
-        const bool interior = k > 0 && k < m_.passos() && !m_.polo(k);
+        const bool interior = m_.interior(k);
         for (const Vertice& x : bruto(k)) {
             Exato e{x.i, x.k, interior, {x.ponto.K, x.ponto.H, x.ponto.k1, x.ponto.k2}, x.ponto.t, {}, 0, 0};
             for (int c = 0; c < 3; ++c) e.posicao[std::size_t(c)] = static_cast<float>(x.ponto.position[std::size_t(c)]);
             atual_.push_back(e);
         }
         const std::int64_t base = m_.primeiro(k);
+        const int P = m_.paralelos();
         Exato fora;  // the corners on the neighbouring parallels
-        for (const int faixa : {k - 1, k}) {
+        // The strips either side: strip f joins parallel f to f + 1 (mod P on a closed grid).
+        for (int faixa : {k - 1, k}) {
+            if (m_.fechada()) faixa = (faixa + P) % P;
             if (faixa < 0 || faixa >= m_.passos()) continue;
-            const auto& baixo = bruto(faixa);
-            const auto& cima = bruto(faixa + 1);
-            const std::int64_t inicio_cima = m_.primeiro(faixa + 1), inicio_baixo = m_.primeiro(faixa);
+            const int de = faixa, ate = (faixa + 1) % P;
+            const auto& baixo = bruto(de);
+            const auto& cima = bruto(ate);
+            const std::int64_t inicio_baixo = m_.primeiro(de), inicio_cima = m_.primeiro(ate);
+            auto dentro = [](std::int64_t n, std::int64_t inicio, std::size_t tamanho) { return n >= inicio && n < inicio + std::int64_t(tamanho); };
             auto posicao = [&](std::int32_t n) -> const V3& {
-                return n >= inicio_cima ? cima[std::size_t(n - inicio_cima)].ponto.position : baixo[std::size_t(n - inicio_baixo)].ponto.position;
+                return dentro(n, inicio_baixo, baixo.size()) ? baixo[std::size_t(n - inicio_baixo)].ponto.position
+                                                             : cima[std::size_t(n - inicio_cima)].ponto.position;
             };
-            auto destino = [&](std::int32_t n) -> Exato& {
-                return n >= base && n < base + std::int64_t(atual_.size()) ? atual_[std::size_t(n - base)] : fora;
-            };
+            auto destino = [&](std::int32_t n) -> Exato& { return dentro(n, base, atual_.size()) ? atual_[std::size_t(n - base)] : fora; };
             m_.faixa(faixa, triangulos_);
             for (const Triangulo& t : triangulos_) soma_areas(posicao(t.a), posicao(t.b), posicao(t.c), destino(t.a), destino(t.b), destino(t.c));
         }
@@ -190,33 +195,43 @@ std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::str
     return std::make_unique<VerdadeTabela>(std::move(vertices), std::move(descricao), std::move(nome_do_anel));
 }
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s)
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
 {
+    std::vector<double> saltos;
+    for (const Juncao& x : juncoes(p))
+        if (x.salta()) saltos.push_back(x.t);
+    const auto interior = [&](int k) {
+        if (k == 0 && !p.fechado()) return false;
+        for (const double t : saltos)
+            if (std::abs(double(k) / aSteps - t) <= 1e-12) return false;
+        return true;
+    };
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);
     for (int j = 0; j < ANEIS; ++j)
         for (int k = 0; k < aSteps; ++k) {
-            Exato e{j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]},
+            Exato e{j, k, interior(k), {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]},
                     double(k) / aSteps, {s.pts_super[j][k][0], s.pts_super[j][k][1], s.pts_super[j][k][2]}, 0, 0};
             r.push_back(e);
         }
     // The PLY's triangles: each cell (j,k)(j,k+1)(j+1,k+1)(j+1,k) as a fan from its first
-    // corner, a triangle where (j,k) and (j+1,k) are both on the axis.
-    auto p = [&](int j, int k) {
-        const float* x = s.pts_super[j % ANEIS][k];
+    // corner, a triangle where (j,k) and (j+1,k) are both on the axis; a closed store's last
+    // sample joins its first.
+    auto pos = [&](int j, int k) {
+        const float* x = s.pts_super[j % ANEIS][k % aSteps];
         return V3{x[0], x[1], x[2]};
     };
-    auto e = [&](int j, int k) -> Exato& { return r[std::size_t((j % ANEIS) * aSteps + k)]; };
+    auto e = [&](int j, int k) -> Exato& { return r[std::size_t((j % ANEIS) * aSteps + k % aSteps)]; };
     auto no_eixo = [&](int j, int k) { return s.pts_super[j % ANEIS][k][0] == 0 && s.pts_super[j % ANEIS][k][2] == 0; };
     for (int j = 0; j < ANEIS; ++j)
-        for (int k = 0; k + 1 < aSteps; ++k) {
-            soma_areas(p(j, k), p(j, k + 1), p(j + 1, k + 1), e(j, k), e(j, k + 1), e(j + 1, k + 1));
-            if (!(no_eixo(j, k) && no_eixo(j + 1, k))) soma_areas(p(j, k), p(j + 1, k + 1), p(j + 1, k), e(j, k), e(j + 1, k + 1), e(j + 1, k));
+        for (int k = 0; k + 1 < aSteps || (s.fechado && k < aSteps); ++k) {
+            soma_areas(pos(j, k), pos(j, k + 1), pos(j + 1, k + 1), e(j, k), e(j, k + 1), e(j + 1, k + 1));
+            if (!(no_eixo(j, k) && no_eixo(j + 1, k))) soma_areas(pos(j, k), pos(j + 1, k + 1), pos(j + 1, k), e(j, k), e(j + 1, k + 1), e(j + 1, k));
         }
     return r;
 }
 
-std::unique_ptr<Verdade> verdade_do_visualizador(const Superficie& s) { return std::make_unique<VerdadeVisualizador>(s); }
+std::unique_ptr<Verdade> verdade_do_visualizador(const Superficie& s, const Perfil& p) { return std::make_unique<VerdadeVisualizador>(s, p); }
 
 std::unique_ptr<Verdade> verdade_da_grade(const Malha& m) { return std::make_unique<VerdadeMalha>(m); }
 

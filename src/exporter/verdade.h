@@ -61,15 +61,17 @@ public:
 std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::string descricao = "the given vertices",
                                            std::string nome_do_anel = "i");
 
-// The viewer's grid of `s`, ring j by ring, sample k along each (id j * 30 + k): K, H, k1 and
-// k2 as the store holds them; the interior is every vertex off the t = 0 parallel (where a
-// profile that starts on the axis has its pole); the areas are those of the PLY's triangles.
-std::unique_ptr<Verdade> verdade_do_visualizador(const Superficie& s);
-// The same as a table (what exatos_do_visualizador has always given).
-std::vector<Exato> exatos_do_visualizador(const Superficie& s);
+// The viewer's grid of `s`, built from profile `p`: ring j by ring, sample k along each (id
+// j * 30 + k), K, H, k1 and k2 as the store holds them. The interior is every vertex off the
+// t = 0 parallel (where a profile that starts on the axis has its pole; of a closed chain,
+// every vertex) and off a joint of `p` where a curvature jumps; the grid has no t = 1
+// parallel. The areas are those of the PLY's triangles.
+std::unique_ptr<Verdade> verdade_do_visualizador(const Superficie& s, const Perfil& p);
+// The same as a table.
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p);
 
-// The --grade mesh `m` (kept by reference), tremor included; the interior is every vertex off
-// the t = 0 and t = 1 parallels, which holds every pole.
+// The --grade mesh `m` (kept by reference), tremor included; the interior is Malha::interior's
+// (off rims, poles and joints where a curvature jumps).
 std::unique_ptr<Verdade> verdade_da_grade(const Malha& m);
 // The whole mesh as a table.
 std::vector<Exato> exatos_da_grade(const Malha& m);

@@ -201,6 +201,12 @@ std::string opcoes_dos_comentarios(std::string_view c)
             for (std::size_t i = 0; i < 8; ++i) r += std::string(i ? "," : "") + std::string(numeros[i]);
         }
     }
+    // "of the chain toro:2,1 = 3,0 ...": a preset is named before the " = ", a chain alone.
+    if (const auto p = depois(c, "solid of revolution of the chain ", "\n")) {
+        const std::string_view cadeia = p->substr(0, p->find(" = "));
+        const bool simples = cadeia.find_first_of(" ;'") == std::string_view::npos;
+        r += " --perfil " + (simples ? std::string(cadeia) : "'" + std::string(cadeia) + "'");
+    }
     if (c.find("the viewer's grid") != std::string_view::npos) return r;
     if (const auto g = depois(c, "--grade ", ": \n;")) r += " --grade " + std::string(*g);
     if (c.find("diagonals alternadas") != std::string_view::npos) r += " --diagonais alternadas";

@@ -26,7 +26,8 @@ help:
 	@echo "make web        build the web page into $(WEB)/site and serve it on 127.0.0.1:$(PORT) (PORT=...)"
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
 	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
-	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
+	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png;"
+	@echo "                ESTIMADOR='COMMAND {obj}|{ply} {saida}' adds your own estimator"
 	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
 	@echo "                what each executed and found; make test runs each for 3 s"
 	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin"
@@ -96,6 +97,10 @@ bench:
 
 # Its own build folder: the estimators need CGAL, which the other builds do not.
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
+# ESTIMADOR='COMMAND' adds a user's estimator ({obj}, {ply}, {saida}; ESTIMADOR_CAMPO='NAME=Q,...'
+# names its fields); its plot then goes to $(CONV)/convergencia.png, not docs/.
+convergencia: export ESTIMADOR := $(ESTIMADOR)
+convergencia: export ESTIMADOR_CAMPO := $(ESTIMADOR_CAMPO)
 convergencia:
 	@tools/dependencias.sh convergencia
 	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON)
@@ -104,7 +109,8 @@ convergencia:
 	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \
 	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
 	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
-	      --grafico docs/convergencia.png --markdown $(CONV)/convergencia.md; fi; done; \
+	      --grafico $(if $(ESTIMADOR),$(CONV)/convergencia.png,docs/convergencia.png) --markdown $(CONV)/convergencia.md \
+	      $${ESTIMADOR:+--estimador "$$ESTIMADOR"} $${ESTIMADOR_CAMPO:+--campo "$$ESTIMADOR_CAMPO"}; fi; done; \
 	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
 
 install: all

@@ -1,6 +1,7 @@
 """How two curvature estimators converge to the exact values, scored by revolucao_dados itself.
 
     convergencia.py --dados REVOLUCAO_DADOS --jato JET_FITTING --pasta DIR --grafico PNG [--markdown MD]
+                    [--estimador COMMAND [--campo NAME=Q,...]]
     convergencia.py vtk MESH.ply ESTIMATES.csv SIGN
 
 For each profile, mesh pattern and grid, revolucao_dados writes the mesh (PLY and OBJ); VTK's
@@ -17,6 +18,12 @@ measures VTK on a sphere whose triangles are checked to face outwards and multip
 H by the one sign that turns its value there into the program's convention, the same sign for
 every mesh: never a sign fitted to the data being scored. K does not depend on the side.
 CGAL's Monge normal is turned to the triangles' side inside JET_FITTING.
+
+A user's own estimator (--estimador, make convergencia ESTIMADOR='COMMAND') joins the study:
+COMMAND is run through the shell on every mesh with {obj}, {ply} and {saida} replaced by the
+mesh's OBJ and PLY and the file it must write (a CSV or PLY of estimates, told apart by its
+content; --campo names its fields as revolucao_dados --campo does), and is scored like the
+others. Every scoring's diagnoses are listed at the end: the usual mistakes it looks like.
 """
 import argparse
 import concurrent.futures
@@ -38,7 +45,7 @@ MALHAS = [
     ("tremor 0.2", "diagonals one way, every inner vertex moved by up to 0.2 of a step", ["--tremor", "0.2"]),
 ]
 GRADES = [(18, 15), (36, 30), (72, 60), (144, 120), (288, 240), (576, 480)]
-ESTIMADORES = ["VTK", "CGAL"]
+ESTIMADORES = ["VTK", "CGAL"]  # and "yours" with --estimador
 GRANDEZAS = ["K", "H"]
 
 
@@ -136,6 +143,8 @@ def faixas(ply, estimativas, passos):
     interior = (v["k"] > 0) & (v["k"] < passos)
     r = {}
     for estimador, csv in estimativas.items():
+        if estimador not in ("VTK", "CGAL"):
+            continue  # a user's file may be of any layout; its figures are the scorer's
         e = np.genfromtxt(csv, delimiter=",", names=True)
         for g in GRANDEZAS:
             erro = e[g] - v[g]
@@ -152,9 +161,18 @@ def um_caso(a, sinal, perfil, malha, grade):
     estimativas = {"VTK": base + "_vtk.csv", "CGAL": base + "_cgal.csv"}
     roda([sys.executable, os.path.abspath(__file__), "vtk", base + ".ply", estimativas["VTK"], repr(sinal)])
     roda([a.jato, base + ".obj", estimativas["CGAL"]])
+    campos = {}
+    if a.estimador:
+        estimativas["yours"] = base + "_yours.out"
+        comando = a.estimador.replace("{obj}", base + ".obj").replace("{ply}", base + ".ply").replace("{saida}", estimativas["yours"])
+        r = subprocess.run(comando, shell=True, capture_output=True, text=True)
+        if r.returncode != 0:
+            sys.exit("the estimator failed (%d) on %s: %s\n%s" % (r.returncode, nome, comando, r.stderr))
+        if a.campo:
+            campos["yours"] = ["--campo", a.campo]
     notas = {}
     for estimador, csv in estimativas.items():
-        notas[estimador] = json.loads(roda([a.dados] + opcoes + ["--avalia", csv, "--json", "-"]))
+        notas[estimador] = json.loads(roda([a.dados] + opcoes + ["--avalia", csv, "--json", "-"] + campos.get(estimador, [])))
     if grade in GRADES_DAS_FAIXAS:
         notas["faixas"] = faixas(base + ".ply", estimativas, grade[1])
     for csv in estimativas.values():
@@ -182,7 +200,7 @@ def desenha(resultados, hs, caminho):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    cores = {"VTK": "tab:blue", "CGAL": "tab:orange"}
+    cores = {"VTK": "tab:blue", "CGAL": "tab:orange", "yours": "tab:green"}
     tracos = {"iguais": ("-", "o"), "alternadas": ("--", "s"), "tremor 0.2": (":", "^")}
     fig, eixos = plt.subplots(2, len(PERFIS), figsize=(11, 8.5), sharex=True)
     for c, perfil in enumerate(PERFIS):
@@ -190,6 +208,8 @@ def desenha(resultados, hs, caminho):
             ax = eixos[l][c]
             for malha in MALHAS:
                 for est in ESTIMADORES:
+                    if (perfil[0], malha[0], est, g) not in resultados:
+                        continue
                     erros = resultados[(perfil[0], malha[0], est, g)]
                     traco, marca = tracos[malha[0]]
                     ax.loglog(hs, erros, traco, marker=marca, color=cores[est], label="%s, %s" % (est, malha[0]))
@@ -208,7 +228,8 @@ def desenha(resultados, hs, caminho):
                 ax.set_xlabel("h = 1/M (step in t)")
             ax.set_ylabel("RMS error of %s (1/units%s)" % (g, "^2" if g == "K" else ""))
     eixos[0][0].legend(fontsize=7, ncol=2)
-    fig.suptitle("Convergence of VTK's vtkCurvatures and CGAL's jet fitting (degree 2, 2 rings), --grade 18,15 to 576,480")
+    fig.suptitle("Convergence of VTK's vtkCurvatures and CGAL's jet fitting (degree 2, 2 rings)%s, --grade 18,15 to 576,480"
+                 % (" and yours" if "yours" in ESTIMADORES else ""))
     fig.tight_layout()
     fig.savefig(caminho, dpi=90)
 
@@ -224,7 +245,11 @@ def main():
     p.add_argument("--grafico", required=True, help="the PNG to draw")
     p.add_argument("--markdown", help="also write the table as Markdown here")
     p.add_argument("--processos", type=int, default=4, help="cases run at once (default 4)")
+    p.add_argument("--estimador", help="a command that estimates on {obj} or {ply} and writes {saida}")
+    p.add_argument("--campo", help="the estimator's fields, as revolucao_dados --campo takes them")
     a = p.parse_args()
+    if a.estimador:
+        ESTIMADORES.append("yours")
     os.makedirs(a.pasta, exist_ok=True)
     inicio = time.monotonic()
     sinal = sinal_vtk()
@@ -245,6 +270,8 @@ def main():
         for malha in MALHAS:
             for est in ESTIMADORES:
                 for g in GRANDEZAS:
+                    if not all(g in notas[(perfil[0], malha[0], grade)][est] for grade in GRADES):
+                        continue  # a user's estimator that does not give it
                     resultados[(perfil[0], malha[0], est, g)] = [
                         notas[(perfil[0], malha[0], grade)][est][g]["interior"]["rms"] for grade in GRADES]
 
@@ -269,12 +296,20 @@ def main():
     linhas_f = []
     for perfil in PERFIS:
         for malha in MALHAS:
-            for est in ESTIMADORES:
+            for est in ("VTK", "CGAL"):
                 for g in GRANDEZAS:
                     linhas_f.append([perfil[0], malha[0], est, g] + [
                         "%.3e" % x for grade in GRADES_DAS_FAIXAS
                         for x in notas[(perfil[0], malha[0], grade)]["faixas"][(est, g)]])
     imprime(colunas_f, linhas_f)
+    print()
+    diagnosticos = [(c, est, d) for c, n in sorted(notas.items(), key=lambda x: (x[0][0], x[0][1], x[0][2])) for est in ESTIMADORES
+                    for d in n[est]["diagnoses"]]
+    if not diagnosticos:
+        print("Diagnoses: none in %d scorings (no estimate looks like a usual mistake)." % (len(casos) * len(ESTIMADORES)))
+    for (perfil, malha, grade), est, d in diagnosticos:
+        print("Diagnosis: %s on %s, %s, %dx%d: %s looks like %s (RMS %.3e -> %.3e)" % (
+            est, perfil, malha, grade[0], grade[1], d["quantity"], d["name"], d["rms_before"], d["rms_after"]))
     if a.markdown:
         with open(a.markdown, "w") as f:
             for c, ls in ((colunas, linhas), (colunas_f, linhas_f)):
@@ -283,7 +318,7 @@ def main():
                     f.write("| " + " | ".join(r) + " |\n")
                 f.write("\n")
     desenha(resultados, hs, a.grafico)
-    print("plot: %s; %d meshes, %d estimates scored in %.0f s" % (a.grafico, len(casos), 2 * len(casos),
+    print("plot: %s; %d meshes, %d estimates scored in %.0f s" % (a.grafico, len(casos), len(ESTIMADORES) * len(casos),
                                                                  time.monotonic() - inicio))
 
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstdio>
 #include <limits>
+#include <thread>
 
 #include "exporter/estimativas.h"
 
@@ -22,45 +24,6 @@ double mediana(T* v, std::size_t n)
     const double baixo = *std::max_element(v, v + meio);
     return baixo + (alto - baixo) / 2;
 }
-
-// The errors of a set, kept for the medians: the interior's from the front of one array,
-// the rest from its back, so that both sets are ranges of it.
-class Erros {
-public:
-    void prepara(std::size_t n, bool compacto)
-    {
-        compacto_ = compacto;
-        if (compacto) abs_f_.resize(n), rel_f_.resize(n);
-        else abs_d_.resize(n), rel_d_.resize(n);
-        fim_ = n;
-        n_ = n;
-    }
-    void poe(bool interior, double abs, double rel)
-    {
-        const std::size_t i = interior ? frente_++ : --fim_;
-        if (compacto_) abs_f_[i] = float(abs), rel_f_[i] = float(rel);
-        else abs_d_[i] = abs, rel_d_[i] = rel;
-    }
-    // The medians of the interior, then of all (the rest moved up against the interior).
-    void medianas(Estatisticas& interior, Estatisticas& todos)
-    {
-        const std::size_t resto = n_ - fim_, total = frente_ + resto;
-        auto conta = [&](auto& a, auto& r) {
-            std::copy(a.begin() + std::ptrdiff_t(fim_), a.end(), a.begin() + std::ptrdiff_t(frente_));
-            std::copy(r.begin() + std::ptrdiff_t(fim_), r.end(), r.begin() + std::ptrdiff_t(frente_));
-            if (frente_ > 0) interior.mediana = mediana(a.data(), frente_), interior.rel_mediana = mediana(r.data(), frente_);
-            if (total > 0) todos.mediana = mediana(a.data(), total), todos.rel_mediana = mediana(r.data(), total);
-        };
-        if (compacto_) conta(abs_f_, rel_f_);
-        else conta(abs_d_, rel_d_);
-    }
-
-private:
-    bool compacto_ = false;
-    std::vector<float> abs_f_, rel_f_;
-    std::vector<double> abs_d_, rel_d_;
-    std::size_t frente_ = 0, fim_ = 0, n_ = 0;
-};
 
 // Sums over one set that every figure and diagnosis is made from.
 struct Somas {
@@ -99,52 +62,64 @@ struct Somas {
         }
     }
     double rms(double soma) const { return std::sqrt(soma / double(n)); }
+    void junta(const Somas& o)
+    {
+        if (o.n == 0) return;
+        if (o.maximo > maximo || (o.maximo == maximo && o.lugar.vertice < lugar.vertice)) maximo = o.maximo, lugar = o.lugar;
+        n += o.n;
+        quadrados += o.quadrados;
+        rel_maximo = std::max(rel_maximo, o.rel_maximo);
+        for (std::size_t i = 0; i < trocas.size(); ++i) trocas[i] += o.trocas[i];
+        magnitude += o.magnitude;
+        minimo = std::min(minimo, o.minimo);
+        baricentrica += o.baricentrica;
+        mista += o.mista;
+        areas = areas && o.areas;
+    }
 };
 
 }  // namespace
 
 struct Pontuacao::Coluna {
     Somas todos, interior;
-    Erros erros;
-    std::size_t dados = 0;
 };
 
-Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, GRANDEZAS> dadas, bool guarda)
-    : verdade_(verdade), dadas_(dadas), colunas_(GRANDEZAS), guarda_(guarda)
+// What every part writes into: the errors per vertex and quantity for the medians (negated
+// at an exterior vertex, NaN where none was given), and the estimates kept.
+struct Pontuacao::Armazem {
+    std::size_t n = 0;
+    bool compacto = false;
+    std::array<std::vector<float>, GRANDEZAS> abs_f, rel_f;
+    std::array<std::vector<double>, GRANDEZAS> abs_d, rel_d;
+    std::array<std::vector<float>, GRANDEZAS> guardadas;
+};
+
+Pontuacao::Parte::Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propria)
+    : p_(p), propria_(std::move(propria)), verdade_(propria_ ? propria_.get() : &v), colunas_(new Coluna[GRANDEZAS])
 {
-    dadas_.fill(false);
-    for (std::size_t g = 0; g < GRANDEZAS; ++g)
-        if (dadas[g]) ativa(Grandeza(g));
 }
 
-void Pontuacao::ativa(Grandeza g)
-{
-    if (dadas_[std::size_t(g)]) return;
-    dadas_[std::size_t(g)] = true;
-    // Doubles while every quantity the mesh could have fits in MAIOR_EXATO values.
-    const std::size_t n = std::size_t(verdade_.vertices());
-    colunas_[std::size_t(g)].erros.prepara(n, n * GRANDEZAS > MAIOR_EXATO);
-    if (guarda_) guardadas_[std::size_t(g)].assign(n, std::numeric_limits<float>::quiet_NaN());
-}
+Pontuacao::Parte::~Parte() = default;
 
-Pontuacao::~Pontuacao() = default;
-
-void Pontuacao::soma(Grandeza g, std::int64_t v, double x)
+void Pontuacao::Parte::soma(Grandeza g, std::int64_t v, double x)
 {
     if (std::isnan(x)) return;
-    const Exato& e = verdade_.vertice(v);
-    Coluna& c = colunas_[std::size_t(g)];
-    ++c.dados;
+    const Exato& e = verdade_->vertice(v);
+    const std::size_t q = std::size_t(g), i = std::size_t(v);
+    Coluna& c = colunas_[q];
     c.todos.soma(x, e, g, v);
     if (e.interior) c.interior.soma(x, e, g, v);
-    const double exato = e.valor[std::size_t(g)], erro = std::abs(x - exato);
-    c.erros.poe(e.interior, erro, erro / std::max(std::abs(exato), PISO_RELATIVO));
-    if (guarda_) guardadas_[std::size_t(g)][std::size_t(v)] = static_cast<float>(x);
+    const double exato = e.valor[q], erro = std::abs(x - exato), rel = erro / std::max(std::abs(exato), PISO_RELATIVO);
+    Armazem& a = *p_.armazem_;
+    const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too
+    if (a.compacto) a.abs_f[q][i] = float(sinal * erro), a.rel_f[q][i] = float(sinal * rel);
+    else a.abs_d[q][i] = sinal * erro, a.rel_d[q][i] = sinal * rel;
+    if (p_.guarda_) a.guardadas[q][i] = static_cast<float>(x);
 }
 
-bool Pontuacao::mesma_posicao(std::int64_t v, const double p[3])
+bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
 {
-    const Exato& e = verdade_.vertice(v);
+    const Exato& e = verdade_->vertice(v);
     double tamanho = 0;
     for (const float x : e.posicao) tamanho = std::max(tamanho, std::abs(double(x)));
     for (int c = 0; c < 3; ++c)
@@ -152,7 +127,43 @@ bool Pontuacao::mesma_posicao(std::int64_t v, const double p[3])
     return true;
 }
 
-Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas)
+Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, GRANDEZAS> dadas, bool guarda)
+    : verdade_(verdade), guarda_(guarda), armazem_(new Armazem)
+{
+    armazem_->n = std::size_t(verdade.vertices());
+    // Doubles while every quantity the mesh could have fits in MAIOR_EXATO values.
+    armazem_->compacto = armazem_->n * GRANDEZAS > MAIOR_EXATO;
+    principal_.reset(new Parte(*this, verdade_, nullptr));
+    dadas_.fill(false);
+    for (std::size_t g = 0; g < GRANDEZAS; ++g)
+        if (dadas[g]) ativa(Grandeza(g));
+}
+
+Pontuacao::~Pontuacao() = default;
+
+void Pontuacao::ativa(Grandeza g)
+{
+    const std::size_t q = std::size_t(g);
+    if (dadas_[q]) return;
+    dadas_[q] = true;
+    Armazem& a = *armazem_;
+    // NaN: no value (yet).
+    if (a.compacto) a.abs_f[q].assign(a.n, NAN), a.rel_f[q].assign(a.n, NAN);
+    else a.abs_d[q].assign(a.n, NAN), a.rel_d[q].assign(a.n, NAN);
+    if (guarda_) a.guardadas[q].assign(a.n, std::numeric_limits<float>::quiet_NaN());
+}
+
+std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Parte>(new Parte(*this, verdade_, verdade_.copia())); }
+
+void Pontuacao::junta(const Parte& p)
+{
+    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+        principal_->colunas_[g].todos.junta(p.colunas_[g].todos);
+        principal_->colunas_[g].interior.junta(p.colunas_[g].interior);
+    }
+}
+
+Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linhas)
 {
     Avaliacao a;
     a.vertices = std::size_t(verdade_.vertices());
@@ -161,9 +172,47 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas)
     a.malha = verdade_.descricao();
     a.nome_do_anel = std::string(verdade_.nome_do_anel());
     const std::size_t interiores = std::size_t(verdade_.interiores());
+    Armazem& arm = *armazem_;
+
+    // The medians of each array, the interior's then all: its values (an exterior vertex's
+    // stored negated) parted into interior, exterior and none, in place; on `linhas` threads
+    // when asked, an array each.
+    struct Mediana {
+        std::size_t g;
+        bool relativa;
+        double interior = 0, todos = 0;
+    };
+    std::vector<Mediana> medianas;
+    for (std::size_t g = 0; g < GRANDEZAS; ++g)
+        if (dadas_[g])
+            for (const bool relativa : {false, true}) medianas.push_back({g, relativa});
+    auto calcula = [&](Mediana& m) {
+        auto seleciona = [&](auto& v) {
+            const auto fim = std::partition(v.begin(), v.end(), [](auto x) { return !std::isnan(x); });
+            const auto fim_interior = std::partition(v.begin(), fim, [](auto x) { return !std::signbit(x); });
+            const std::size_t ni = std::size_t(fim_interior - v.begin()), n = std::size_t(fim - v.begin());
+            if (ni > 0) m.interior = mediana(v.data(), ni);
+            for (auto i = fim_interior; i != fim; ++i) *i = -*i;
+            if (n > 0) m.todos = mediana(v.data(), n);
+        };
+        if (arm.compacto) seleciona(m.relativa ? arm.rel_f[m.g] : arm.abs_f[m.g]);
+        else seleciona(m.relativa ? arm.rel_d[m.g] : arm.abs_d[m.g]);
+    };
+    if (linhas > 1 && medianas.size() > 1) {
+        std::vector<std::thread> t;
+        std::atomic<std::size_t> proxima{0};
+        for (int l = 0; l < std::min<int>(linhas, int(medianas.size())); ++l)
+            t.emplace_back([&] {
+                for (std::size_t i; (i = proxima++) < medianas.size();) calcula(medianas[i]);
+            });
+        for (auto& x : t) x.join();
+    } else {
+        for (auto& m : medianas) calcula(m);
+    }
+
     for (std::size_t g = 0; g < GRANDEZAS; ++g) {
         if (!dadas_[g]) continue;
-        Coluna& c = colunas_[g];
+        Coluna& c = principal_->colunas_[g];
         AvaliacaoGrandeza r{static_cast<Grandeza>(g), {}, {}};
         for (auto [s, e, total] : {std::tuple{&c.todos, &r.todos, a.vertices}, std::tuple{&c.interior, &r.interior, interiores}}) {
             e->n = s->n;
@@ -174,7 +223,11 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas)
             e->rel_maximo = s->rel_maximo;
             e->lugar_do_maximo = s->lugar;
         }
-        c.erros.medianas(r.interior, r.todos);
+        for (const Mediana& m : medianas) {
+            if (m.g != g) continue;
+            (m.relativa ? r.interior.rel_mediana : r.interior.mediana) = m.interior;
+            (m.relativa ? r.todos.rel_mediana : r.todos.mediana) = m.todos;
+        }
         a.grandezas.push_back(r);
 
         // The diagnoses, over the interior when it has any value.
@@ -206,7 +259,7 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas)
             s.baricentrica <= s.mista ? tenta("integrated, barycentric area", s.baricentrica)
                                       : tenta("integrated, mixed Voronoi area", s.mista);
     }
-    if (guarda_) a.estimativas = std::move(guardadas_);
+    if (guarda_) a.estimativas = std::move(arm.guardadas);
     return a;
 }
 

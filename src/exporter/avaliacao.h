@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -80,38 +81,67 @@ inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
 
 // Scores values as they arrive, in any order (in vertex order costs the least: the exact
 // values are then produced once, a parallel at a time). Memory: the errors the medians need,
-// 16 bytes per scored value while they fit in 16 MiB, else 8 (32-bit floats; the medians then
-// have 7 significant digits); plus, with guarda, 4 bytes per value.
+// indexed by vertex, 16 bytes per scored value while every quantity of the mesh fits in 2^20
+// values, else 8 (32-bit floats; the medians then have 7 significant digits); with guarda,
+// 4 bytes per value more.
+//
+// Several threads may score at once, each through its own Parte (its own walk of the exact
+// values), each given other vertices; the parts are joined before conclui.
 class Pontuacao {
 public:
+    struct Coluna;
+    // The values one thread scores.
+    class Parte {
+    public:
+        ~Parte();
+        // The estimate x of quantity g at vertex v (0 <= v < vertices, each pair once; NaN:
+        // no value, counted as missing). x must be NaN or finite with |x| <= MAIOR_ESTIMATIVA.
+        void soma(Grandeza g, std::int64_t v, double x);
+        // Whether a file's position of vertex v is the mesh's: each coordinate within 1e-5 of
+        // the vertex's largest |coordinate|, so that text with 6 significant digits passes.
+        bool mesma_posicao(std::int64_t v, const double p[3]);
+        Verdade& verdade() { return *verdade_; }
+
+    private:
+        friend class Pontuacao;
+        Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propria);
+        Pontuacao& p_;
+        std::unique_ptr<Verdade> propria_;
+        Verdade* verdade_;
+        std::unique_ptr<Coluna[]> colunas_;  // one per quantity
+    };
+
     // `dadas`: the quantities the estimate gives.
     Pontuacao(Verdade& verdade, std::array<bool, GRANDEZAS> dadas, bool guarda = false);
     ~Pontuacao();
     Pontuacao(const Pontuacao&) = delete;
     Pontuacao& operator=(const Pontuacao&) = delete;
 
-    // Adds a quantity the estimate gives, found after the start (a VTK file's arrays).
+    // Adds a quantity the estimate gives, found after the start (a VTK file's arrays); not
+    // while parts other than the first score.
     void ativa(Grandeza g);
     bool dada(Grandeza g) const { return dadas_[std::size_t(g)]; }
-    // The estimate x of quantity g at vertex v (0 <= v < vertices, each pair once; NaN: no
-    // value, counted as missing). x must be NaN or finite with |x| <= MAIOR_ESTIMATIVA.
-    void soma(Grandeza g, std::int64_t v, double x);
-    // Whether a file's position of vertex v is the mesh's: each coordinate within 1e-5 of the
-    // vertex's largest |coordinate|, so that text with 6 significant digits or more passes.
-    bool mesma_posicao(std::int64_t v, const double p[3]);
+    // The first part's, on `verdade` itself.
+    void soma(Grandeza g, std::int64_t v, double x) { principal_->soma(g, v, x); }
+    bool mesma_posicao(std::int64_t v, const double p[3]) { return principal_->mesma_posicao(v, p); }
     const Exato& vertice(std::int64_t v) { return verdade_.vertice(v); }
     Verdade& verdade() { return verdade_; }
 
-    // The scores; a vertex never given a value of a quantity counts as missing.
-    Avaliacao conclui(bool por_indice, bool posicoes_conferidas);
+    // Another part, on a copy of the exact mesh (Verdade::copia), and its figures added in.
+    std::unique_ptr<Parte> parte();
+    void junta(const Parte& p);
+
+    // The scores; a vertex never given a value of a quantity counts as missing. `linhas`
+    // threads find the medians.
+    Avaliacao conclui(bool por_indice, bool posicoes_conferidas, int linhas = 1);
 
 private:
-    struct Coluna;
+    struct Armazem;
     Verdade& verdade_;
     std::array<bool, GRANDEZAS> dadas_;
-    std::vector<Coluna> colunas_;  // one per quantity
     bool guarda_;
-    std::array<std::vector<float>, GRANDEZAS> guardadas_;
+    std::unique_ptr<Armazem> armazem_;
+    std::unique_ptr<Parte> principal_;
 };
 
 // Reads `csv` (exporter/estimativas.h's rules for CSV) and scores it against `exatos`, whose

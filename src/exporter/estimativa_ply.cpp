@@ -266,7 +266,7 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
             auto lugar = [&](const std::string& t) { return linha_texto ? na_linha(linha_texto, "(" + no_vertice(r, t) + ")") : no_vertice(r, t); };
             if (com_posicoes) {
                 const double x[3] = {registro[std::size_t(eixos[0])], registro[std::size_t(eixos[1])], registro[std::size_t(eixos[2])]};
-                if (!pontos.mesma_posicao(r, x)) return lugar(outra_posicao(pontos, r, x, comentarios));
+                if (!pontos.mesma_posicao(r, x)) return lugar(outra_posicao(verdade, r, x, comentarios));
             }
             for (std::size_t i = 0; i < usos.size(); ++i) {
                 if (usos[i].grandeza < 0) continue;

@@ -144,7 +144,7 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
                         return na_linha(w.linha(), "(" + no_vertice(v, std::string(1, char('x' + e)) + " = " + citado(t) + " is not a finite number") + ")");
                     x[e] = *y;
                 }
-                if (!pontos.mesma_posicao(v, x)) return na_linha(w.linha(), "(" + no_vertice(v, outra_posicao(pontos, v, x, comentarios)) + ")");
+                if (!pontos.mesma_posicao(v, x)) return na_linha(w.linha(), "(" + no_vertice(v, outra_posicao(verdade, v, x, comentarios)) + ")");
             }
             posicoes = true;
         } else if (chave == "VERTICES" || chave == "LINES" || chave == "POLYGONS" || chave == "TRIANGLE_STRIPS" || chave == "CELLS") {

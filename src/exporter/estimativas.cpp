@@ -77,6 +77,26 @@ bool Leitor::bytes(std::size_t n, const char*& p)
     return true;
 }
 
+void Leitor::bloco(std::size_t n, std::string& destino)
+{
+    destino.clear();
+    for (std::size_t pedido = n;; pedido *= 2) {
+        enche(pedido);
+        const std::size_t tem = fim_ - ini_;
+        if (tem == 0) return;
+        const char* inicio = b_.data() + ini_;
+        const std::size_t olha = std::min(tem, pedido);
+        std::size_t corte = olha;
+        while (corte > 0 && inicio[corte - 1] != '\n') --corte;
+        if (corte == 0 && acabou_ && tem <= pedido) corte = tem;  // the last line, without its LF
+        if (corte > 0) {
+            destino.assign(inicio, corte);
+            ini_ += corte;
+            return;
+        }
+    }
+}
+
 bool Leitor::pula(std::uint64_t n)
 {
     while (n > 0) {
@@ -218,13 +238,13 @@ std::string opcoes_dos_comentarios(std::string_view c)
     return r;
 }
 
-std::string outra_posicao(Pontuacao& pontos, std::int64_t v, const double p[3], std::string_view comentarios)
+std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios)
 {
-    const Exato& e = pontos.vertice(v);
+    const Exato& e = verdade.vertice(v);
     std::string t = "the file's vertex is at (" + numero_curto(p[0]) + ", " + numero_curto(p[1]) + ", " + numero_curto(p[2]) +
-                    "), where the mesh's (" + std::string(pontos.verdade().nome_do_anel()) + ", k) = (" + std::to_string(e.indice) + ", " +
+                    "), where the mesh's (" + std::string(verdade.nome_do_anel()) + ", k) = (" + std::to_string(e.indice) + ", " +
                     std::to_string(e.k) + ") is at (" + numero_curto(e.posicao[0]) + ", " + numero_curto(e.posicao[1]) + ", " +
-                    numero_curto(e.posicao[2]) + "): the estimate was made on another mesh than " + pontos.verdade().descricao();
+                    numero_curto(e.posicao[2]) + "): the estimate was made on another mesh than " + verdade.descricao();
     const std::string o = opcoes_dos_comentarios(comentarios);
     if (!o.empty()) t += "; its header describes" + o;
     return t;
@@ -238,14 +258,15 @@ std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view co
     return t;
 }
 
-std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos, bool guarda)
+std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos, bool guarda,
+                                                        int linhas)
 {
     Leitor l(entrada);
     const std::string_view inicio = l.espia(32);
     std::variant<Avaliacao, std::string> r;
     if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
     else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
-    else r = le_csv(l, verdade, campos, guarda);
+    else r = le_csv(l, verdade, campos, guarda, linhas);
     if (const auto erro = entrada.erro()) return *erro;
     return r;
 }

@@ -75,6 +75,7 @@ struct Campo {
 };
 
 // Reads the estimates from `entrada` and scores them against `verdade`. With `guarda`, the
-// Avaliacao also keeps every estimate (for a map of the errors).
+// Avaliacao also keeps every estimate (for a map of the errors). `linhas` threads read a
+// CSV's rows and score them at once (1: this thread alone; the figures agree to rounding).
 std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos,
-                                                        bool guarda = false);
+                                                        bool guarda = false, int linhas = 1);

@@ -27,6 +27,9 @@ public:
     // Whether anything is left.
     bool no_fim();
     std::size_t linhas_lidas() const { return linhas_; }
+    // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
+    // `destino`, replacing it; empty at the end. Lines read this way are not counted.
+    void bloco(std::size_t n, std::string& destino);
 
 private:
     bool enche(std::size_t n);  // at least n unread bytes in the buffer, unless the stream ends
@@ -57,10 +60,11 @@ int grandeza_de(std::string_view nome, std::span<const Campo> campos);
 // --grade 9,5 --tremor 0.3 --semente 7", or "" when they describe none.
 std::string opcoes_dos_comentarios(std::string_view comentarios);
 // Why the file's position `p` of vertex v is not the mesh's.
-std::string outra_posicao(Pontuacao& pontos, std::int64_t v, const double p[3], std::string_view comentarios);
+std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios);
 // Why the file has `n` vertices, not the mesh's.
 std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios);
 
-std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
+// `linhas`: threads that read and score the rows at once (a CSV of two columns or more).
+std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda, int linhas);
 std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
 std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);

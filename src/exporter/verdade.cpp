@@ -39,6 +39,7 @@ public:
     std::string_view nome_do_anel() const override { return anel_; }
     std::string descricao() const override { return descricao_; }
     std::string opcoes() const override { return ""; }
+    std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeTabela>(*this); }
 
 private:
     std::vector<Exato> v_;
@@ -51,6 +52,7 @@ class VerdadeVisualizador : public VerdadeTabela {
 public:
     VerdadeVisualizador(const Superficie& s, const Perfil& p) : VerdadeTabela(exatos_do_visualizador(s, p), "the viewer's 36 x 30 grid", "j") {}
     std::int64_t indice_de(int j, int k) const override { return j >= 0 && j < ANEIS && k >= 0 && k < aSteps ? j * aSteps + k : -1; }
+    std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeVisualizador>(*this); }
 };
 
 // The mesh's parallels analysed as they are asked for; the last few are kept, so a walk in
@@ -90,6 +92,7 @@ public:
         return m_.primeiro(k) + i;
     }
     std::string_view nome_do_anel() const override { return "i"; }
+    std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeMalha>(m_); }
     std::string descricao() const override
     {
         const Grade& g = m_.grade();

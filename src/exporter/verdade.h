@@ -55,6 +55,8 @@ public:
     virtual std::string descricao() const = 0;
     // The same mesh's command-line options ("" for the viewer's grid, "--grade 9,5 ...").
     virtual std::string opcoes() const = 0;
+    // Another walk of the same mesh, for another thread.
+    virtual std::unique_ptr<Verdade> copia() const = 0;
 };
 
 // A mesh given vertex by vertex (ring, sample pairs unique); names the ring "i" unless told.

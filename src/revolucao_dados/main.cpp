@@ -121,7 +121,7 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         return ESTADO_USO;
     }
     EntradaArquivo entrada(f, o.avalia);
-    const auto notas = avalia_estimativas(entrada, *verdade, campos, !o.erros.empty());
+    const auto notas = avalia_estimativas(entrada, *verdade, campos, !o.erros.empty(), linhas_de_formatacao());
     if (!padrao) std::fclose(f);
     if (const auto* erro = std::get_if<std::string>(&notas)) {
         std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, padrao ? "standard input" : o.avalia.c_str(), erro->c_str());

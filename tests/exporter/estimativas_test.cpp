@@ -399,4 +399,87 @@ TEST(ScorerReads, RowsByIndexInAnyOrder)
     EXPECT_EQ(std::get<std::string>(e), "line 5: the vertex (i, k) = (0, 1) was already given on line 3");
 }
 
+// Several threads reading a CSV of many blocks: the same figures as one thread (sums to
+// rounding, the rest exactly) and the same first fault, wherever the blocks fall.
+struct CasoParalelo {
+    const char* nome;
+    std::function<std::string(std::string)> estraga;  // from the grid's own CSV
+};
+
+class ScorerReadsInParallel : public testing::TestWithParam<CasoParalelo> {};
+
+TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
+{
+    static const Malha m(perfil_de(ctrlpoints), Grade{160, 120, Diagonais::iguais, 0.2, 3});
+    static const std::string csv = [] {
+        const auto e = exatos_da_grade(m);
+        std::string t = "i,k,x,y,z,note,K,H,k1,k2\n";
+        for (std::size_t v = 0; v < e.size(); ++v) {
+            t += std::to_string(e[v].indice) + "," + std::to_string(e[v].k);
+            for (float x : e[v].posicao) t += "," + g17(x);
+            t += ",some words to make the rows long enough";
+            for (std::size_t g = 0; g < GRANDEZAS; ++g) t += "," + g17(e[v].valor[g] + 1e-4 * double((v * 7 + g) % 13));
+            t += "\n";
+        }
+        return t;
+    }();
+    const std::string texto = GetParam().estraga(csv);
+    ASSERT_GT(texto.size(), std::size_t(3) << 20);  // several of the 1 MiB blocks
+    auto pontua = [&](int linhas) {
+        auto v = verdade_da_grade(m);
+        EntradaTexto e(texto);
+        return avalia_estimativas(e, *v, {}, false, linhas);
+    };
+    const auto um = pontua(1), varios = pontua(4);
+    ASSERT_EQ(um.index(), varios.index());
+    if (const auto* erro = std::get_if<std::string>(&um)) {
+        EXPECT_EQ(*erro, std::get<std::string>(varios));
+        return;
+    }
+    const auto& a = std::get<Avaliacao>(um);
+    const auto& b = std::get<Avaliacao>(varios);
+    ASSERT_EQ(a.grandezas.size(), b.grandezas.size());
+    for (std::size_t q = 0; q < a.grandezas.size(); ++q)
+        for (const auto& [x, y] : {std::pair{&a.grandezas[q].todos, &b.grandezas[q].todos}, std::pair{&a.grandezas[q].interior, &b.grandezas[q].interior}}) {
+            EXPECT_EQ(x->n, y->n);
+            EXPECT_EQ(x->faltando, y->faltando);
+            EXPECT_NEAR(x->rms, y->rms, 1e-12 * x->rms);
+            EXPECT_EQ(x->mediana, y->mediana);
+            EXPECT_EQ(x->rel_mediana, y->rel_mediana);
+            EXPECT_EQ(x->maximo, y->maximo);
+            EXPECT_EQ(x->lugar_do_maximo.vertice, y->lugar_do_maximo.vertice);
+        }
+    EXPECT_EQ(a.diagnosticos.size(), b.diagnosticos.size());
+}
+
+// Line n (1-based) of t replaced, or removed with "\r" (a marker no row holds).
+std::string com_linha(std::string t, std::size_t n, const std::string& nova)
+{
+    std::size_t ini = 0;
+    for (std::size_t i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    const std::size_t fim = t.find('\n', ini);
+    return t.replace(ini, fim - ini + (nova == "\r" ? 1 : 0), nova == "\r" ? "" : nova);
+}
+
+// The text of line n (1-based) of t.
+std::string texto_da_linha(const std::string& t, std::size_t n)
+{
+    std::size_t ini = 0;
+    for (std::size_t i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    return t.substr(ini, t.find('\n', ini) - ini);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerReadsInParallel,
+    testing::Values(
+        CasoParalelo{"Valid", [](std::string s) { return s; }},
+        CasoParalelo{"EmptyFields", [](std::string s) { return com_linha(com_linha(s, 9000, "3,74,,,,,,,,"), 15000, "1,124,,,,,,,,"); }},
+        CasoParalelo{"NotANumberLateAndAnotherLater", [](std::string s) { return com_linha(com_linha(s, 17000, "1,2,3"), 12001, "0,0,0,0,0,x,abc,0,0,0"); }},
+        CasoParalelo{"RepeatedVertexFarApart", [](std::string s) { return com_linha(s, 16000, texto_da_linha(s, 3)); }},
+        CasoParalelo{"BlankLineInside", [](std::string s) { return com_linha(s, 11111, ""); }},
+        CasoParalelo{"BlankLinesAtTheEnd", [](std::string s) { return s + "\n\n  \n"; }},
+        CasoParalelo{"TooFewRows", [](std::string s) { return com_linha(s, 19000, "\r"); }},
+        CasoParalelo{"TooManyRows", [](std::string s) { return s + texto_da_linha(s, 2) + "\n"; }}),
+    [](const testing::TestParamInfo<CasoParalelo>& i) { return std::string(i.param.nome); });
+
 }  // namespace

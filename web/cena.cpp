@@ -31,7 +31,7 @@ fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
 std::vector<std::array<float, 3>> direcoes_d1, direcoes_d2;  // segment ends, model units
 std::vector<float> erros;           // a comparison's errors per vertex, or none
-int aneis_dos_erros = 0, passos_dos_erros = 0;
+Grade grade_dos_erros;
 Quantidade grandeza_dos_erros = Quantidade::K;
 const Cor COR_SEM_VALOR{0.5f, 0.5f, 0.5f};
 
@@ -72,10 +72,14 @@ void calcula_direcoes();
 
 void reconstroi()
 {
-    if (!erros.empty() && (ajustes_pagina.sombreada.aneis != aneis_dos_erros || ajustes_pagina.sombreada.passos != passos_dos_erros))
-        erros.clear();  // another grid: the comparison no longer fits it
+    const Grade& g = ajustes_pagina.sombreada.grade;
+    if (!erros.empty() && (g.aneis != grade_dos_erros.aneis || g.passos != grade_dos_erros.passos || g.diagonais != grade_dos_erros.diagonais ||
+                           g.tremor != grade_dos_erros.tremor || g.semente != grade_dos_erros.semente))
+        erros.clear();  // another mesh: the comparison no longer fits it
     if (malha_suja && ajustes_pagina.superficie) {
-        Sombreada s = constroi_sombreada(perfil, ajustes_pagina.sombreada);
+        // A grid the command would refuse for this profile is drawn as nothing (the page
+        // refuses it before it is set; this keeps a stray one from being meshed).
+        Sombreada s = recusa_grade(perfil, ajustes_pagina.sombreada.grade) ? Sombreada{} : constroi_sombreada(perfil, ajustes_pagina.sombreada);
         if (!erros.empty() && erros.size() * FLOATS_POR_VERTICE == s.vertices.size()) colore_por_erros(s);
         superficie_gl.carrega(s.vertices, s.indices);
         if (copia_arrays) *copia_arrays = s;
@@ -161,7 +165,7 @@ void calcula_direcoes()
             }
         return;
     }
-    const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
+    const int n = ajustes_pagina.sombreada.grade.aneis, m = ajustes_pagina.sombreada.grade.passos;
     const int aneis = n / ((n + 35) / 36), passos = m / ((m + 29) / 30);  // at most 36 x 30 of the grid's vertices, to stay legible
     const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / aneis, comprimento / passos);
     for (int k = 0; k <= passos; ++k)
@@ -289,12 +293,11 @@ bool vertice_marcado() { return ajustes_pagina.superficie || vista.tipo_obj != '
 
 void ajustes_mudaram() { malha_suja = linhas_sujas = true; }
 
-void define_erros(std::vector<float> novos, int aneis, int passos, Quantidade q)
+void define_erros(std::vector<float> novos, const Grade& g, Quantidade q)
 {
     erros = std::move(novos);
     grandeza_dos_erros = q;
-    aneis_dos_erros = aneis;
-    passos_dos_erros = passos;
+    grade_dos_erros = g;
     malha_suja = linhas_sujas = true;
 }
 

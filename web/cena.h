@@ -88,11 +88,11 @@ fixo::Matriz modelview_do_ultimo_quadro();
 void guarda_arrays(Sombreada* destino);
 
 // A comparison with an estimate (ponte_compara.cpp): per vertex of the shaded surface's mesh
-// on the grid `aneis` x `passos`, estimate - exact of one quantity (NaN where the estimate has
-// no value). While set and the grid shown is that grid, the shaded surface is coloured by it
+// on the grid `g`, estimate - exact of one quantity (NaN where the estimate has no value).
+// While set and the grid shown is that grid, the shaded surface is coloured by it
 // on the diverging map centred at zero over +-max|error| (no value: grey), and the legend's
 // range and histogram are the error's. An empty vector, a new profile or another grid drops it.
-void define_erros(std::vector<float> erros, int aneis, int passos, Quantidade q = Quantidade::K);
+void define_erros(std::vector<float> erros, const Grade& g, Quantidade q = Quantidade::K);
 // Whether a comparison is set (a change of grid or profile drops it).
 bool erros_definidos();
 // The quantity whose errors colour the surface, or nothing.

@@ -48,8 +48,8 @@ constexpr std::size_t PONTOS_DISPERSAO = 4000;
 
 extern "C" {
 
-// Scores the `n` bytes at `dados` (the file `nome`) against the shaded surface's grid and
-// profile. The quantity coloured is the page's own when the file gives it, else the first it
+// Scores the `n` bytes at `dados` (the file `nome`) against the shaded surface's mesh (its
+// grid, diagonals and tremor) and profile. The quantity coloured is the page's own when the file gives it, else the first it
 // gives. Answers {"erro": one line} and changes nothing, or {"texto": the scorer's table,
 // "avaliacao": its JSON, "quantidade", "maximo": max|error|, "histograma": counts over
 // [-maximo, maximo] in 40 bins, "dispersao": [[exact, estimate], ...] (at most 4000,
@@ -57,9 +57,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, const char* nome)
 {
     const AjustesSombreada& a = ajustes_pagina.sombreada;
-    Grade g;
-    g.aneis = a.aneis;
-    g.passos = a.passos;
+    const Grade g = a.grade;
     const Perfil& p = perfil_mostrado();
     if (const auto recusa = recusa_grade(p, g)) {
         resposta = "{\"erro\":" + texto_json(*recusa) + "}";
@@ -97,7 +95,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, con
         const int c = maior > 0 ? int((double(e) / maior + 1) / 2 * CAIXAS) : CAIXAS / 2;
         ++caixas[std::size_t(std::clamp(c, 0, CAIXAS - 1))];
     }
-    define_erros(std::move(erros), a.aneis, a.passos, static_cast<Quantidade>(q));
+    define_erros(std::move(erros), g, static_cast<Quantidade>(q));
     pede_redesenho();
 
     resposta = "{\"texto\":" + texto_json(texto_avaliacao(av)) + ",\"avaliacao\":" + json_avaliacao(av) +
@@ -112,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, con
 // Drops the comparison: the surface takes its quantity's colours again.
 EMSCRIPTEN_KEEPALIVE void revolucao_compara_limpa()
 {
-    define_erros({}, 0, 0);
+    define_erros({}, Grade{});
     pede_redesenho();
 }
 

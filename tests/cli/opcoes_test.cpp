@@ -77,6 +77,8 @@ const CasoAceito aceitos[] = {
      }},
     {"error map", {"--avalia", "e.csv", "--erros", "mapa.VTK", "--json", "-"},
      [](const OpcoesDados& o) { return o.erros == "mapa.VTK" && o.saidas().size() == 2 && o.saidas()[1].opcao == "--erros"; }},
+    {"geodesic of 1e7 steps, the most", {"--geodesica", "0.5,0,0,10", "--passo", "1e-6", "--csv", "g.csv"},
+     [](const OpcoesDados& o) { return o.passo == 1e-6; }},
     {"outputs in order", {"--json", "j", "--avalia", "e", "--grade", "3,1"},
      [](const OpcoesDados& o) { return o.saidas().size() == 1 && o.saidas()[0].opcao == "--json"; }},
     {"a chain", {"--perfil", "toro:3,1", "--grade", "8,8", "--ply", "t.ply"},

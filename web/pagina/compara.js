@@ -16,6 +16,7 @@
   }
   const campo = (id) => document.getElementById(id);
   let ativa = false;  // a comparison colours the surface
+  let iniciado = false;  // the program is ready (this panel starts after pagina.js)
 
   function painel() {
     const p = elemento('div', { class: 'painel', id: 'compara' },
@@ -104,12 +105,13 @@
     campo('compara-limpa').disabled = true;
   }
 
+  // The picture and the legend (pagina.js's atualiza, which also refreshes the shared state).
   function redesenha() {
-    if (typeof atualiza === 'function') atualiza();  // pagina.js: the picture and its legend
+    if (typeof atualiza === 'function') atualiza();
   }
 
   async function le(arquivo) {
-    if (!pronto) return;
+    if (!iniciado) return;
     const bytes = new Uint8Array(await arquivo.arrayBuffer());
     campo('compara-arquivo').value = '';  // so that the same file can be chosen again
     const p = Module._malloc(Math.max(1, bytes.length));
@@ -142,7 +144,7 @@
 
   // A change of grid or profile drops the comparison in the program; the panel follows.
   function confereAtiva() {
-    if (ativa && pronto && !Module.ccall('revolucao_compara_ativa', 'number', [], [])) {
+    if (ativa && iniciado && !Module.ccall('revolucao_compara_ativa', 'number', [], [])) {
       ativa = false;
       esconde();
       diz('The comparison was dropped: the grid or the profile changed. Choose the file again for the new one.', false);
@@ -150,6 +152,7 @@
   }
 
   function inicia() {
+    iniciado = true;
     painel();
     campo('compara-arquivo').addEventListener('change', (e) => { if (e.target.files.length) le(e.target.files[0]); });
     campo('compara-limpa').addEventListener('click', larga);
@@ -161,6 +164,8 @@
       p.classList.remove('alvo');
       if (e.dataTransfer.files.length) le(e.dataTransfer.files[0]);
     });
+    // A new profile reaches the shared state; a new grid comes through the settings' controls.
+    estadoPagina.assina((nomes) => { if (nomes.includes('programa')) confereAtiva(); });
     for (const ev of ['change', 'submit', 'click']) document.addEventListener(ev, () => setTimeout(confereAtiva, 0));
   }
 

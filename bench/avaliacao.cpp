@@ -56,12 +56,12 @@ std::vector<MedidaEscala> mede_avaliacao(const std::string& programa, const std:
         for (int i = 0; i < 5; ++i) {
             double t, p;
             if (i % 2 == 0) {
-                const Execucao e = executa(avalia);
+                const Execucao e = executa(avalia, true);
                 t = e.tempo, rss.push_back(e.pico_rss);
                 p = referencia(arquivo, n);
             } else {
                 p = referencia(arquivo, n);
-                const Execucao e = executa(avalia);
+                const Execucao e = executa(avalia, true);
                 t = e.tempo, rss.push_back(e.pico_rss);
             }
             tempos.push_back(t), refs.push_back(p), razoes.push_back(t / p);

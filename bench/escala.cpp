@@ -37,14 +37,19 @@ double mediana_de(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-Execucao executa(const std::vector<std::string>& argumentos)
+Execucao executa(const std::vector<std::string>& argumentos, bool calado)
 {
     std::vector<char*> argv;
     for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const auto t0 = Relogio::now();
     pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("cannot run " + argumentos[0]);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    if (calado) posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int falhou = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    if (falhou != 0) throw std::runtime_error("cannot run " + argumentos[0]);
     // The child's own high-water mark, read while it runs: the kernel's figure at exit also
     // counts the memory of this process, which spawned it.
     int estado = 0;

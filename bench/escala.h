@@ -17,8 +17,9 @@ struct Execucao {
     double pico_rss;  // MiB
 };
 
-// Runs a program to its end (exit status 0, else it throws), measuring it from outside.
-Execucao executa(const std::vector<std::string>& argumentos);
+// Runs a program to its end (exit status 0, else it throws), measuring it from outside;
+// `calado`: its standard output goes to /dev/null.
+Execucao executa(const std::vector<std::string>& argumentos, bool calado = false);
 
 double mediana_de(std::vector<double> v);
 

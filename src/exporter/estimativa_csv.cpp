@@ -8,6 +8,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "exporter/leitura.h"
 
@@ -34,8 +35,20 @@ struct Cabecalho {
     bool por_indice = false, com_posicoes = false;
     std::string anel;
     std::int64_t n = 0;
-    // By index: the line that gave each vertex, 0 for none yet (shared by the threads).
-    std::unique_ptr<std::atomic<std::uint32_t>[]> linha_de;
+    // By index, shared by the threads: a bit per vertex given, and the line of each row that
+    // is not on its own line (vertex v on line v + 2), so a repeat can name the first.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> dados;
+    mutable std::mutex trava;
+    mutable std::unordered_multimap<std::int64_t, std::size_t> fora_do_lugar;
+    // The line of a row of v other than the one on line `esta`.
+    std::size_t outra_linha(std::int64_t v, std::size_t esta) const
+    {
+        std::lock_guard<std::mutex> t(trava);
+        const auto [de, ate] = fora_do_lugar.equal_range(v);
+        for (auto i = de; i != ate; ++i)
+            if (i->second != esta) return i->second;
+        return std::size_t(v) + 2;
+    }
 };
 
 struct Falha {
@@ -65,10 +78,15 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         const std::string par = "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")";
         v = verdade.indice_de(int(*i), int(*k));
         if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par);
-        std::uint32_t antes = 0;
-        const std::uint32_t esta = std::uint32_t(std::min<std::size_t>(numero, 0xffffffffu));
-        if (!h.linha_de[std::size_t(v)].compare_exchange_strong(antes, esta)) {
-            if (antes < esta) return na_linha(numero, "the vertex " + par + " was already given on line " + std::to_string(antes));
+        // Recorded before the bit is set, so a thread that finds the bit set finds the line.
+        if (std::int64_t(numero) != v + 2) {
+            std::lock_guard<std::mutex> t(h.trava);
+            h.fora_do_lugar.emplace(v, numero);
+        }
+        const std::uint64_t bit = std::uint64_t(1) << (std::size_t(v) % 64);
+        if (h.dados[std::size_t(v) / 64].fetch_or(bit) & bit) {
+            const std::size_t antes = h.outra_linha(v, numero);
+            if (antes < numero) return na_linha(numero, "the vertex " + par + " was already given on line " + std::to_string(antes));
             outra = Falha{antes, na_linha(antes, "the vertex " + par + " was already given on line " + std::to_string(numero))};
         }
     }
@@ -159,7 +177,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     };
     std::vector<std::thread> t;
     for (int i = 0; i < linhas; ++i) t.emplace_back(trabalha, i);
-    constexpr std::size_t TAMANHO = std::size_t(1) << 20;
+    constexpr std::size_t TAMANHO = std::size_t(1) << 19;
     std::size_t proxima = l.linhas_lidas() + 1;
     for (;;) {
         Bloco b;
@@ -228,8 +246,9 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     h.com_posicoes = std::all_of(h.coluna_xyz.begin(), h.coluna_xyz.end(), [](int c) { return c >= 0; });
     h.n = verdade.vertices();
     if (h.por_indice) {
-        h.linha_de.reset(new std::atomic<std::uint32_t>[std::size_t(h.n)]);
-        for (std::int64_t v = 0; v < h.n; ++v) h.linha_de[std::size_t(v)].store(0, std::memory_order_relaxed);
+        const std::size_t palavras = std::size_t(h.n + 63) / 64;
+        h.dados.reset(new std::atomic<std::uint64_t>[palavras]);
+        for (std::size_t w = 0; w < palavras; ++w) h.dados[w].store(0, std::memory_order_relaxed);
     }
 
     std::array<bool, GRANDEZAS> dadas;

@@ -434,6 +434,9 @@ TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
     ASSERT_EQ(um.index(), varios.index());
     if (const auto* erro = std::get_if<std::string>(&um)) {
         EXPECT_EQ(*erro, std::get<std::string>(varios));
+        if (std::string(GetParam().nome) == "RepeatedVertexBothOutOfPlace") {  // lines 9000 and 14000, moved up by the one removed
+            EXPECT_EQ(*erro, "line 13999: the vertex (i, k) = (1, 1) was already given on line 8999");
+        }
         return;
     }
     const auto& a = std::get<Avaliacao>(um);
@@ -476,6 +479,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParalelo{"EmptyFields", [](std::string s) { return com_linha(com_linha(s, 9000, "3,74,,,,,,,,"), 15000, "1,124,,,,,,,,"); }},
         CasoParalelo{"NotANumberLateAndAnotherLater", [](std::string s) { return com_linha(com_linha(s, 17000, "1,2,3"), 12001, "0,0,0,0,0,x,abc,0,0,0"); }},
         CasoParalelo{"RepeatedVertexFarApart", [](std::string s) { return com_linha(s, 16000, texto_da_linha(s, 3)); }},
+        CasoParalelo{"RepeatedVertexFirstOutOfPlace", [](std::string s) { return com_linha(s, 5000, texto_da_linha(s, 12000)); }},
+        CasoParalelo{"RepeatedVertexBothOutOfPlace",
+                     [](std::string s) { return com_linha(com_linha(com_linha(s, 14000, texto_da_linha(s, 4)), 9000, texto_da_linha(s, 4)), 4, "\r"); }},
         CasoParalelo{"BlankLineInside", [](std::string s) { return com_linha(s, 11111, ""); }},
         CasoParalelo{"BlankLinesAtTheEnd", [](std::string s) { return s + "\n\n  \n"; }},
         CasoParalelo{"TooFewRows", [](std::string s) { return com_linha(s, 19000, "\r"); }},

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -26,9 +27,26 @@ void campos_da_linha(std::string_view linha, std::vector<std::string_view>& r)
     }
 }
 
+// The first `k` fields of `linha`, trimmed, into `r`; returns how many fields it has in all
+// (the rest are only counted).
+std::size_t primeiros_campos(std::string_view linha, std::size_t k, std::vector<std::string_view>& r)
+{
+    r.clear();
+    while (r.size() < k) {
+        const auto virgula = linha.find(',');
+        r.push_back(apara(linha.substr(0, virgula)));
+        if (virgula == std::string_view::npos) return r.size();
+        linha.remove_prefix(virgula + 1);
+    }
+    std::size_t n = r.size() + 1;
+    for (const char *p = linha.data(), *fim = p + linha.size(); (p = static_cast<const char*>(std::memchr(p, ',', std::size_t(fim - p)))); ++p) ++n;
+    return n;
+}
+
 // What the header says, and what every row is checked against.
 struct Cabecalho {
     std::size_t colunas = 0;
+    std::size_t usadas = 0;  // the columns up to the last one read
     std::array<int, GRANDEZAS> coluna{};
     int coluna_anel = -1, coluna_k = -1;
     std::array<int, 3> coluna_xyz = {-1, -1, -1};
@@ -63,9 +81,9 @@ struct Falha {
 std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero, std::int64_t ordem, const Cabecalho& h,
                                      Pontuacao::Parte& p, std::vector<std::string_view>& c, std::optional<Falha>& outra)
 {
-    campos_da_linha(texto, c);
-    if (c.size() != h.colunas)
-        return na_linha(numero, std::to_string(c.size()) + (c.size() == 1 ? " field" : " fields") + " where the header has " + std::to_string(h.colunas));
+    const std::size_t campos = primeiros_campos(texto, h.usadas, c);
+    if (campos != h.colunas)
+        return na_linha(numero, std::to_string(campos) + (campos == 1 ? " field" : " fields") + " where the header has " + std::to_string(h.colunas));
     std::int64_t v = ordem;
     Verdade& verdade = p.verdade();
     if (h.por_indice) {
@@ -184,7 +202,13 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
         l.bloco(TAMANHO, b.texto);
         if (b.texto.empty()) break;
         b.primeira = proxima;
-        proxima += std::size_t(std::count(b.texto.begin(), b.texto.end(), '\n')) + (b.texto.back() == '\n' ? 0 : 1);
+        // Its lines, counted here (the next block's numbers depend on them): memchr goes far
+        // faster than a byte at a time.
+        std::size_t n = 0;
+        for (const char *p = b.texto.data(), *fim = p + b.texto.size(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fim - p))));
+             ++p)
+            ++n;
+        proxima += n + (b.texto.back() == '\n' ? 0 : 1);
         std::unique_lock<std::mutex> trava(m);
         tem_vaga.wait(trava, [&] { return fila.size() < std::size_t(linhas); });
         fila.push_back(std::move(b));
@@ -242,8 +266,12 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
         return na_linha(1, "the header names '" + tem + "' but not '" + falta + "': give both to match rows by index, or neither to match them by order");
     }
     h.colunas = nomes.size();
+    for (const int c : h.coluna) h.usadas = std::max(h.usadas, std::size_t(c + 1));
+    if (h.coluna_anel >= 0) h.usadas = std::max({h.usadas, std::size_t(h.coluna_anel + 1), std::size_t(h.coluna_k + 1)});
     h.por_indice = h.coluna_anel >= 0;
     h.com_posicoes = std::all_of(h.coluna_xyz.begin(), h.coluna_xyz.end(), [](int c) { return c >= 0; });
+    if (h.com_posicoes)
+        for (const int c : h.coluna_xyz) h.usadas = std::max(h.usadas, std::size_t(c + 1));
     h.n = verdade.vertices();
     if (h.por_indice) {
         const std::size_t palavras = std::size_t(h.n + 63) / 64;

@@ -64,7 +64,7 @@ inline constexpr Cor COR_ZERO_K{1.0f, 1.0f, 1.0f}, COR_ZERO_H{1.0f, 0.0f, 1.0f},
 // The marker of the selected grid vertex (the keys' w/s/q/e), drawn where the viewer's own
 // drawing has no frame there: modes g and m over the wireframe, and the shaded surface in any
 // mode. vertice_marcado says whether the next frame draws it.
-inline constexpr Cor COR_VERTICE{1.0f, 0.45f, 0.75f};
+inline constexpr Cor COR_VERTICE{0.55f, 0.45f, 1.0f};  // violet: apart from H = 0's magenta and the fan's green
 bool vertice_marcado();
 
 // Polylines of another part of the page (a geodesic, ...), in model units, each in its own
@@ -73,14 +73,18 @@ bool vertice_marcado();
 struct Polilinha {
     std::vector<std::array<float, 3>> pontos;
     Cor cor;
+    bool por_cima = false;  // never hidden by the shaded surface (drawn after it, untested)
 };
 void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas);
 
-// Picking: the point of the surface under canvas pixel (x, y) (0..512 from the top left, the
-// canvas's own pixels) nearest the viewer, at the exact (t, theta) where the ray of that pixel
+// Picking: the point of the surface under canvas pixel (x, y) (0..side from the top left, the
+// canvas's own pixels; 512 unless define_lado said otherwise) nearest the viewer, at the exact (t, theta) where the ray of that pixel
 // meets the analytic surface, or nothing when the ray misses it. The frame of the last drawn
 // picture is used.
 std::optional<Ponto> ponto_sob(double x, double y);
+// The canvas's side in its own pixels (LADO_JANELA at load): the picture is drawn on a square
+// of `lado` pixels, framed as before, and picking reads pixels of that square. Redraws.
+void define_lado(int lado);
 // The model-to-clip and modelview matrices of the last frame drawn (for the benchmark's floor).
 fixo::Matriz clip_do_ultimo_quadro();
 fixo::Matriz modelview_do_ultimo_quadro();

@@ -72,10 +72,10 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, con
         return resposta.c_str();
     }
     const Avaliacao& av = std::get<Avaliacao>(r);
-    std::size_t q = av.grandezas.front().grandeza == Grandeza::K ? 0 : std::size_t(av.grandezas.front().grandeza);
-    for (const auto& x : av.grandezas)
-        if (std::size_t(x.grandeza) == std::size_t(a.quantidade)) q = std::size_t(a.quantidade);
-    q = av.estimativas[q].empty() ? std::size_t(av.grandezas.front().grandeza) : q;
+    std::size_t q = av.quantidades.front().quantidade == Quantidade::K ? 0 : std::size_t(av.quantidades.front().quantidade);
+    for (const auto& x : av.quantidades)
+        if (std::size_t(x.quantidade) == std::size_t(a.quantidade)) q = std::size_t(a.quantidade);
+    q = av.estimativas[q].empty() ? std::size_t(av.quantidades.front().quantidade) : q;
 
     const std::int64_t nv = verdade->vertices();
     std::vector<float> erros(static_cast<std::size_t>(nv), 0.0f);
@@ -99,7 +99,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, con
     pede_redesenho();
 
     resposta = "{\"texto\":" + texto_json(texto_avaliacao(av)) + ",\"avaliacao\":" + json_avaliacao(av) +
-               ",\"quantidade\":\"" + std::string(NOMES_GRANDEZAS[q]) + "\",\"maximo\":" + numero(maior) + ",\"histograma\":[";
+               ",\"quantidade\":\"" + std::string(nome_de(QUANTIDADES[q])) + "\",\"maximo\":" + numero(maior) + ",\"histograma\":[";
     for (int c = 0; c < CAIXAS; ++c) resposta += (c ? "," : "") + std::to_string(caixas[std::size_t(c)]);
     resposta += "],\"dispersao\":[";
     for (std::size_t i = 0; i < pares.size(); ++i) resposta += (i ? ",[" : "[") + numero(pares[i].first) + "," + numero(pares[i].second) + "]";

@@ -30,14 +30,14 @@ struct Somas {
     std::size_t n = 0;
     double quadrados = 0, maximo = -1, rel_maximo = 0;
     Lugar lugar;
-    // (x - s exact_p)^2 for p in Grandeza order and s = +1, -1: the exchanges and the other normal.
-    std::array<double, 2 * GRANDEZAS> trocas{};
+    // (x - s exact_p)^2 for p in Quantidade order and s = +1, -1: the exchanges and the other normal.
+    std::array<double, 2 * QUANTIDADES.size()> trocas{};
     double magnitude = 0;      // (copysign(x, exact) - exact)^2
     double minimo = std::numeric_limits<double>::infinity();
     double baricentrica = 0, mista = 0;  // (x / area - exact)^2
     bool areas = true;                   // every vertex of the set has both areas
 
-    void soma(double x, const Exato& e, Grandeza g, std::int64_t v)
+    void soma(double x, const Exato& e, Quantidade g, std::int64_t v)
     {
         const double exato = e.valor[std::size_t(g)];
         const double erro = std::abs(x - exato), rel = erro / std::max(std::abs(exato), PISO_RELATIVO);
@@ -45,7 +45,7 @@ struct Somas {
         quadrados += erro * erro;
         if (erro > maximo) maximo = erro, lugar = {v, e.indice, e.k, e.t};
         rel_maximo = std::max(rel_maximo, rel);
-        for (std::size_t p = 0; p < GRANDEZAS; ++p) {
+        for (std::size_t p = 0; p < QUANTIDADES.size(); ++p) {
             const double a = x - e.valor[p], b = x + e.valor[p];
             trocas[2 * p] += a * a;
             trocas[2 * p + 1] += b * b;
@@ -89,19 +89,19 @@ struct Pontuacao::Coluna {
 struct Pontuacao::Armazem {
     std::size_t n = 0;
     bool compacto = false;
-    std::array<std::vector<float>, GRANDEZAS> abs_f, rel_f;
-    std::array<std::vector<double>, GRANDEZAS> abs_d, rel_d;
-    std::array<std::vector<float>, GRANDEZAS> guardadas;
+    std::array<std::vector<float>, QUANTIDADES.size()> abs_f, rel_f;
+    std::array<std::vector<double>, QUANTIDADES.size()> abs_d, rel_d;
+    std::array<std::vector<float>, QUANTIDADES.size()> guardadas;
 };
 
 Pontuacao::Parte::Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propria)
-    : p_(p), propria_(std::move(propria)), verdade_(propria_ ? propria_.get() : &v), colunas_(new Coluna[GRANDEZAS])
+    : p_(p), propria_(std::move(propria)), verdade_(propria_ ? propria_.get() : &v), colunas_(new Coluna[QUANTIDADES.size()])
 {
 }
 
 Pontuacao::Parte::~Parte() = default;
 
-void Pontuacao::Parte::soma(Grandeza g, std::int64_t v, double x)
+void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
 {
     if (std::isnan(x)) return;
     const Exato& e = verdade_->vertice(v);
@@ -127,21 +127,21 @@ bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
     return true;
 }
 
-Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, GRANDEZAS> dadas, bool guarda)
+Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda)
     : verdade_(verdade), guarda_(guarda), armazem_(new Armazem)
 {
     armazem_->n = std::size_t(verdade.vertices());
     // Doubles while every quantity the mesh could have fits in MAIOR_EXATO values.
-    armazem_->compacto = armazem_->n * GRANDEZAS > MAIOR_EXATO;
+    armazem_->compacto = armazem_->n * QUANTIDADES.size() > MAIOR_EXATO;
     principal_.reset(new Parte(*this, verdade_, nullptr));
     dadas_.fill(false);
-    for (std::size_t g = 0; g < GRANDEZAS; ++g)
-        if (dadas[g]) ativa(Grandeza(g));
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+        if (dadas[g]) ativa(Quantidade(g));
 }
 
 Pontuacao::~Pontuacao() = default;
 
-void Pontuacao::ativa(Grandeza g)
+void Pontuacao::ativa(Quantidade g)
 {
     const std::size_t q = std::size_t(g);
     if (dadas_[q]) return;
@@ -157,7 +157,7 @@ std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Pa
 
 void Pontuacao::junta(const Parte& p)
 {
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         principal_->colunas_[g].todos.junta(p.colunas_[g].todos);
         principal_->colunas_[g].interior.junta(p.colunas_[g].interior);
     }
@@ -183,7 +183,7 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         double interior = 0, todos = 0;
     };
     std::vector<Mediana> medianas;
-    for (std::size_t g = 0; g < GRANDEZAS; ++g)
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
         if (dadas_[g])
             for (const bool relativa : {false, true}) medianas.push_back({g, relativa});
     auto calcula = [&](Mediana& m) {
@@ -210,10 +210,10 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         for (auto& m : medianas) calcula(m);
     }
 
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (!dadas_[g]) continue;
         Coluna& c = principal_->colunas_[g];
-        AvaliacaoGrandeza r{static_cast<Grandeza>(g), {}, {}};
+        AvaliacaoQuantidade r{static_cast<Quantidade>(g), {}, {}};
         for (auto [s, e, total] : {std::tuple{&c.todos, &r.todos, a.vertices}, std::tuple{&c.interior, &r.interior, interiores}}) {
             e->n = s->n;
             e->faltando = total - s->n;
@@ -228,27 +228,27 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
             (m.relativa ? r.interior.rel_mediana : r.interior.mediana) = m.interior;
             (m.relativa ? r.todos.rel_mediana : r.todos.mediana) = m.todos;
         }
-        a.grandezas.push_back(r);
+        a.quantidades.push_back(r);
 
         // The diagnoses, over the interior when it has any value.
         const Somas& s = c.interior.n > 0 ? c.interior : c.todos;
         if (s.n == 0) continue;
         const double antes = s.rms(s.quadrados);
-        const Grandeza q = static_cast<Grandeza>(g);
+        const Quantidade q = static_cast<Quantidade>(g);
         auto tenta = [&](const char* nome, double soma) {
             const double depois = s.rms(soma);
             if (antes > 0 && depois <= DIAGNOSTICO_FATOR * antes) a.diagnosticos.push_back({nome, q, antes, depois});
         };
-        auto troca = [&](Grandeza p, bool negada) { return s.trocas[2 * std::size_t(p) + (negada ? 1 : 0)]; };
+        auto troca = [&](Quantidade p, bool negada) { return s.trocas[2 * std::size_t(p) + (negada ? 1 : 0)]; };
         switch (q) {
-        case Grandeza::K: tenta("K and H exchanged", troca(Grandeza::H, false)); break;
-        case Grandeza::H:
-            tenta("other normal", troca(Grandeza::H, true));
-            tenta("K and H exchanged", troca(Grandeza::K, false));
+        case Quantidade::K: tenta("K and H exchanged", troca(Quantidade::H, false)); break;
+        case Quantidade::H:
+            tenta("other normal", troca(Quantidade::H, true));
+            tenta("K and H exchanged", troca(Quantidade::K, false));
             break;
-        case Grandeza::k1:
-        case Grandeza::k2: {
-            const Grandeza outra = q == Grandeza::k1 ? Grandeza::k2 : Grandeza::k1;
+        case Quantidade::k1:
+        case Quantidade::k2: {
+            const Quantidade outra = q == Quantidade::k1 ? Quantidade::k2 : Quantidade::k1;
             tenta("other normal", troca(outra, true));
             tenta("k1 and k2 exchanged", troca(outra, false));
             if (s.minimo >= 0) tenta("magnitudes", s.magnitude);
@@ -282,9 +282,9 @@ std::string formata(const char* formato, double x)
 // "H against the other normal", ...: how the table says each diagnosis.
 std::string frase(const Diagnostico& d)
 {
-    const std::string q(NOMES_GRANDEZAS[std::size_t(d.grandeza)]);
-    const bool k = d.grandeza == Grandeza::k1 || d.grandeza == Grandeza::k2;
-    const std::string outra = d.grandeza == Grandeza::k1 ? "k2" : d.grandeza == Grandeza::k2 ? "k1" : d.grandeza == Grandeza::K ? "H" : "K";
+    const std::string q(nome_de(QUANTIDADES[std::size_t(d.quantidade)]));
+    const bool k = d.quantidade == Quantidade::k1 || d.quantidade == Quantidade::k2;
+    const std::string outra = d.quantidade == Quantidade::k1 ? "k2" : d.quantidade == Quantidade::k2 ? "k1" : d.quantidade == Quantidade::K ? "H" : "K";
     if (d.nome == "other normal") return q + " against the other normal" + (k ? " (negated, given as -" + outra + ")" : " (negated)");
     if (d.nome == "k1 and k2 exchanged" || d.nome == "K and H exchanged") return q + " exchanged with " + outra;
     if (d.nome == "magnitudes") return q + " given as its magnitude |" + q + "|";
@@ -305,10 +305,10 @@ std::string texto_avaliacao(const Avaliacao& a)
     std::snprintf(b, sizeof b, "%-8s  %-8s  %10s  %10s  %12s  %12s  %12s  %12s  %12s\n", "quantity", "vertices", "n", "missing", "rms",
                   "median", "max", "rel median", "rel max");
     t += b;
-    for (const auto& g : a.grandezas) {
+    for (const auto& g : a.quantidades) {
         const std::pair<const char*, const Estatisticas*> conjuntos[] = {{"all", &g.todos}, {"interior", &g.interior}};
         for (const auto& [nome, e] : conjuntos) {
-            std::snprintf(b, sizeof b, "%-8s  %-8s  %10zu  %10zu", std::string(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]).c_str(), nome,
+            std::snprintf(b, sizeof b, "%-8s  %-8s  %10zu  %10zu", std::string(nome_de(QUANTIDADES[static_cast<int>(g.quantidade)])).c_str(), nome,
                           e->n, e->faltando);
             t += b;
             for (const double x : {e->rms, e->mediana, e->maximo, e->rel_mediana, e->rel_maximo})
@@ -316,11 +316,11 @@ std::string texto_avaliacao(const Avaliacao& a)
             t += '\n';
         }
     }
-    for (const auto& g : a.grandezas) {
+    for (const auto& g : a.quantidades) {
         const Estatisticas& e = g.todos;
         if (e.n == 0) continue;
         std::snprintf(b, sizeof b, "largest %s error %.5e at vertex %lld (%s, k) = (%d, %d), t = %.6g\n",
-                      std::string(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]).c_str(), e.maximo,
+                      std::string(nome_de(QUANTIDADES[static_cast<int>(g.quantidade)])).c_str(), e.maximo,
                       static_cast<long long>(e.lugar_do_maximo.vertice), a.nome_do_anel.c_str(), e.lugar_do_maximo.anel,
                       e.lugar_do_maximo.k, e.lugar_do_maximo.t);
         t += b;
@@ -345,15 +345,15 @@ std::string json_avaliacao(const Avaliacao& a)
         return t;
     };
     std::string t = "{";
-    for (const auto& g : a.grandezas) {
-        t += "\n  \"" + std::string(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]) + "\": {" + objeto(g.todos) + ", \"interior\": {" +
+    for (const auto& g : a.quantidades) {
+        t += "\n  \"" + std::string(nome_de(QUANTIDADES[static_cast<int>(g.quantidade)])) + "\": {" + objeto(g.todos) + ", \"interior\": {" +
              objeto(g.interior) + "}},";
     }
     t += "\n  \"diagnoses\": [";
     for (std::size_t i = 0; i < a.diagnosticos.size(); ++i) {
         const auto& d = a.diagnosticos[i];
         t += std::string(i ? ",\n    " : "\n    ") + "{\"name\": \"" + d.nome + "\", \"quantity\": \"" +
-             std::string(NOMES_GRANDEZAS[std::size_t(d.grandeza)]) + "\", \"rms_before\": " + numero(d.rms_antes) +
+             std::string(nome_de(QUANTIDADES[std::size_t(d.quantidade)])) + "\", \"rms_before\": " + numero(d.rms_antes) +
              ", \"rms_after\": " + numero(d.rms_depois) + "}";
     }
     t += a.diagnosticos.empty() ? "],\n" : "\n  ],\n";

@@ -37,8 +37,8 @@ struct Estatisticas {
     Lugar lugar_do_maximo;     // where |e| is largest (the first such vertex)
 };
 
-struct AvaliacaoGrandeza {
-    Grandeza grandeza;
+struct AvaliacaoQuantidade {
+    Quantidade quantidade;
     Estatisticas todos, interior;
 };
 
@@ -46,7 +46,7 @@ struct AvaliacaoGrandeza {
 // mistake undone, over the interior (over every vertex when the interior is empty).
 struct Diagnostico {
     std::string nome;      // one of the names below
-    Grandeza grandeza;     // the quantity whose values look mistaken
+    Quantidade quantidade;     // the quantity whose values look mistaken
     double rms_antes = 0, rms_depois = 0;
 };
 
@@ -63,16 +63,16 @@ struct Diagnostico {
 inline constexpr double DIAGNOSTICO_FATOR = 0.25;
 
 struct Avaliacao {
-    std::vector<AvaliacaoGrandeza> grandezas;  // those the file gives, in Grandeza order
+    std::vector<AvaliacaoQuantidade> quantidades;  // those the file gives, in QUANTIDADES order
     std::size_t vertices = 0;
     bool por_indice = false;       // rows matched by their index columns, not by their order
     bool posicoes_conferidas = false;  // the file's positions were checked against the mesh
     std::string malha;             // the mesh scored against, as Verdade::descricao says it
     std::string nome_do_anel = "i";
     std::vector<Diagnostico> diagnosticos;
-    // With Pontuacao::guarda: per quantity in Grandeza order, the estimate at each vertex as a
+    // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
     // float (NaN where not given); empty otherwise.
-    std::array<std::vector<float>, GRANDEZAS> estimativas;
+    std::array<std::vector<float>, QUANTIDADES.size()> estimativas;
 };
 
 // Every estimate must be finite and of magnitude at most MAIOR_ESTIMATIVA, so that every
@@ -96,7 +96,7 @@ public:
         ~Parte();
         // The estimate x of quantity g at vertex v (0 <= v < vertices, each pair once; NaN:
         // no value, counted as missing). x must be NaN or finite with |x| <= MAIOR_ESTIMATIVA.
-        void soma(Grandeza g, std::int64_t v, double x);
+        void soma(Quantidade g, std::int64_t v, double x);
         // Whether a file's position of vertex v is the mesh's: each coordinate within 1e-5 of
         // the vertex's largest |coordinate|, so that text with 6 significant digits passes.
         bool mesma_posicao(std::int64_t v, const double p[3]);
@@ -112,17 +112,17 @@ public:
     };
 
     // `dadas`: the quantities the estimate gives.
-    Pontuacao(Verdade& verdade, std::array<bool, GRANDEZAS> dadas, bool guarda = false);
+    Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda = false);
     ~Pontuacao();
     Pontuacao(const Pontuacao&) = delete;
     Pontuacao& operator=(const Pontuacao&) = delete;
 
     // Adds a quantity the estimate gives, found after the start (a VTK file's arrays); not
     // while parts other than the first score.
-    void ativa(Grandeza g);
-    bool dada(Grandeza g) const { return dadas_[std::size_t(g)]; }
+    void ativa(Quantidade g);
+    bool dada(Quantidade g) const { return dadas_[std::size_t(g)]; }
     // The first part's, on `verdade` itself.
-    void soma(Grandeza g, std::int64_t v, double x) { principal_->soma(g, v, x); }
+    void soma(Quantidade g, std::int64_t v, double x) { principal_->soma(g, v, x); }
     bool mesma_posicao(std::int64_t v, const double p[3]) { return principal_->mesma_posicao(v, p); }
     const Exato& vertice(std::int64_t v) { return verdade_.vertice(v); }
     Verdade& verdade() { return verdade_; }
@@ -138,7 +138,7 @@ public:
 private:
     struct Armazem;
     Verdade& verdade_;
-    std::array<bool, GRANDEZAS> dadas_;
+    std::array<bool, QUANTIDADES.size()> dadas_;
     bool guarda_;
     std::unique_ptr<Armazem> armazem_;
     std::unique_ptr<Parte> principal_;

@@ -47,7 +47,7 @@ std::size_t primeiros_campos(std::string_view linha, std::size_t k, std::vector<
 struct Cabecalho {
     std::size_t colunas = 0;
     std::size_t usadas = 0;  // the columns up to the last one read
-    std::array<int, GRANDEZAS> coluna{};
+    std::array<int, QUANTIDADES.size()> coluna{};
     int coluna_anel = -1, coluna_k = -1;
     std::array<int, 3> coluna_xyz = {-1, -1, -1};
     bool por_indice = false, com_posicoes = false;
@@ -118,16 +118,16 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         }
         if (!p.mesma_posicao(v, x)) return na_linha(numero, outra_posicao(verdade, v, x, ""));
     }
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (h.coluna[g] < 0) continue;
         const std::string_view campo = c[std::size_t(h.coluna[g])];
         if (campo.empty()) continue;  // no value: missing
-        const std::string nome(NOMES_GRANDEZAS[g]);
+        const std::string nome(nome_de(QUANTIDADES[g]));
         const auto x = numero_de(campo);
         if (!x || std::isnan(*x))
             return na_linha(numero, nome + " = " + citado(campo) + " is not a finite number (leave the field empty where there is no value)");
         if (auto recusa = recusa_valor(nome, campo, *x)) return na_linha(numero, *recusa);
-        p.soma(Grandeza(g), v, *x);
+        p.soma(Quantidade(g), v, *x);
     }
     return std::nullopt;
 }
@@ -258,7 +258,7 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     for (const Campo& c : campos)
         if (std::find(nomes.begin(), nomes.end(), c.nome) == nomes.end())
             return na_linha(1, "the header has no column " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                   std::string(NOMES_GRANDEZAS[std::size_t(c.grandeza)]));
+                                   std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
     if (std::all_of(h.coluna.begin(), h.coluna.end(), [](int c) { return c < 0; }))
         return na_linha(1, "the header names none of the columns K, H, k1, k2");
     if ((h.coluna_anel >= 0) != (h.coluna_k >= 0)) {
@@ -279,8 +279,8 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
         for (std::size_t w = 0; w < palavras; ++w) h.dados[w].store(0, std::memory_order_relaxed);
     }
 
-    std::array<bool, GRANDEZAS> dadas;
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) dadas[g] = h.coluna[g] >= 0;
+    std::array<bool, QUANTIDADES.size()> dadas;
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) dadas[g] = h.coluna[g] >= 0;
     Pontuacao p(verdade, dadas, guarda);
 
     // Blank lines at the end are not rows; one before another row is a row (with a single

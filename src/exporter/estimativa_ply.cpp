@@ -80,7 +80,7 @@ enum class Formato { ascii, le, be };
 
 // What one vertex record gives: a value per property (lists have none to give).
 struct Uso {
-    int grandeza = -1;  // the quantity the property holds
+    int quantidade = -1;  // the quantity the property holds
     int eixo = -1;      // 0, 1, 2 for x, y, z
 };
 
@@ -163,7 +163,7 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
 
     // Which property holds what.
     std::vector<Uso> usos(vertice.propriedades.size());
-    std::array<bool, GRANDEZAS> dadas{};
+    std::array<bool, QUANTIDADES.size()> dadas{};
     std::array<int, 3> eixos = {-1, -1, -1};
     for (std::size_t i = 0; i < vertice.propriedades.size(); ++i) {
         const Propriedade& pr = vertice.propriedades[i];
@@ -179,7 +179,7 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
     for (const Campo& c : campos)
         if (std::none_of(vertice.propriedades.begin(), vertice.propriedades.end(), [&](const Propriedade& pr) { return pr.nome == c.nome; }))
             return na_linha(vertice.linha, "element vertex has no property " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                               std::string(NOMES_GRANDEZAS[std::size_t(c.grandeza)]));
+                                               std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
     if (std::none_of(dadas.begin(), dadas.end(), [](bool d) { return d; }))
         return na_linha(vertice.linha, "element vertex has none of the properties K, H, k1, k2: name the one to score with --campo PROPERTY=QUANTITY (e.g. --campo quality=K)");
     if (vertice.n != verdade.vertices()) return na_linha(vertice.linha, outra_contagem(verdade, vertice.n, comentarios));
@@ -269,12 +269,12 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
                 if (!pontos.mesma_posicao(r, x)) return lugar(outra_posicao(verdade, r, x, comentarios));
             }
             for (std::size_t i = 0; i < usos.size(); ++i) {
-                if (usos[i].grandeza < 0) continue;
+                if (usos[i].quantidade < 0) continue;
                 const double x = registro[i];
                 char texto[32];
                 std::snprintf(texto, sizeof texto, "%.9g", x);
                 if (auto recusa = recusa_valor(e.propriedades[i].nome, texto, x)) return lugar(*recusa);
-                pontos.soma(Grandeza(usos[i].grandeza), r, x);
+                pontos.soma(Quantidade(usos[i].quantidade), r, x);
             }
         }
     }

@@ -70,7 +70,7 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
     Palavras w(l);
     const std::int64_t n = verdade.vertices();
     Pontuacao pontos(verdade, {}, guarda);
-    std::array<std::size_t, GRANDEZAS> linha_da_grandeza{};
+    std::array<std::size_t, QUANTIDADES.size()> linha_da_grandeza{};
     bool posicoes = false, tem_dados_de_ponto = false;
     std::int64_t celulas = -1;  // the CELL_DATA count while in that part
     std::string_view p;
@@ -103,10 +103,10 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
         if (g < 0) return pula(componentes * tuplas, "the array " + citado(nome));
         if (componentes != 1)
             return na_linha(linha_do_nome, "the array " + citado(nome) + " has " + std::to_string(componentes) + " components: a list where a scalar should be");
-        if (pontos.dada(Grandeza(g)))
-            return na_linha(w.linha(), "the array " + citado(nome) + " gives " + std::string(NOMES_GRANDEZAS[std::size_t(g)]) +
+        if (pontos.dada(Quantidade(g)))
+            return na_linha(w.linha(), "the array " + citado(nome) + " gives " + std::string(nome_de(QUANTIDADES[std::size_t(g)])) +
                                            " a second time (the first on line " + std::to_string(linha_da_grandeza[std::size_t(g)]) + ")");
-        pontos.ativa(Grandeza(g));
+        pontos.ativa(Quantidade(g));
         linha_da_grandeza[std::size_t(g)] = w.linha();
         for (std::int64_t v = 0; v < tuplas; ++v) {
             std::string_view x;
@@ -115,7 +115,7 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
             auto lugar = [&](const std::string& t) { return na_linha(w.linha(), "(" + no_vertice(v, t) + ")"); };
             if (!y) return lugar(nome + " = " + citado(x) + " is not a number");
             if (auto recusa = recusa_valor(nome, x, *y)) return lugar(*recusa);
-            pontos.soma(Grandeza(g), v, *y);
+            pontos.soma(Quantidade(g), v, *y);
         }
         return std::nullopt;
     };
@@ -250,10 +250,10 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
         if (erro) return *erro;
     }
     for (const Campo& c : campos)
-        if (!pontos.dada(c.grandeza)) return na_linha(w.linha(), "no point data array " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                                                  std::string(NOMES_GRANDEZAS[std::size_t(c.grandeza)]));
+        if (!pontos.dada(c.quantidade)) return na_linha(w.linha(), "no point data array " + citado(c.nome) + " for --campo " + c.nome + "=" +
+                                                                  std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
     bool alguma = false;
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) alguma = alguma || pontos.dada(Grandeza(g));
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) alguma = alguma || pontos.dada(Quantidade(g));
     if (!alguma) return na_linha(w.linha(), "the point data has no array K, H, k1 or k2: name the one to score with --campo ARRAY=QUANTITY");
     return pontos.conclui(false, posicoes);
 }

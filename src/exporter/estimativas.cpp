@@ -173,10 +173,10 @@ std::string no_vertice(std::int64_t vertice, const std::string& texto) { return 
 int grandeza_de(std::string_view nome, std::span<const Campo> campos)
 {
     for (const Campo& c : campos)
-        if (c.nome == nome) return int(c.grandeza);
-    for (std::size_t g = 0; g < GRANDEZAS; ++g)
-        if (nome == NOMES_GRANDEZAS[g])
-            return std::none_of(campos.begin(), campos.end(), [&](const Campo& c) { return std::size_t(c.grandeza) == g; }) ? int(g) : -1;
+        if (c.nome == nome) return int(c.quantidade);
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+        if (nome == nome_de(QUANTIDADES[g]))
+            return std::none_of(campos.begin(), campos.end(), [&](const Campo& c) { return std::size_t(c.quantidade) == g; }) ? int(g) : -1;
     return -1;
 }
 

@@ -71,7 +71,7 @@ private:
 // A file's column, property or array that holds a quantity.
 struct Campo {
     std::string nome;
-    Grandeza grandeza;
+    Quantidade quantidade;
 };
 
 // Reads the estimates from `entrada` and scores them against `verdade`. With `guarda`, the

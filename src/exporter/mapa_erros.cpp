@@ -24,7 +24,7 @@ std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verda
 {
     const std::unique_ptr<Fonte> fonte = m ? fonte_da_malha(*m) : fonte_da_superficie(*s, perfil);
     std::vector<std::size_t> gs;
-    for (const auto& g : a.grandezas) gs.push_back(std::size_t(g.grandeza));
+    for (const auto& g : a.quantidades) gs.push_back(std::size_t(g.quantidade));
     const std::int64_t n = verdade.vertices();
     const std::string sn = std::to_string(n);
     constexpr std::size_t BLOCO = std::size_t(1) << 20;
@@ -64,7 +64,7 @@ std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verda
                         "\ncomment Q_error = Q_estimate - Q_exact; NaN where the estimate has no value\nelement vertex " + sn +
                         "\nproperty float x\nproperty float y\nproperty float z\n";
         for (const auto g : gs)
-            for (const char* sufixo : sufixos) h += "property float " + std::string(NOMES_GRANDEZAS[g]) + sufixo + "\n";
+            for (const char* sufixo : sufixos) h += "property float " + std::string(nome_de(QUANTIDADES[g])) + sufixo + "\n";
         h += "element face " + std::to_string(fonte->triangulos()) + "\nproperty list uchar int vertex_indices\nend_header\n";
         t.texto(h);
         for (std::int64_t v = 0; v < n; ++v) {
@@ -131,7 +131,7 @@ std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verda
     // Each array walks the mesh once more: one array at a time, as the format lays them out.
     for (std::size_t q = 0; q < gs.size(); ++q)
         for (int c = 0; c < 3; ++c) {
-            const std::string nome = std::string(NOMES_GRANDEZAS[gs[q]]) + sufixos[c];
+            const std::string nome = std::string(nome_de(QUANTIDADES[gs[q]])) + sufixos[c];
             if (q == 0 && c == 0) t.texto("POINT_DATA " + sn + "\nFIELD FieldData " + std::to_string(3 * gs.size()) + "\n");
             t.texto(nome + " 1 " + sn + " float\n");
             for (std::int64_t v = 0; v < n; ++v) {

@@ -1,7 +1,7 @@
 // The map of an estimate's errors, for ParaView and MeshLab to draw: the mesh scored against
 // with, per vertex and scored quantity Q, Q_exact, Q_estimate and Q_error = estimate - exact
 // (32-bit floats; NaN where the estimate has no value).
-// - ply: binary little-endian, float x y z then the three per quantity in Grandeza order, and
+// - ply: binary little-endian, float x y z then the three per quantity in Quantidade order, and
 //   the mesh's triangles (as the surface's own PLY has them);
 // - vtk: legacy ASCII PolyData, POINTS, the same triangles as POLYGONS, and the arrays in one
 //   FIELD block of POINT_DATA ("nan" where there is no value).

@@ -14,21 +14,20 @@
 #include <vector>
 
 #include "surface/grade.h"
+#include "surface/ponto.h"
 #include "surface/superficie.h"
 
-// The quantities an estimate may give, in the order they are reported. Signs are against the
-// drawn normal: a cylinder of radius R has K = 0, H = -1/(2R), k1 = 0, k2 = -1/R.
-enum class Grandeza { K, H, k1, k2 };
-inline constexpr std::size_t GRANDEZAS = 4;
-// The CSV column (and JSON key) of each quantity, case-sensitive: K 1/units^2, the rest 1/units.
-inline constexpr std::array<std::string_view, GRANDEZAS> NOMES_GRANDEZAS = {"K", "H", "k1", "k2"};
+// The quantities an estimate may give are the four of surface/ponto.h, reported in the order
+// of QUANTIDADES, each in the column, property or array (and JSON key) nome_de names,
+// case-sensitive: K in 1/units^2, the rest in 1/units. Signs are against the drawn normal: a
+// cylinder of radius R has K = 0, H = -1/(2R), k1 = 0, k2 = -1/R.
 
 // One vertex of the mesh being scored.
 struct Exato {
     int indice = 0;         // ring: i with --grade, j on the viewer's grid
     int k = 0;              // sample along the profile
     bool interior = false;  // false on a pole, on the t = 0 and t = 1 parallels, on the axis
-    std::array<double, GRANDEZAS> valor{};  // indexed by Grandeza
+    std::array<double, QUANTIDADES.size()> valor{};  // indexed by Quantidade
     double t = 0;                           // where on the profile
     std::array<float, 3> posicao{};         // as every file writes it (32-bit floats)
     // The vertex's share of its triangles' areas, in units^2: a third of each (barycentric)

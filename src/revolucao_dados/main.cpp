@@ -66,7 +66,7 @@ int grava_saidas(const OpcoesDados& o, F&& grava)
 {
     int estado = 0;
     const std::pair<const std::string*, Formato> saidas[] = {
-        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}};
+        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}, {&o.vtu, Formato::vtu}};
     for (const auto& [caminho, formato] : saidas)
         if (!caminho->empty())
             if (const auto falha = grava(*caminho, formato)) estado = falha_de_escrita(*falha);
@@ -94,7 +94,7 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     const Malha m(p, *o.grade);
     const int linhas = linhas_de_formatacao();
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_malha(caminho, m, formato, o.qualidade, linhas);
+        return grava_malha(caminho, m, formato, o.qualidade, linhas, o.dupla ? Precisao::dupla : Precisao::simples);
     });
 }
 
@@ -112,7 +112,7 @@ int avalia(const OpcoesDados& o, const Perfil& p)
     }
     const std::unique_ptr<Verdade> verdade = malha ? verdade_da_grade(*malha) : verdade_do_visualizador(*s, p);
     std::vector<Campo> campos;
-    for (const auto& [nome, q] : o.campos) campos.push_back({nome, static_cast<Grandeza>(q)});
+    for (const auto& [nome, q] : o.campos) campos.push_back({nome, static_cast<Quantidade>(q)});
 
     const bool padrao = o.avalia == "-";
     std::FILE* f = padrao ? stdin : std::fopen(o.avalia.c_str(), "rb");
@@ -128,10 +128,12 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         return ESTADO_USO;
     }
     const Avaliacao& a = std::get<Avaliacao>(notas);
-    if (o.json != "-") std::fputs(texto_avaliacao(a).c_str(), stdout);
-    else if (!a.posicoes_conferidas)
-        std::fprintf(stderr, "%s: %s gives no positions: scored as %s, which could not be checked\n", PROGRAMA, o.avalia.c_str(), a.malha.c_str());
     int estado = 0;
+    if (o.json != "-") {
+        if (const auto falha = grava_arquivo("-", texto_avaliacao(a))) return falha_de_escrita(*falha);
+    } else if (!a.posicoes_conferidas) {
+        std::fprintf(stderr, "%s: %s gives no positions: scored as %s, which could not be checked\n", PROGRAMA, o.avalia.c_str(), a.malha.c_str());
+    }
     if (!o.json.empty())
         if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) estado = falha_de_escrita(*falha);
     if (!o.erros.empty()) {
@@ -154,21 +156,12 @@ int geodesica(const OpcoesDados& o, const Perfil& perfil)
     const PedidoGeodesica& g = *o.geodesica;
     const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
     int estado = 0;
-    const auto grava = [&](const std::string& caminho, const auto& escreve_formato) {
-        auto aberta = Gravacao::abre(caminho);
-        if (const auto* erro = std::get_if<std::string>(&aberta)) {
-            estado = falha_de_escrita(*erro);
-            return;
-        }
-        Gravacao& destino = std::get<Gravacao>(aberta);
-        auto falha = escreve_formato([&](std::string_view bloco) { return destino.escreve(bloco); });
-        if (!falha) falha = destino.conclui();
-        if (falha) estado = falha_de_escrita(*falha);
-    };
     if (!o.csv.empty())
-        grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); });
+        if (const auto falha = grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); }))
+            estado = falha_de_escrita(*falha);
     if (!o.vtk.empty())
-        grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); });
+        if (const auto falha = grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); }))
+            estado = falha_de_escrita(*falha);
     return estado;
 }
 

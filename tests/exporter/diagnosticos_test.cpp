@@ -83,7 +83,7 @@ std::pair<std::vector<double>, std::vector<double>> areas(const MalhaInteira& m)
 
 // An honest estimate: K from the angle defect, H from the cotangent Laplacian, both over the
 // mixed area, H signed by the triangles' own normal; k1, k2 from them.
-std::vector<std::array<double, GRANDEZAS>> estimador_discreto(const MalhaInteira& m)
+std::vector<std::array<double, QUANTIDADES.size()>> estimador_discreto(const MalhaInteira& m)
 {
     const auto [bar, mista] = areas(m);
     (void)bar;
@@ -106,7 +106,7 @@ std::vector<std::array<double, GRANDEZAS>> estimador_discreto(const MalhaInteira
             }
         }
     }
-    std::vector<std::array<double, GRANDEZAS>> r(n);
+    std::vector<std::array<double, QUANTIDADES.size()>> r(n);
     for (std::size_t v = 0; v < n; ++v) {
         const double A = mista[v];
         const double K = (2 * M_PI - angulos[v]) / A;
@@ -118,12 +118,12 @@ std::vector<std::array<double, GRANDEZAS>> estimador_discreto(const MalhaInteira
     return r;
 }
 
-Avaliacao pontua(const Malha& m, const std::vector<std::array<double, GRANDEZAS>>& est)
+Avaliacao pontua(const Malha& m, const std::vector<std::array<double, QUANTIDADES.size()>>& est)
 {
     auto verdade = verdade_da_grade(m);
     Pontuacao p(*verdade, {true, true, true, true});
     for (std::size_t v = 0; v < est.size(); ++v)
-        for (std::size_t g = 0; g < GRANDEZAS; ++g) p.soma(Grandeza(g), std::int64_t(v), est[v][g]);
+        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) p.soma(Quantidade(g), std::int64_t(v), est[v][g]);
     return p.conclui(false, true);
 }
 
@@ -131,7 +131,7 @@ std::string lista(const Avaliacao& a)
 {
     std::string t;
     for (const auto& d : a.diagnosticos)
-        t += d.nome + " (" + std::string(NOMES_GRANDEZAS[std::size_t(d.grandeza)]) + ") " + std::to_string(d.rms_antes) + " -> " +
+        t += d.nome + " (" + std::string(nome_de(QUANTIDADES[std::size_t(d.quantidade)])) + ") " + std::to_string(d.rms_antes) + " -> " +
              std::to_string(d.rms_depois) + "; ";
     return t;
 }
@@ -160,8 +160,8 @@ TEST(ScorerDiagnosesAreas, TileTheMeshAndAreTheSecondComputations)
 struct Falha {
     const char* nome;
     // The mistaken estimate from the exact values and the vertex's two areas.
-    std::function<std::array<double, GRANDEZAS>(const std::array<double, GRANDEZAS>& x, double bar, double mista)> faz;
-    std::set<std::pair<std::string, Grandeza>> nomeados;
+    std::function<std::array<double, QUANTIDADES.size()>(const std::array<double, QUANTIDADES.size()>& x, double bar, double mista)> faz;
+    std::set<std::pair<std::string, Quantidade>> nomeados;
 };
 
 class ScorerDiagnoses : public testing::TestWithParam<Falha> {};
@@ -171,38 +171,38 @@ TEST_P(ScorerDiagnoses, NamesTheMistakeAndUndoesIt)
     const Malha m(perfil_de(ctrlpoints), MALHA_PEQUENA);
     const auto malha = inteira(m);
     const auto [bar, mista] = areas(malha);
-    std::vector<std::array<double, GRANDEZAS>> est;
+    std::vector<std::array<double, QUANTIDADES.size()>> est;
     for (std::size_t v = 0; v < malha.exatos.size(); ++v) est.push_back(GetParam().faz(malha.exatos[v].valor, bar[v], mista[v]));
     const Avaliacao a = pontua(m, est);
-    std::set<std::pair<std::string, Grandeza>> nomeados;
+    std::set<std::pair<std::string, Quantidade>> nomeados;
     for (const auto& d : a.diagnosticos) {
-        nomeados.insert({d.nome, d.grandeza});
+        nomeados.insert({d.nome, d.quantidade});
         EXPECT_GT(d.rms_antes, 1e-3) << d.nome;
         EXPECT_LT(d.rms_depois, 1e-9 * d.rms_antes) << d.nome;  // undone: only rounding is left
     }
     EXPECT_EQ(nomeados, GetParam().nomeados) << lista(a);
     const std::string texto = texto_avaliacao(a);
-    for (const auto& d : a.diagnosticos) EXPECT_NE(texto.find("looks like " + std::string(NOMES_GRANDEZAS[std::size_t(d.grandeza)])), std::string::npos) << texto;
+    for (const auto& d : a.diagnosticos) EXPECT_NE(texto.find("looks like " + std::string(nome_de(QUANTIDADES[std::size_t(d.quantidade)]))), std::string::npos) << texto;
 }
 
-using X = std::array<double, GRANDEZAS>;
+using X = std::array<double, QUANTIDADES.size()>;
 INSTANTIATE_TEST_SUITE_P(
     Scorer, ScorerDiagnoses,
     testing::Values(
         Falha{"OtherNormal", [](const X& x, double, double) { return X{x[0], -x[1], -x[3], -x[2]}; },
-              {{"other normal", Grandeza::H}, {"other normal", Grandeza::k1}, {"other normal", Grandeza::k2}}},
-        Falha{"OtherNormalOnlyH", [](const X& x, double, double) { return X{x[0], -x[1], x[2], x[3]}; }, {{"other normal", Grandeza::H}}},
+              {{"other normal", Quantidade::H}, {"other normal", Quantidade::k1}, {"other normal", Quantidade::k2}}},
+        Falha{"OtherNormalOnlyH", [](const X& x, double, double) { return X{x[0], -x[1], x[2], x[3]}; }, {{"other normal", Quantidade::H}}},
         Falha{"PrincipalExchanged", [](const X& x, double, double) { return X{x[0], x[1], x[3], x[2]}; },
-              {{"k1 and k2 exchanged", Grandeza::k1}, {"k1 and k2 exchanged", Grandeza::k2}}},
+              {{"k1 and k2 exchanged", Quantidade::k1}, {"k1 and k2 exchanged", Quantidade::k2}}},
         Falha{"Magnitudes", [](const X& x, double, double) { return X{x[0], x[1], std::abs(x[2]), std::abs(x[3])}; },
-              {{"magnitudes", Grandeza::k1}, {"magnitudes", Grandeza::k2}}},
+              {{"magnitudes", Quantidade::k1}, {"magnitudes", Quantidade::k2}}},
         Falha{"GaussAndMeanExchanged", [](const X& x, double, double) { return X{x[1], x[0], x[2], x[3]}; },
-              {{"K and H exchanged", Grandeza::K}, {"K and H exchanged", Grandeza::H}}},
+              {{"K and H exchanged", Quantidade::K}, {"K and H exchanged", Quantidade::H}}},
         Falha{"IntegratedBarycentric", [](const X& x, double b, double) { return X{x[0] * b, x[1] * b, x[2] * b, x[3] * b}; },
-              {{"integrated, barycentric area", Grandeza::K}, {"integrated, barycentric area", Grandeza::H},
-               {"integrated, barycentric area", Grandeza::k1}, {"integrated, barycentric area", Grandeza::k2}}},
+              {{"integrated, barycentric area", Quantidade::K}, {"integrated, barycentric area", Quantidade::H},
+               {"integrated, barycentric area", Quantidade::k1}, {"integrated, barycentric area", Quantidade::k2}}},
         Falha{"IntegratedMixed", [](const X& x, double, double c) { return X{x[0] * c, x[1], x[2], x[3]}; },
-              {{"integrated, mixed Voronoi area", Grandeza::K}}},
+              {{"integrated, mixed Voronoi area", Quantidade::K}}},
         Falha{"Exact", [](const X& x, double, double) { return x; }, {}}),
     [](const testing::TestParamInfo<Falha>& i) { return std::string(i.param.nome); });
 
@@ -228,7 +228,7 @@ TEST_P(ScorerHonest, NamesNoMistake)
     const Avaliacao a = pontua(m, estimador_discreto(malha));
     EXPECT_TRUE(a.diagnosticos.empty()) << lista(a);
     // An honest estimate, not a perfect one: its interior errors are those of a mesh this coarse.
-    for (const auto& g : a.grandezas) EXPECT_GT(g.interior.rms, 1e-6) << NOMES_GRANDEZAS[std::size_t(g.grandeza)];
+    for (const auto& g : a.quantidades) EXPECT_GT(g.interior.rms, 1e-6) << nome_de(QUANTIDADES[std::size_t(g.quantidade)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

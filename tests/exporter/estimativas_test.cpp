@@ -68,11 +68,11 @@ std::string g17(double x)
 Avaliacao referencia(const std::vector<std::size_t>& gs, const Falta& falta = {})
 {
     auto v = verdade_da_grade(malha());
-    std::array<bool, GRANDEZAS> dadas{};
+    std::array<bool, QUANTIDADES.size()> dadas{};
     for (auto g : gs) dadas[g] = true;
     Pontuacao p(*v, dadas);
     for (std::size_t i = 0; i < exatos().size(); ++i)
-        for (auto g : gs) p.soma(Grandeza(g), std::int64_t(i), estimativa(i, g, falta));
+        for (auto g : gs) p.soma(Quantidade(g), std::int64_t(i), estimativa(i, g, falta));
     return p.conclui(false, true);
 }
 
@@ -116,7 +116,7 @@ struct CasoLido {
     const char* nome;
     std::function<std::string()> arquivo;
     std::vector<Campo> campos;
-    std::vector<std::size_t> grandezas;  // what it gives, in Grandeza order
+    std::vector<std::size_t> quantidades;  // what it gives, in QUANTIDADES order
     Falta falta;
     bool posicoes;
 };
@@ -134,7 +134,7 @@ const CasoLido LIDOS[] = {
          for (const auto& f : triangulos()) t += "3 " + std::to_string(f.a) + " " + std::to_string(f.b) + " " + std::to_string(f.c) + "\n";
          return t + "\n";
      },
-     {{"quality", Grandeza::K}}, {0}, [](std::size_t v, std::size_t) { return v == 4; }, true},
+     {{"quality", Quantidade::K}}, {0}, [](std::size_t v, std::size_t) { return v == 4; }, true},
     {"PlyBigEndianDoublesAfterTheFaces",
      [] {
          std::string t = cabecalho_ply("binary_big_endian",
@@ -151,7 +151,7 @@ const CasoLido LIDOS[] = {
          }
          return t;
      },
-     {{"scalar_Mean_Curvature", Grandeza::H}}, {1, 2, 3}, nenhuma(), true},
+     {{"scalar_Mean_Curvature", Quantidade::H}}, {1, 2, 3}, nenhuma(), true},
     {"PlyLittleEndianNoPositionsNanAtThePole",
      [] {
          std::string t = "ply\nformat binary_little_endian 1.0\nobj_info from a test\nelement vertex 9\nproperty float K\nproperty short sk\n"
@@ -189,7 +189,7 @@ const CasoLido LIDOS[] = {
          t += "\nMETADATA\nCOMPONENT_NAMES\nH\n\ns 1 9 int\n0 0 0 0 0 0 0 0 0\n";
          return t;
      },
-     {{"Gauss_Curvature", Grandeza::K}}, {0, 1}, [](std::size_t v, std::size_t g) { return v == 8 && g == 1; }, true},
+     {{"Gauss_Curvature", Quantidade::K}}, {0, 1}, [](std::size_t v, std::size_t g) { return v == 8 && g == 1; }, true},
     {"CsvWithExtraColumnsEmptyFieldsAndPositions",
      [] {
          std::string t = "s,x,y,z,k2,note\n";
@@ -210,13 +210,13 @@ TEST_P(ScorerReads, TheSameFiguresAsTheValuesGivenAsNumbers)
     const auto r = le(c.arquivo(), c.campos);
     ASSERT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
     const auto& a = std::get<Avaliacao>(r);
-    const auto esperado = referencia(c.grandezas, c.falta);
+    const auto esperado = referencia(c.quantidades, c.falta);
     EXPECT_EQ(a.posicoes_conferidas, c.posicoes);
-    ASSERT_EQ(a.grandezas.size(), esperado.grandezas.size());
-    for (std::size_t q = 0; q < a.grandezas.size(); ++q) {
-        const auto& x = a.grandezas[q];
-        const auto& y = esperado.grandezas[q];
-        EXPECT_EQ(x.grandeza, y.grandeza);
+    ASSERT_EQ(a.quantidades.size(), esperado.quantidades.size());
+    for (std::size_t q = 0; q < a.quantidades.size(); ++q) {
+        const auto& x = a.quantidades[q];
+        const auto& y = esperado.quantidades[q];
+        EXPECT_EQ(x.quantidade, y.quantidade);
         for (const auto& [e, f] : {std::pair{&x.todos, &y.todos}, std::pair{&x.interior, &y.interior}}) {
             EXPECT_EQ(e->n, f->n);
             EXPECT_EQ(e->faltando, f->faltando);
@@ -228,9 +228,9 @@ TEST_P(ScorerReads, TheSameFiguresAsTheValuesGivenAsNumbers)
     }
     std::size_t faltam = 0;
     for (std::size_t v = 0; v < 9; ++v)
-        for (auto g : c.grandezas) faltam += c.falta(v, g);
+        for (auto g : c.quantidades) faltam += c.falta(v, g);
     std::size_t faltando = 0;
-    for (const auto& g : a.grandezas) faltando += g.todos.faltando;
+    for (const auto& g : a.quantidades) faltando += g.todos.faltando;
     EXPECT_EQ(faltando, faltam);
 }
 
@@ -325,7 +325,7 @@ const CasoRecusado RECUSADOS[] = {
     {"PlyHeaderCountsMoreFaces", [] { return troca(ply_valido(), "element face 1", "element face 2"); }, {}, "face 1: ", "ends here"},
     {"PlyUnknownType", [] { return troca(ply_valido(), "property float K", "property real K"); }, {}, "line 9: ", "'real' is not a PLY type"},
     {"PlyListWhereAScalarShouldBe", [] { return troca(ply_valido(), "property float K", "property list uchar float K"); }, {}, "line 9: ", "a list where a scalar should be"},
-    {"PlyFieldNamesNoProperty", [] { return ply_valido(); }, {{"quality", Grandeza::K}}, "line 5: ", "no property 'quality' for --campo quality=K"},
+    {"PlyFieldNamesNoProperty", [] { return ply_valido(); }, {{"quality", Quantidade::K}}, "line 5: ", "no property 'quality' for --campo quality=K"},
     {"PlyNoQuantity", [] { return troca(ply_valido(), "property float K", "property float curv"); }, {}, "line 5: ", "--campo PROPERTY=QUANTITY"},
     {"PlyInfinity", [] { return ultimo(ply_valido(), 16, "inf"); }, {}, "line 16: (vertex 3: ", "K = 'inf' is not a finite number"},
     {"PlyBinaryInfinity", [] {
@@ -353,9 +353,9 @@ const CasoRecusado RECUSADOS[] = {
     {"VtkBinary", [] { return troca(vtk_valido(), "\nASCII\n", "\nBINARY\n"); }, {}, "line 3: ", "only ASCII"},
     {"VtkMisspeltLookupTable", [] { return troca(vtk_valido(), "LOOKUP_TABLE default", "LOOKUP default"); }, {}, "line 17: (vertex 0: ", "K = 'LOOKUP' is not a number"},
     {"VtkUnknownKeyword", [] { return troca(vtk_valido(), "POINT_DATA 9", "POINT_DATUM 9"); }, {}, "line 15: ", "'POINT_DATUM' is not a legacy VTK keyword"},
-    {"VtkFieldNamesNoArray", [] { return vtk_valido(); }, {{"Mean_Curvature", Grandeza::H}}, "line ", "no point data array 'Mean_Curvature'"},
+    {"VtkFieldNamesNoArray", [] { return vtk_valido(); }, {{"Mean_Curvature", Quantidade::H}}, "line ", "no point data array 'Mean_Curvature'"},
     {"VtkOtherPositions", [] { return linha(vtk_valido(), 7, "0 0 0"); }, {}, "line 7: (vertex 1: ", "another mesh than --grade 4,2; its header describes --pontos 0,0,6,0,-1,4,3,4"},
-    {"CsvFieldNamesNoColumn", [] { return std::string("K\n1\n"); }, {{"curv", Grandeza::H}}, "line 1: ", "no column 'curv' for --campo curv=H"},
+    {"CsvFieldNamesNoColumn", [] { return std::string("K\n1\n"); }, {{"curv", Quantidade::H}}, "line 1: ", "no column 'curv' for --campo curv=H"},
     {"CsvOtherPositions", [] { return std::string("x,y,z,K\n1,2,3,0\n"); }, {}, "line 2: ", "another mesh than --grade 4,2"},
     {"CsvPositionNotANumber", [] { return std::string("x,y,z,K\n0,0,a,0\n"); }, {}, "line 2: ", "z = 'a' is not a finite number"},
 };
@@ -392,7 +392,7 @@ TEST(ScorerReads, RowsByIndexInAnyOrder)
     for (std::size_t v = 9; v-- > 0;) t += std::to_string(exatos()[v].indice) + "," + std::to_string(exatos()[v].k) + "," + g17(estimativa(v, 0)) + "\n";
     const auto r = le(t);
     ASSERT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
-    EXPECT_EQ(std::get<Avaliacao>(r).grandezas[0].todos.rms, referencia({0}).grandezas[0].todos.rms);
+    EXPECT_EQ(std::get<Avaliacao>(r).quantidades[0].todos.rms, referencia({0}).quantidades[0].todos.rms);
     const std::string repetida = "i,k,K\n0,0,1\n0,1,1\n1,1,1\n0,1,1\n";
     const auto e = le(repetida);
     ASSERT_TRUE(std::holds_alternative<std::string>(e));
@@ -418,7 +418,7 @@ TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
             t += std::to_string(e[v].indice) + "," + std::to_string(e[v].k);
             for (float x : e[v].posicao) t += "," + g17(x);
             t += ",some words to make the rows long enough";
-            for (std::size_t g = 0; g < GRANDEZAS; ++g) t += "," + g17(e[v].valor[g] + 1e-4 * double((v * 7 + g) % 13));
+            for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) t += "," + g17(e[v].valor[g] + 1e-4 * double((v * 7 + g) % 13));
             t += "\n";
         }
         return t;
@@ -441,9 +441,9 @@ TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
     }
     const auto& a = std::get<Avaliacao>(um);
     const auto& b = std::get<Avaliacao>(varios);
-    ASSERT_EQ(a.grandezas.size(), b.grandezas.size());
-    for (std::size_t q = 0; q < a.grandezas.size(); ++q)
-        for (const auto& [x, y] : {std::pair{&a.grandezas[q].todos, &b.grandezas[q].todos}, std::pair{&a.grandezas[q].interior, &b.grandezas[q].interior}}) {
+    ASSERT_EQ(a.quantidades.size(), b.quantidades.size());
+    for (std::size_t q = 0; q < a.quantidades.size(); ++q)
+        for (const auto& [x, y] : {std::pair{&a.quantidades[q].todos, &b.quantidades[q].todos}, std::pair{&a.quantidades[q].interior, &b.quantidades[q].interior}}) {
             EXPECT_EQ(x->n, y->n);
             EXPECT_EQ(x->faltando, y->faltando);
             EXPECT_NEAR(x->rms, y->rms, 1e-12 * x->rms);

@@ -29,7 +29,7 @@ inline int fuzz_arquivo(std::string_view inicio, const std::uint8_t* dados, std:
     static const Malha m(perfil_de(ctrlpoints), Grade{3, 2});
     if (tamanho == 0) return 0;
     std::vector<Campo> campos;
-    if (dados[0] & 1) campos.push_back({"quality", Grandeza::K});
+    if (dados[0] & 1) campos.push_back({"quality", Quantidade::K});
     const std::string texto = std::string(inicio) + std::string(reinterpret_cast<const char*>(dados + 1), tamanho - 1);
     auto verdade = verdade_da_grade(m);
     EntradaTexto entrada(texto);
@@ -41,8 +41,8 @@ inline int fuzz_arquivo(std::string_view inicio, const std::uint8_t* dados, std:
     }
     const auto& a = std::get<Avaliacao>(r);
     confere_arquivo(a.vertices == std::size_t(m.vertices()));
-    confere_arquivo(!a.grandezas.empty() && a.grandezas.size() <= GRANDEZAS);
-    for (const auto& g : a.grandezas) {
+    confere_arquivo(!a.quantidades.empty() && a.quantidades.size() <= QUANTIDADES.size());
+    for (const auto& g : a.quantidades) {
         confere_arquivo(g.todos.n + g.todos.faltando == a.vertices && g.interior.n <= g.todos.n);
         for (const auto* e : {&g.todos, &g.interior}) {
             if (e->n == 0) continue;

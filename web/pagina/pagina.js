@@ -24,9 +24,11 @@ function chama(nome, tipos, args) {
 }
 function estado() { return JSON.parse(chama('revolucao_estado')); }
 
-const f6 = (x) => x.toFixed(6);
+// A value within 1e-12 of its scale is a zero that rounding left behind (8.4e-17): shown as 0.
+const limpo = (x, escala) => (Math.abs(x) <= 1e-12 * escala ? 0 : x);
+const f6 = (x, escala = 1) => limpo(x, escala).toFixed(6);
 const f4 = (x) => Number(x.toPrecision(4)).toString();
-const vec = (v) => '(' + v.map(f6).join(', ') + ')';
+const vec = (v, escala = 1) => '(' + v.map((x) => f6(x, escala)).join(', ') + ')';
 // A colour of the program (0..1 each) as CSS, rounded as an 8-bit framebuffer stores it.
 const rgb = (c) => 'rgb(' + c.map((x) => Math.round(255 * x)).join(',') + ')';
 
@@ -120,6 +122,12 @@ function mostraLinhas(painel, s, l) {
   }
   if (s.verticeMarcado)
     linha(s.cores.vertice, `the selected vertex (ring ${s.posu}, sample ${s.posv}): a square and its frame's three axes`, { 'data-marca': 'vertice' });
+  const g = estadoPagina.le('geodesica');
+  if (g) {
+    linha(g.cor, 'the geodesic at ψ', { 'data-geodesica': 'psi' });
+    if (g.leque > 1) linha(g.corLeque, `the rest of the fan: ${g.leque - 1} more geodesic${g.leque > 2 ? 's' : ''}`, { 'data-geodesica': 'leque' });
+  }
+  if (estadoPagina.le('escolhido')) linha(s.cores.marca, 'the picked point: a circle and its frame\'s three axes', { 'data-marca': 'escolhido' });
   if (itens.length) painel.append(el('ul', { class: 'linhas-legenda', id: 'legenda-linhas' }, ...itens));
 }
 
@@ -162,15 +170,18 @@ function mostraLegendaArame(painel, s) {
 function mostraSonda(s) {
   const painel = document.getElementById('sonda');
   painel.replaceChildren(el('h2', {}, 'Selected vertex'));
+  const L = s.escala || 1;  // the scene's size: positions to it, curvatures to 1/L and 1/L²
   const linhas = [
     ['ring, sample', s.posu + ', ' + s.posv],
     ['t', f6(s.t)],
-    ['position', vec(s.ponto)],
+    ['position', vec(s.ponto, L)],
     ['normal', vec(s.normal)],
     ['tangente1', vec(s.tangente1)],
     ['tangente2', vec(s.tangente2)],
-    ['K', f6(s.K)],
-    ['H', f6(s.H)],
+    ['K', f6(s.K, 1 / (L * L))],
+    ['H', f6(s.H, 1 / L)],
+    ['k1', f6(s.k1, 1 / L)],
+    ['k2', f6(s.k2, 1 / L)],
   ];
   const t = el('table', { id: 'sonda-valores' });
   for (const [nome, valor] of linhas) t.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
@@ -182,17 +193,18 @@ function mostraSonda(s) {
       'Click the surface to pick a point: the exact values there.'));
     return;
   }
-  const g9 = (x) => Number(x.toPrecision(9)).toString();
-  const v9 = (v) => '(' + v.map(g9).join(', ') + ')';
+  const g9 = (x, escala = 1) => Number(limpo(x, escala).toPrecision(9)).toString();
+  const v9 = (v, escala = 1) => '(' + v.map((x) => g9(x, escala)).join(', ') + ')';
   const tabela = el('table', { id: 'sonda-ponto' });
-  for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position)], ['normal', v9(p.normal)],
-    ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K)], ['H', g9(p.H)], ['k1', g9(p.k1)], ['k2', g9(p.k2)]])
+  for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position, L)], ['normal', v9(p.normal)],
+    ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K, 1 / (L * L))], ['H', g9(p.H, 1 / L)],
+    ['k1', g9(p.k1, 1 / L)], ['k2', g9(p.k2, 1 / L)]])
     tabela.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(tabela);
 }
 let escolhaFalhou = false;  // the last click found no surface
 // A pick from anywhere (a click, the address, another panel) is shown with the rest.
-estadoPagina.assina((nomes) => { if (nomes.includes('escolhido') && pronto) agendaAtualizacao(); });
+estadoPagina.assina((nomes) => { if ((nomes.includes('escolhido') || nomes.includes('geodesica')) && pronto) agendaAtualizacao(); });
 
 function escolhe(x, y) {
   const r = chama('revolucao_escolhe', ['number', 'number'], [x, y]);
@@ -202,10 +214,15 @@ function escolhe(x, y) {
 }
 
 // Everything shown follows the program's state; the address follows too.
+// Other parts of the page (licao.js) follow every update through these, after the probe,
+// and start through aoIniciar once the page has read its address (before it says it is ready).
+const aoAtualizar = [];
+const aoIniciar = [];
 function atualiza() {
   const s = estado();
   mostraLegenda(s);
   mostraSonda(s);
+  for (const f of aoAtualizar) f(s);
   guardaNoEndereco(s);
   for (const [formato] of FORMATOS) document.getElementById('comando-' + formato).textContent = comando(formato, s);
   estadoPagina.define({ programa: s });
@@ -360,10 +377,29 @@ function confereGradeDoPerfil() {
   aviso.hidden = false;
 }
 
+const ROTULOS = { resolucao: 'grid', diagonais: 'diagonals', tremor: 'tremor', semente: 'seed', quantidade: 'colour by', mapa: 'map', faixa: 'range' };
+// What a setting does nothing to in the view shown, as where it still counts; none: it applies.
+function semEfeito(nome) {
+  if (ajustes.vista === 'superficie') return '';
+  if (GRADE.includes(nome)) return 'the wireframe is the viewer\'s own 36 × 30 grid; this sets the shaded surface\'s and the downloads\' mesh';
+  if (nome === 'quantidade' && ajustes.contornos === '0') return 'the wireframe is coloured by its mode (g: K, m: H); this sets the contours\', the shaded surface\'s and the downloads\' quantity';
+  if (nome === 'mapa' || nome === 'faixa') return 'the wireframe is coloured by the viewer\'s ramp over the grid\'s range; this sets the shaded surface\'s colours';
+  return '';
+}
+
 function mostraAjustes() {
   for (const nome of ['vista', 'resolucao', 'diagonais', 'tremor', 'semente', 'quantidade', 'mapa', 'faixa', 'contornos'])
     document.getElementById(nome).value = ajustes[nome];
   for (const nome of ['zeros', 'direcoes']) document.getElementById(nome).checked = ajustes[nome] === '1';
+  const parados = [];
+  for (const nome of Object.keys(PADROES)) {
+    const rotulo = document.getElementById(nome).closest('label'), motivo = semEfeito(nome);
+    rotulo.dataset.aplica = motivo ? '0' : '1';
+    rotulo.title = motivo ? 'Not used by this view: ' + motivo + '.' : '';
+    if (motivo) parados.push(ROTULOS[nome]);
+  }
+  document.getElementById('ajustes-nota').textContent = parados.length
+    ? 'Greyed, not used by the wireframe: ' + parados.join(', ') + ' (each one\'s tip says what it sets).' : '';
 }
 
 document.getElementById('formulario-ajustes').addEventListener('change', (e) => {
@@ -420,10 +456,46 @@ for (const [formato, indice, tipo] of FORMATOS) {
     baixa(`revolucao_${ajustes.resolucao.replace(',', 'x')}.${formato}`, new Blob([bytes], { type: tipo }));
   });
 }
+// The picture with its key under it: the colour bar, the quantity with its units, the range.
+function imagemComLegenda() {
+  const s = estado(), l = JSON.parse(chama('revolucao_legenda'));
+  const tira = 84, saida = document.createElement('canvas');
+  saida.width = canvas.width;
+  saida.height = canvas.height + tira;
+  const g = saida.getContext('2d');
+  g.fillStyle = '#fff';
+  g.fillRect(0, 0, saida.width, saida.height);
+  g.drawImage(canvas, 0, 0);
+  const sombreada = ajustes.vista === 'superficie';
+  const nome = sombreada ? NOMES[ajustes.quantidade] : s.modo === 'g' ? NOMES.K : s.modo === 'm' ? NOMES.H : 'Grey wireframe and the local frame';
+  let [menor, maior] = sombreada ? l.intervalo : s.modo === 'g' ? s.faixaK : s.faixaH;
+  if (sombreada && ajustes.mapa === 'divergente') { const m = Math.max(Math.abs(menor), Math.abs(maior)); [menor, maior] = [-m, m]; }
+  const cores = sombreada ? l.mapa : [s.cores.menor, s.cores.meio, s.cores.maior];
+  const y = canvas.height, x0 = 16, x1 = saida.width - 16;
+  g.fillStyle = '#222';
+  g.font = '14px sans-serif';
+  g.fillText(nome + (sombreada ? ', ' + ajustes.mapa + ', range ' + ajustes.faixa : ''), x0, y + 20);
+  if (s.modo !== 'n' || sombreada) {
+    const gradiente = g.createLinearGradient(x0, 0, x1, 0);
+    cores.forEach((c, i) => gradiente.addColorStop(i / (cores.length - 1), rgb(c)));
+    g.fillStyle = gradiente;
+    g.fillRect(x0, y + 30, x1 - x0, 20);
+    g.fillStyle = '#222';
+    g.font = '13px monospace';
+    g.textAlign = 'left';
+    g.fillText(f4(menor), x0, y + 68);
+    g.textAlign = 'center';
+    g.fillText(f4((menor + maior) / 2), (x0 + x1) / 2, y + 68);
+    g.textAlign = 'right';
+    g.fillText(f4(maior), x1, y + 68);
+  }
+  return saida;
+}
+
 document.getElementById('baixa-png').addEventListener('click', () => {
   // drawn now and read in the same task, before the browser may clear the drawing buffer
   Module.ccall('revolucao_desenha', null, [], []);
-  const dados = canvas.toDataURL('image/png');
+  const dados = imagemComLegenda().toDataURL('image/png');
   canvas.focus();
   fetch(dados).then((r) => r.blob()).then((b) => baixa('revolucao.png', b));
 });
@@ -522,7 +594,11 @@ function desenhaPerfil(p) {
     if (arrastando < 0) return;
     arrastando = -1;
     if (vivo !== null) aplicaVivo();
-    if (inicioDoArrasto && diferem(inicioDoArrasto.p, mostrado)) guardaParaDesfazer(inicioDoArrasto);
+    if (inicioDoArrasto && diferem(inicioDoArrasto.p, mostrado)) {
+      guardaParaDesfazer(inicioDoArrasto);
+      Module.ccall('revolucao_enquadra', null, [], []);
+      agendaAtualizacao();
+    }
     const q = leCampos().p;
     if (!q || diferem(q, mostrado)) {
       preencheCampos(mostrado);
@@ -546,9 +622,12 @@ function guardaParaDesfazer(anterior) {
   document.getElementById('desfaz').disabled = false;
 }
 
-function mostra(p, nome, anterior) {
+// A new profile is framed (cena.h's enquadramento), except when reset to the viewer's own
+// (its own framing) and while a point is dragged (the drop frames it).
+function mostra(p, nome, anterior, enquadra = true) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
   confereGradeDoPerfil();
+  if (enquadra) Module.ccall('revolucao_enquadra', null, [], []);
   mostrado = estado().pontos;
   nomeMostrado = nome;
   estadoPagina.define({ escolhido: null });  // the program drops the marker with the profile it was on
@@ -564,7 +643,7 @@ function aplicaVivo() {
   if (!q) return;
   const recusa = aplica(q);
   if (recusa) return diz('Not shown: ' + recusa + '.', true);
-  mostra(q, 'the profile dragged in the drawing', null);
+  mostra(q, 'the profile dragged in the drawing', null, arrastando < 0);
   diz('Shown as it is dragged.', false);
 }
 let inicioDoArrasto = null;  // the profile shown when the drag began: one undo step for it all
@@ -605,7 +684,10 @@ formulario.addEventListener('submit', (e) => {
 function repoe() {
   const anterior = { p: mostrado, nome: nomeMostrado };
   Module.ccall('revolucao_repoe', null, [], []);
-  mostra(estado().pontos, 'the viewer\'s profile', anterior);
+  // the viewer's own framing (zoom 1, centre 0), except in the lecture's layout, which frames
+  const s = estado();
+  if (!document.body.classList.contains('aula')) Module.ccall('revolucao_define_vista', null, Array(4).fill('number'), [s.xRot, s.yRot, 1, 0]);
+  mostra(estado().pontos, 'the viewer\'s profile', anterior, document.body.classList.contains('aula'));
   preencheCampos(mostrado);
 }
 
@@ -763,6 +845,7 @@ var Module = {
     mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));
     preencheCampos(mostrado);
     atualiza();
+    for (const f of aoIniciar) f();
     canvas.focus();
     document.body.dataset.pronto = '1';
   }],

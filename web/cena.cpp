@@ -343,8 +343,6 @@ std::optional<Quantidade> quantidade_dos_erros()
     return grandeza_dos_erros;
 }
 
-const Perfil& perfil_mostrado() { return perfil; }
-
 fixo::Matriz clip_do_ultimo_quadro() { return ultima_clip; }
 fixo::Matriz modelview_do_ultimo_quadro() { return ultima_modelview; }
 void guarda_arrays(Sombreada* destino) { copia_arrays = destino; }

@@ -33,7 +33,6 @@ constexpr Cor COR_INDICATRIZ{0.85f, 0.45f, 1.0f};
 constexpr Cor COR_BANDA{0.25f, 1.0f, 0.55f};
 constexpr const char* CANAL_PONTO = "licao-ponto";
 constexpr const char* CANAL_BANDA = "licao-banda";
-constexpr Quantidade QUANTIDADES[] = {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2};
 
 std::string resposta;         // what the last call returned, alive until the next
 std::vector<double> amostras;  // revolucao_curvas's samples, likewise

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -120,7 +121,7 @@ extern "C" double strtod(const char* s, char** fim)
         }
     }
     const double x = numero_decimal(q, int(f - q));
-    if (std::isinf(x) || (x == 0 && nao_zero)) errno = ERANGE;
+    if (std::isinf(x) || (nao_zero && std::fabs(x) < DBL_MIN)) errno = ERANGE;  // overflow, underflow
     return termina(f, x);
 }
 

@@ -14,11 +14,14 @@
 #include "render/rampa.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
+#include "surface/edita_cadeia.h"
 #include "surface/relatorio.h"
 #include "surface/superficie.h"
+#include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -98,9 +101,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 }
 
 // {"modo", "xRot", "yRot", "zoom", "centro", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
-//  "K", "H", "faixaK", "faixaH", "cores", "verticeMarcado", "pontos"}: the view state, the selected vertex, the
-// ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and
-// middle), whether the selected vertex has its own marker and the profile's control points.
+//  "K", "H", "faixaK", "faixaH", "cores", "verticeMarcado", "perfil", "fechado", "segmentos", "pontos"}: the
+// view state, the selected vertex, the ranges of the maps, the colours drawn (0..1: the grey,
+// the frame's, the ramp's ends and middle), whether the selected vertex has its own marker, the
+// profile shown as the address names it (a preset's name, else a chain's text, "" for a cubic
+// of four points), whether it is closed, its segments, and a cubic's control points (null for
+// a chain).
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
@@ -142,6 +148,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     resposta.back() = '}';
     resposta += ',';
     resposta += vertice_marcado() ? "\"verticeMarcado\":true," : "\"verticeMarcado\":false,";
+    const Perfil& perfil = perfil_mostrado();
+    resposta += "\"perfil\":\"" + (perfil.nome().empty() ? perfil.texto() : perfil.nome()) + "\",";
+    resposta += perfil.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
+    junta("\"segmentos\":%.0f,", perfil.segmentos());
+    if (!perfil.texto().empty()) {
+        resposta += "\"pontos\":null}";
+        return resposta.c_str();
+    }
     resposta += "\"pontos\":[";
     for (int p = 0; p < 4; ++p) {
         junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
@@ -164,6 +178,60 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_perfil(float x0, float y0, flo
     define_perfil(pontos_atuais.p);
     pede_redesenho();
     resposta.clear();
+    return resposta.c_str();
+}
+
+// Builds the profile of chain text or preset name `texto` (surface/texto_perfil.h) and
+// redraws, or leaves everything as it was and says why in one sentence. "" means built.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
+{
+    auto lido = le_perfil(texto);
+    if (const auto* erro = std::get_if<std::string>(&lido)) {
+        resposta = *erro;
+        return resposta.c_str();
+    }
+    const Perfil& p = std::get<Perfil>(lido);
+    if (const auto recusa = constroi_se_aceito(p, superficie)) {
+        resposta = recusa->texto;
+        return resposta.c_str();
+    }
+    define_perfil(p);
+    pede_redesenho();
+    resposta.clear();
+    return resposta.c_str();
+}
+
+// {"texto", "nome", "fechado", "segmentos" ([[[x, y, w], ...], ...], each segment's points)}:
+// the profile shown as a chain (a cubic of four points as its one segment), for the editor.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
+{
+    const Perfil& p = perfil_mostrado();
+    resposta = "{\"texto\":\"" + texto_da_cadeia(p) + "\",\"nome\":\"" + p.nome() + "\",";
+    resposta += p.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
+    resposta += "\"segmentos\":[";
+    for (int j = 0; j < p.segmentos(); ++j) {
+        const Segmento& g = p.segmento(j);
+        resposta += j ? ",[" : "[";
+        for (int i = 0; i <= g.grau; ++i) {
+            const auto k = std::size_t(i);
+            junta(i ? ",[%.17g," : "[%.17g,", g.x[k]);
+            junta("%.17g,", g.y[k]);
+            junta("%.17g]", g.w[k]);
+        }
+        resposta += "]";
+    }
+    resposta += "]}";
+    return resposta.c_str();
+}
+
+// The chain text of the profile shown after one edit (surface/edita_cadeia.h), not applied:
+// acao 0 point i of segment j moved to (x, y) with its joints kept G1, 1 its weight set to x,
+// 2 segment j split in two, 3 segment j merged with its neighbour.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_edita(int acao, int j, int i, double x, double y)
+{
+    const Perfil& p = perfil_mostrado();
+    const Perfil r = acao == 0 ? move_ponto(p, j, i, x, y) : acao == 1 ? muda_peso(p, j, i, x) : acao == 2 ? divide_segmento(p, j) : remove_segmento(p, j);
+    resposta = texto_da_cadeia(r);
     return resposta.c_str();
 }
 
@@ -222,7 +290,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int
     pede_redesenho();
 }
 
-// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "constante"}), "contornos"
+// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "saltos": the joints' t where it
+//  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}), "contornos"
 //  ([[level, [t...]], ...]), "triangulos", "mapa" (the map's colours at 0, 0.1, ..., 1)}:
 // what the legend shows, rebuilt first when a setting or the profile changed.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
@@ -234,6 +303,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
         resposta += std::string("\"") + nome + "\":{";
         lista("t", n->t);
+        lista("saltos", n->saltos);
+        lista("trechos", std::vector<double>(n->trechos.begin(), n->trechos.end()));
         resposta += std::string("\"constante\":") + (n->constante ? "true" : "false") + "},";
     }
     resposta += "\"contornos\":[";
@@ -289,7 +360,7 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
     Grade g;
     g.aneis = ajustes_pagina.sombreada.aneis;
     g.passos = ajustes_pagina.sombreada.passos;
-    const Malha m(perfil_de(pontos_atuais.p), g);
+    const Malha m(perfil_mostrado(), g);
     const auto falha = escreve_malha(m, pontos_atuais.p, static_cast<Formato>(formato),
                                      ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);

@@ -201,8 +201,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
     return resposta.c_str();
 }
 
-// {"texto", "nome", "fechado", "segmentos" ([[[x, y, w], ...], ...], each segment's points)}:
-// the profile shown as a chain (a cubic of four points as its one segment), for the editor.
+// {"texto", "nome", "fechado", "segmentos" ([[[x, y, w], ...], ...], each segment's points),
+//  "curva" ([[x, y], ...], 49 points along each segment, ends included)}: the
+// profile shown as a chain (a cubic of four points as its one segment), for the editor.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
 {
     const Perfil& p = perfil_mostrado();
@@ -220,6 +221,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
         }
         resposta += "]";
     }
+    resposta += "],\"curva\":[";
+    constexpr int CURVA_POR_SEGMENTO = 48;
+    for (int j = 0; j < p.segmentos(); ++j)
+        for (int i = 0; i <= CURVA_POR_SEGMENTO; ++i) {
+            const Amostra a = avalia_segmento(p, j, double(i) / CURVA_POR_SEGMENTO);
+            junta(j || i ? ",[%.9g," : "[%.9g,", a.x);
+            junta("%.9g]", a.y);
+        }
     resposta += "]}";
     return resposta.c_str();
 }

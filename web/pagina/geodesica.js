@@ -92,13 +92,17 @@
       elemento('tr', { 'data-campo': nome }, elemento('td', {}, nome), elemento('td', {}, valor))));
   }
 
+  // The profile shown, as a text that changes with it: a cubic's points or a chain's text.
+  const chaveDoPerfil = (s) => (s.pontos ? s.pontos.join(',') : s.perfil);
+
   // Traces the fan from `inicio` as the fields say, or clears it.
   function traca() {
     const psi = numeroDe(campo('psi-numero').value);
     const comprimento = numeroDe(campo('comprimento').value);
     const leque = numeroDe(campo('leque').value);
-    const pontos = estado().pontos;
-    perfil = pontos.join(',');
+    const s = estado();
+    const pontos = s.pontos;
+    perfil = chaveDoPerfil(s);
     mostraInicio();
     if (!campo('geodesica-mostra').checked || !inicio) {
       Module.ccall('revolucao_geodesica_limpa', null, [], []);
@@ -108,7 +112,8 @@
       return null;
     }
     let erro = '';
-    if (!Number.isFinite(psi)) erro = 'ψ is not a number: "' + campo('psi-numero').value + '"';
+    if (!pontos) erro = 'geodesics are traced on a cubic of four points only, for now';
+    else if (!Number.isFinite(psi)) erro = 'ψ is not a number: "' + campo('psi-numero').value + '"';
     else if (!(comprimento > 0 && comprimento <= 1e4)) erro = 'the length must be a number greater than 0 and at most 10000';
     else if (!(Number.isInteger(leque) && leque >= 1 && leque <= MAX_LEQUE)) erro = 'the fan takes a whole number of geodesics, 1 to ' + MAX_LEQUE;
     if (erro) {
@@ -144,7 +149,7 @@
       inicio = { t: novo.t, teta: novo.teta };
       origem = novo.origem;
       traca();
-    } else if (s.pontos.join(',') !== perfil) {
+    } else if (chaveDoPerfil(s) !== perfil) {
       traca();
     }
   }
@@ -181,7 +186,7 @@
     chaveEscolha = chaveDe(e);
     inicio = { t: p.t, teta: p.teta };
     origem = p.origem;
-    perfil = s.pontos.join(',');
+    perfil = chaveDoPerfil(s);
     mostraInicio();
     doEndereco();
     campo('psi').addEventListener('input', () => { campo('psi-numero').value = campo('psi').value; traca(); });

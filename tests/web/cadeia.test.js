@@ -5,6 +5,10 @@
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const a = require('./ajuda.js');
 
 let ambiente;
@@ -187,6 +191,37 @@ describe('the chain editor', () => {
     assert.deepEqual(await cadeia(q), c);
     assert.equal((await q.estado()).xRot, 20);
     await q.fecha();
+  });
+});
+
+describe('downloads of a chain', () => {
+  it('are the bytes of revolucao_dados --perfil for the preset and for a chain edited', async () => {
+    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-baixa-cadeia-'));
+    try {
+      const p = await a.Pagina.de(ambiente, '?perfil=toro:3,1&vista=superficie&resolucao=24,16');
+      const cdp = await ambiente.browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: pasta, eventsEnabled: true });
+      for (const editado of [false, true]) {
+        if (editado) {
+          await p.page.click('#segmentos-cadeia button.divide[data-segmento="0"]');
+          await p.quadro();
+        }
+        const texto = (await p.estado()).perfil;
+        const comando = await p.texto('#comando');
+        assert.equal(comando, `revolucao_dados --perfil ${editado ? `'${texto}'` : texto} --grade 24,16 --vtk -`);
+        for (const formato of ['csv', 'ply']) {
+          const pagina = await a.baixado(p, cdp, pasta, '#baixa-' + formato);
+          const r = spawnSync(process.env.REVOLUCAO_DADOS_BIN, ['--perfil', texto, '--grade', '24,16', '--' + formato, '-'], { maxBuffer: 1 << 28 });
+          assert.equal(r.status, 0, String(r.stderr));
+          assert.ok(r.stdout.length > 1000);
+          assert.ok(pagina.equals(r.stdout), `${texto} ${formato}: ${pagina.length} bytes from the page, ${r.stdout.length} from the command`);
+        }
+      }
+      await cdp.detach();
+      await p.fecha();
+    } finally {
+      fs.rmSync(pasta, { recursive: true, force: true });
+    }
   });
 });
 

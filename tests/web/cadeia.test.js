@@ -54,7 +54,7 @@ describe('?perfil= and the presets', () => {
     assert.equal(s.segmentos, 4);
     assert.equal(s.pontos, null);
     assert.match(await p.texto('#mensagem'), /Opened the profile of the link/);
-    assert.match(await p.texto('#comando'), /^revolucao_dados --perfil toro:3,1 --grade 144,120 --vtk -$/);
+    assert.match(await p.texto('#comando-vtk'), /^revolucao_dados --perfil toro:3,1 --grade 144,120 --vtk -$/);
     // ring 0's last meridian segment, from sample 29 back to sample 0, is drawn; in the middle
     // of it nothing else passes within 2 pixels
     const img = await p.imagem();
@@ -207,7 +207,7 @@ describe('downloads of a chain', () => {
           await p.quadro();
         }
         const texto = (await p.estado()).perfil;
-        const comando = await p.texto('#comando');
+        const comando = await p.texto('#comando-vtk');
         assert.equal(comando, `revolucao_dados --perfil ${editado ? `'${texto}'` : texto} --grade 24,16 --vtk -`);
         for (const formato of ['csv', 'ply']) {
           const pagina = await a.baixado(p, cdp, pasta, '#baixa-' + formato);

@@ -90,6 +90,29 @@ describe('?perfil= and the presets', () => {
   }
 });
 
+describe('picking on a chain', () => {
+  it('a click on the torus gives the exact point there, across the wrap at t = 0 too', async () => {
+    const p = await a.Pagina.de(ambiente, '?perfil=toro:3,1&vista=superficie&x=30');
+    const [x0, y0, escala] = await p.canto();
+    // points of the front ring (theta = 90 degrees, towards the viewer) at the tube's angle v
+    for (const v of [Math.PI / 4, 0.02, -0.02]) {
+      const q = [0, Math.sin(v), 3 + Math.cos(v)];
+      const [c, l] = a.pixelDe(q, 30);
+      await p.page.mouse.click(x0 + (c + 0.5) * escala, y0 + (l + 0.5) * escala);
+      await p.quadro();
+      const e = await p.page.evaluate(() => estadoPagina.le('escolhido'));
+      assert.ok(e, `nothing picked at v = ${v}`);
+      const t = (v / (2 * Math.PI) + 1) % 1;
+      const dt = Math.min(Math.abs(e.t - t), 1 - Math.abs(e.t - t));
+      assert.ok(dt < 0.01 && e.t >= 0 && e.t < 1, `v = ${v}: t ${e.t}, expected about ${t}`);
+      assert.ok(Math.abs(e.theta - Math.PI / 2) < 0.02, `theta ${e.theta}`);
+      const K = CURVATURA['toro:3,1'](e.position);
+      assert.ok(Math.abs(e.K - K) < 1e-12, `K ${e.K}, closed form ${K}`);
+    }
+    await p.fecha();
+  });
+});
+
 describe('refused chains', () => {
   for (const [consulta, motivo] of [['?perfil=toro:1,3', /r/], ['?perfil=4,0 4,1 3,1; 3,1 2,2 2,0', /corner/], ['?perfil=1,0 2,1,-1 3,2', /weight/],
     ['?perfil=bola:1', /preset|unknown/]]) {

@@ -157,7 +157,10 @@ describe('the chain editor', () => {
     const c = await cadeia(p);
     assert.equal(c.segmentos.length, 4);
     assert.equal(c.fechado, true);
-    assert.ok(c.segmentos[0][1][0] > antes.segmentos[0][1][0], 'the point moved outwards');
+    // where the pointer took it, to a pixel, whatever the panels around did meanwhile
+    const k = await p.page.evaluate(() => escalaCadeia.k);
+    assert.ok(Math.abs(c.segmentos[0][1][0] - (antes.segmentos[0][1][0] + 12 / k)) <= 1 / k, `x ${c.segmentos[0][1][0]}`);
+    assert.ok(Math.abs(c.segmentos[0][1][1] - (antes.segmentos[0][1][1] + 9 / k)) <= 1 / k, `y ${c.segmentos[0][1][1]}`);
     assert.ok(maiorQuina(antes) < 1e-12);
     assert.ok(maiorQuina(c) < 1e-9, `a joint turned by ${maiorQuina(c)} rad`);
     // both neighbours' points across the joints moved with it

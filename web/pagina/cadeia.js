@@ -78,7 +78,11 @@ function desenhaCadeia() {
     titulo.textContent = `segment ${q.j + 1}, point ${q.i}` + (q.fim ? ' (an end: a joint or the chain\'s end)' : '');
     ponto.append(titulo);
     ponto.addEventListener('pointerdown', (ev) => {
-      arrastoCadeia = { j: q.j, i: q.i, inicio: { p: mostrado, nome: nomeMostrado } };
+      // drawing units per client pixel now: the drag is measured from here, so the panels
+      // above growing or shrinking as the profile changes do not move the point
+      const m = desenhoCadeia.getScreenCTM();
+      arrastoCadeia = { j: q.j, i: q.i, inicio: { p: mostrado, nome: nomeMostrado }, de: [ev.clientX, ev.clientY], ponto: [q.x, q.y],
+        porPixel: 1 / Math.hypot(m.a, m.b) };
       desenhoCadeia.setPointerCapture(ev.pointerId);
     });
     desenhoCadeia.append(ponto);
@@ -87,9 +91,9 @@ function desenhaCadeia() {
 
 desenhoCadeia.addEventListener('pointermove', (ev) => {
   if (!arrastoCadeia) return;
-  const d = new DOMPoint(ev.clientX, ev.clientY).matrixTransform(desenhoCadeia.getScreenCTM().inverse());
+  const { de, ponto, porPixel } = arrastoCadeia, k = escalaCadeia.k / porPixel;  // client pixels per model unit
   if (alvoCadeia === null) requestAnimationFrame(moveCadeia);  // the surface follows once a frame
-  alvoCadeia = [escalaCadeia.x + (d.x - 10) / escalaCadeia.k, escalaCadeia.y + (250 - d.y) / escalaCadeia.k];
+  alvoCadeia = [ponto[0] + (ev.clientX - de[0]) / k, ponto[1] - (ev.clientY - de[1]) / k];
 });
 
 // The dragged point to where the pointer is, the joints kept by the program; a place the

@@ -285,4 +285,12 @@ describe('zero lines of a chain', () => {
     assert.ok(muda(3, 0) > 45, 'the zero line at t = 0 is drawn');
     assert.equal(muda(2, 1), 0);
   });
+
+  it('a segment where K is 0 throughout is named, not drawn', async () => {
+    const p = await a.Pagina.de(ambiente, '?perfil=' + encodeURIComponent('2,0 2,1; 2,1 2,3,0.70710678118654757 0,3') + '&zeros=1');
+    const trechos = await p.page.$$eval('#legenda-linhas li[data-trecho="K"]', (l) => l.map((e) => [e.dataset.segmento, e.textContent]));
+    assert.deepEqual(trechos, [['1', 'K = 0 on all of segment 1: no line']]);
+    assert.equal(await p.page.$$eval('#legenda-linhas li[data-zero="K"][data-t]', (l) => l.length), 0);
+    await p.fecha();
+  });
 });

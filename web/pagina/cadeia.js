@@ -103,7 +103,12 @@ function moveCadeia() {
   alvoCadeia = null;
   if (!alvo || !arrastoCadeia) return;
   const texto = edita(EDITA.move, arrastoCadeia.j, arrastoCadeia.i, alvo[0], alvo[1]);
-  if (texto === cadeiaMostrada.texto) return;
+  if (texto === cadeiaMostrada.texto) {
+    const q = cadeiaMostrada.segmentos[arrastoCadeia.j][arrastoCadeia.i];
+    if (Math.hypot(q[0] - alvo[0], q[1] - alvo[1]) * escalaCadeia.k > 1)  // further than a pixel of the drawing
+      diz('Held: with the point there a joint could not stay smooth.', true);
+    return;
+  }
   const recusa = aplica(texto);
   if (recusa) return diz('Not shown: ' + recusa + '.', true);
   mostra(texto, 'the chain dragged in the drawing', null);

@@ -118,12 +118,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 }
 
 // {"modo", "xRot", "yRot", "zoom", "centro", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
-//  "K", "H", "faixaK", "faixaH", "cores", "verticeMarcado", "perfil", "fechado", "segmentos", "pontos"}: the
-// view state, the selected vertex, the ranges of the maps, the colours drawn (0..1: the grey,
-// the frame's, the ramp's ends and middle), whether the selected vertex has its own marker, the
-// profile shown as the address names it (a preset's name, else a chain's text, "" for a cubic
-// of four points), whether it is closed, its segments, and a cubic's control points (null for
-// a chain).
+//  "K", "H", "k1", "k2", "escala", "faixaK", "faixaH", "cores", "verticeMarcado", "perfil", "fechado", "segmentos",
+//  "pontos"}: the view state, the selected vertex, the scene's scale (the profile's extent, model
+// units), the ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends
+// and middle), whether the selected vertex has its own marker, the profile shown as the address
+// names it (a preset's name, else a chain's text, "" for a cubic of four points), whether it is
+// closed, its segments, and a cubic's control points (null for a chain).
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
@@ -143,6 +143,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     vetor("tangente2", superficie.tangente2[j][k]);
     junta("\"K\":%.9g,", superficie.curvaturas[j][k][0]);
     junta("\"H\":%.9g,", superficie.curvaturas[j][k][1]);
+    junta("\"k1\":%.9g,", superficie.principais[j][k][0]);
+    junta("\"k2\":%.9g,", superficie.principais[j][k][1]);
+    junta("\"escala\":%.17g,", perfil_mostrado().extensao());
     junta("\"faixaK\":[%.9g,", superficie.MenorGauss);
     junta("%.9g],", superficie.MaiorGauss);
     junta("\"faixaH\":[%.9g,", superficie.MenorMed);

@@ -45,3 +45,15 @@ struct Nivel {
 // either side reaches within 1e-9, is one root at exactly j / S; a closed chain's t = 1 is
 // its t = 0.
 Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel);
+
+// The smallest and largest values quantity `q` takes over the whole surface of profile `p`
+// (one constroi_se_aceito accepts): the largest and smallest of its values at the grid's
+// PEDACOS_RAIZES + 1 parallels and at every t where its derivative in t changes sign, found
+// as the roots are (a central difference of step 1e-7, one-sided at the ends, bracketed and
+// refined by Brent's method), so the extremes are exact to rounding, not the grid's; on a
+// chain also the one-sided values at each joint from below (t-: the grid has only t+ there).
+// A constant quantity gives its value twice. Units: those of the quantity.
+struct Extremos {
+    double menor, maior;
+};
+Extremos extremos(const Perfil& p, Quantidade q);

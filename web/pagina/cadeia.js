@@ -111,7 +111,7 @@ function moveCadeia() {
   }
   const recusa = aplica(texto);
   if (recusa) return diz('Not shown: ' + recusa + '.', true);
-  mostra(texto, 'the chain dragged in the drawing', null);
+  mostra(texto, 'the chain dragged in the drawing', null, false);  // framed at the drop
   preencheCampos(mostrado);
   diz('Shown as it is dragged.', false);
 }
@@ -121,7 +121,11 @@ desenhoCadeia.addEventListener('pointerup', () => {
   if (alvoCadeia !== null) moveCadeia();
   const { inicio } = arrastoCadeia;
   arrastoCadeia = null;
-  if (diferem(inicio.p, mostrado)) guardaParaDesfazer(inicio);
+  if (diferem(inicio.p, mostrado)) {
+    guardaParaDesfazer(inicio);
+    Module.ccall('revolucao_enquadra', null, [], []);
+    agendaAtualizacao();
+  }
   document.getElementById('desfaz').disabled = desfazer.length === 0;
   desenhaCadeia();
 });

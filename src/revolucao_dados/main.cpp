@@ -51,7 +51,7 @@ std::optional<std::string> le_arquivo(const std::string& caminho, std::string& t
 
 int perfil_recusado(const Recusa& recusa)
 {
-    std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa.texto.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAMA, mensagem_de(recusa).c_str());
     return ESTADO_USO;
 }
 

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     if (o.pontos_dados) {
         dada = std::make_unique<Superficie>();
         if (const auto recusa = constroi_se_aceito(o.pontos, *dada)) {
-            std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa->texto.c_str());
+            std::fprintf(stderr, "%s: %s\n", PROGRAMA, mensagem_de(*recusa).c_str());
             return ESTADO_USO;
         }
     }

@@ -126,3 +126,5 @@ std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s
     s = *nova;
     return std::nullopt;
 }
+
+std::string mensagem_de(const Recusa& r) { return "this profile cannot be analysed: " + r.texto; }

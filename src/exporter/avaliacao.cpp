@@ -117,7 +117,7 @@ std::vector<Exato> exatos_da_grade(const Malha& m)
     std::vector<Vertice> v;
     for (int k = 0; k <= m.passos(); ++k) {
         m.paralelo(k, v);
-        const bool interior = k > 0 && k < m.passos() && !m.polo(k);
+        const bool interior = m.interior(k);
         for (const auto& x : v) r.push_back({x.i, x.k, interior, {x.ponto.K, x.ponto.H, x.ponto.k1, x.ponto.k2}});
     }
     return r;
@@ -171,7 +171,9 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
         linha_de.assign(exatos.size(), 0);
     }
 
-    std::array<Acumulador, GRANDEZAS> todos, interior;
+    std::array<std::vector<double>, GRANDEZAS> estimativas;  // per quantity, in vertex order
+    for (std::size_t g = 0; g < GRANDEZAS; ++g)
+        if (coluna[g]) estimativas[g].resize(exatos.size());
     const std::size_t linhas_esperadas = exatos.size() + 1;
     for (std::size_t l = 1; l < linhas.size(); ++l) {
         const std::size_t numero_linha = l + 1;
@@ -203,15 +205,34 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
             if (!x) return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is not a finite number");
             if (std::abs(*x) > MAIOR_ESTIMATIVA)
                 return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is larger in magnitude than 1e100");
-            todos[g].soma(*x, exatos[v].valor[g]);
-            if (exatos[v].interior) interior[g].soma(*x, exatos[v].valor[g]);
+            estimativas[g][v] = *x;
         }
     }
     if (linhas.size() < linhas_esperadas)
         return na_linha(linhas.size() + 1, "the file ends after " + std::to_string(linhas.size() - 1) + " rows; the mesh has " + std::to_string(exatos.size()) + " vertices");
 
+    std::array<const double*, GRANDEZAS> dados{};
     for (std::size_t g = 0; g < GRANDEZAS; ++g)
-        if (coluna[g]) a.grandezas.push_back({static_cast<Grandeza>(g), todos[g].fim(), interior[g].fim()});
+        if (coluna[g]) dados[g] = estimativas[g].data();
+    const bool por_indice = a.por_indice;
+    a = avalia_estimativas(exatos, dados);
+    a.por_indice = por_indice;
+    return a;
+}
+
+Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, GRANDEZAS>& estimativas)
+{
+    Avaliacao a;
+    a.vertices = exatos.size();
+    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+        if (!estimativas[g]) continue;
+        Acumulador todos, interior;
+        for (std::size_t v = 0; v < exatos.size(); ++v) {
+            todos.soma(estimativas[g][v], exatos[v].valor[g]);
+            if (exatos[v].interior) interior.soma(estimativas[g][v], exatos[v].valor[g]);
+        }
+        a.grandezas.push_back({static_cast<Grandeza>(g), todos.fim(), interior.fim()});
+    }
     return a;
 }
 

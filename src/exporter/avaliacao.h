@@ -80,6 +80,12 @@ inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice);
 
+// Scores estimates already read: estimativas[g] holds one value of quantity g per vertex, in
+// the order of `exatos` (exatos.size() of them), or is nullptr where that quantity is not
+// given. Each value must be finite and at most MAIOR_ESTIMATIVA in magnitude (the caller
+// checks). por_indice is false.
+Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, GRANDEZAS>& estimativas);
+
 // The scores as a text table, one row per quantity and vertex set, with a title line.
 std::string texto_avaliacao(const Avaliacao& a);
 

@@ -69,6 +69,9 @@ public:
 
     // Whether parallel k is a pole (only k = 0 or k = M can be).
     bool polo(int k) const { return (k == 0 && polo_inicio_) || (k == grade_.passos && polo_fim_); }
+    // Whether parallel k is inside the surface: off the t = 0 and t = 1 parallels, which hold
+    // every pole and every rim. Estimates are scored there apart.
+    bool interior(int k) const { return k > 0 && k < grade_.passos && !polo(k); }
     // 1 at a pole, N elsewhere.
     int vertices_no_paralelo(int k) const { return polo(k) ? 1 : grade_.aneis; }
     // Index of vertex (0, k); vertex (i, k) is primeiro(k) + i (a pole: primeiro(k)).

@@ -17,8 +17,9 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 .PHONY: all help run test test-clang fuzz web web-site bench convergencia install clean
 
 help:
-	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
-	@echo "                $(BUILD)/revolucao_dados (installs nothing)"
+	@echo "make            install missing packages, build both programs, the viewer $(BUILD)/revolucao_final"
+	@echo "                and the data export $(BUILD)/revolucao_dados, and the Python module revolucao"
+	@echo "                into $(BUILD)/python (installs nothing)"
 	@echo "make run        install missing packages, build and start the viewer; with no DISPLAY, the"
 	@echo "                headless run: report on the terminal, screenshots in $(BUILD)/screenshots"
 	@echo "make test       install missing packages, build and run every test: with g++, again under"
@@ -29,17 +30,18 @@ help:
 	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
 	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
 	@echo "                what each executed and found; make test runs each for 3 s"
-	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin"
-	@echo "                (PREFIX=... ; now $(PREFIX))"
+	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin and the"
+	@echo "                module into PREFIX/lib/python3/dist-packages (PREFIX=... ; now $(PREFIX))"
 	@echo "make clean      remove the build folders"
 
 all:
-	@$(call configura,-B $(BUILD))
-	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados
+	@tools/dependencias.sh all
+	@$(call configura,-B $(BUILD) -DREVOLUCAO_PYTHON=ON)
+	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados revolucao
 
 run:
 	@tools/dependencias.sh $(if $(DISPLAY),run,headless)
-	@$(call configura,-B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON))
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_PYTHON=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON))
 	@cmake --build $(BUILD) -j $(JOBS) --target $(if $(DISPLAY),revolucao_final,revolucao_final capturas)
 	@tools/executa.sh $(BUILD)
 
@@ -49,7 +51,7 @@ test:
 	@tools/dependencias.sh test
 	@$(MAKE) web-site
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SITE=$(CURDIR)/$(WEB)/site)
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON -DREVOLUCAO_PYTHON=ON -DREVOLUCAO_SITE=$(CURDIR)/$(WEB)/site)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
 	@$(call configura,-B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON)
@@ -64,7 +66,7 @@ test-clang:
 	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS) --no-tests=error
 
 # The fuzzers live in the clang build.
-CONFIGURA_CLANG = -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_FUZZ=ON
+CONFIGURA_CLANG = -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_FUZZ=ON -DREVOLUCAO_PYTHON=ON
 fuzz:
 	@tools/dependencias.sh test
 	@$(call configura,$(CONFIGURA_CLANG))
@@ -87,7 +89,7 @@ web:
 # Both tables are printed whatever the first says; either one missing a target fails.
 bench:
 	@tools/dependencias.sh bench
-	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON)
+	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON -DREVOLUCAO_PYTHON=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_revolucao
 	@$(MAKE) web-site
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
@@ -98,7 +100,7 @@ bench:
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
 convergencia:
 	@tools/dependencias.sh convergencia
-	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON)
+	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON -DREVOLUCAO_PYTHON=OFF)
 	@cmake --build $(CONV) -j $(JOBS) --target revolucao_dados jet_fitting
 	@for p in $$(which -a python3); do \
 	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \

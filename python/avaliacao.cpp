@@ -1,0 +1,71 @@
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exporter/avaliacao.h"
+#include "malha.h"
+#include "matrizes.h"
+#include "registro.h"
+
+namespace {
+
+// The scores of `--avalia --json` on this mesh, as the same JSON read into a dict: the same
+// keys and figures whatever the scorer comes to report.
+py::object avalia_malha(const MalhaPython& m, const py::object& K, const py::object& H, const py::object& k1, const py::object& k2)
+{
+    const std::size_t n = std::size_t(m.malha->vertices());
+    const py::object dados[GRANDEZAS] = {K, H, k1, k2};
+    std::array<Reais, GRANDEZAS> estimativas;
+    std::array<const double*, GRANDEZAS> ponteiros{};
+    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+        if (dados[g].is_none()) continue;
+        const std::string nome(NOMES_GRANDEZAS[g]);
+        estimativas[g] = reais(dados[g], nome.c_str());
+        const auto forma = forma_de(estimativas[g]);
+        if (forma != std::vector<py::ssize_t>{py::ssize_t(n)})
+            throw py::value_error(nome + " has shape " + texto_da_forma(forma) + ": one estimate per vertex of the mesh is shape (" +
+                                  std::to_string(n) + ",)");
+        exige_finitos(estimativas[g], nome.c_str());
+        const double* x = estimativas[g].data();
+        for (std::size_t v = 0; v < n; ++v)
+            if (std::abs(x[v]) > MAIOR_ESTIMATIVA)
+                throw py::value_error(nome + "[" + std::to_string(v) + "] = " + py::repr(py::float_(x[v])).cast<std::string>() +
+                                      " is larger in magnitude than 1e100");
+        ponteiros[g] = x;
+    }
+    if (std::all_of(ponteiros.begin(), ponteiros.end(), [](const double* p) { return p == nullptr; }))
+        throw py::value_error("avalia needs at least one of K, H, k1, k2");
+
+    std::string json;
+    {
+        const bool* interior = static_cast<const bool*>(m.interior.data());
+        const std::int32_t *i = static_cast<const std::int32_t*>(m.i.data()), *k = static_cast<const std::int32_t*>(m.k.data());
+        const double* exato[GRANDEZAS] = {static_cast<const double*>(m.K.data()), static_cast<const double*>(m.H.data()),
+                                         static_cast<const double*>(m.k1.data()), static_cast<const double*>(m.k2.data())};
+        py::gil_scoped_release livre;
+        std::vector<Exato> exatos(n);
+        for (std::size_t v = 0; v < n; ++v) exatos[v] = {i[v], k[v], interior[v], {exato[0][v], exato[1][v], exato[2][v], exato[3][v]}};
+        json = json_avaliacao(avalia_estimativas(exatos, ponteiros));
+    }
+    return py::module_::import("json").attr("loads")(json);
+}
+
+}  // namespace
+
+void registra_avaliacao(py::module_& m)
+{
+    m.def("avalia", &avalia_malha, py::arg("malha"), py::kw_only(), py::arg("K") = py::none(), py::arg("H") = py::none(),
+          py::arg("k1") = py::none(), py::arg("k2") = py::none(), R"(Scores curvature estimates against the mesh's exact values.
+
+avalia(malha, K=None, H=None, k1=None, k2=None) -> dict
+    malha: a Malha from revolucao.malha; K, H, k1, k2: the estimates to score, each an
+    array of shape (V,) of any real dtype, one per vertex in the mesh's order, with the
+    signs against the mesh's normal (k1 >= k2); at least one. Every value finite and at
+    most 1e100 in magnitude.
+Returns the same keys and figures as `revolucao_dados --grade N,M ... --avalia FILE --json`
+on the same mesh: per quantity given, {'n', 'rms', 'median', 'max', 'rel_median',
+'rel_max', 'interior': {the same over the interior vertices}}, errors estimate - exact in
+1/units^2 (K) or 1/units, the relative ones against max(|exact|, 1e-12); None where n = 0.
+A wrong shape or a non-finite value raises ValueError naming it, a non-real dtype TypeError.)");
+}

@@ -1,0 +1,63 @@
+"""The scorer from Python against numpy's figures and against the command's own scores."""
+import json
+
+import numpy as np
+import pytest
+
+import revolucao
+from conftest import DOIS_POLOS
+
+
+def figuras(estimado, exato):
+    """The scorer's figures, computed here in numpy."""
+    e = np.abs(estimado - exato)
+    rel = e / np.maximum(np.abs(exato), 1e-12)
+    return {"n": e.size, "rms": np.sqrt(np.mean(e**2)), "median": np.median(e), "max": e.max(),
+            "rel_median": np.median(rel), "rel_max": rel.max()}
+
+
+@pytest.fixture(scope="module", params=[(None, 20, 13, 0.0), (DOIS_POLOS, 9, 6, 0.3)], ids=["visualizador", "dois-polos"])
+def caso(request):
+    texto, n, m, tremor = request.param
+    malha = revolucao.malha(revolucao.Perfil(texto), n, m, tremor=tremor, semente=4)
+    rng = np.random.default_rng(7)
+    estimativas = {q: getattr(malha, q) + rng.normal(0, 0.05, len(malha.t)) * (1 + np.abs(getattr(malha, q))) for q in ("K", "H", "k1", "k2")}
+    return malha, estimativas, (texto, n, m, tremor)
+
+
+def test_the_figures_are_numpys(caso):
+    malha, estimativas, _ = caso
+    r = revolucao.avalia(malha, **estimativas)
+    assert list(r) == ["K", "H", "k1", "k2"]
+    for q, estimado in estimativas.items():
+        exato = getattr(malha, q)
+        for nome, valor in figuras(estimado, exato).items():
+            assert r[q][nome] == pytest.approx(valor, rel=1e-13), (q, nome)
+        for nome, valor in figuras(estimado[malha.interior], exato[malha.interior]).items():
+            assert r[q]["interior"][nome] == pytest.approx(valor, rel=1e-13), (q, "interior", nome)
+
+
+def test_only_the_quantities_given_are_scored_and_any_real_dtype_is_taken(caso):
+    malha, estimativas, _ = caso
+    r = revolucao.avalia(malha, H=estimativas["H"].astype(np.float32), k2=list(estimativas["k2"]))
+    assert list(r) == ["H", "k2"]
+    assert r["H"]["max"] == pytest.approx(figuras(estimativas["H"].astype(np.float32).astype(float), malha.H)["max"], rel=1e-15)
+    inteiros = revolucao.avalia(malha, K=np.zeros(len(malha.t), dtype=np.int8))
+    assert inteiros["K"]["max"] == np.abs(malha.K).max()
+
+
+def test_the_scores_are_the_commands_to_the_last_digit(caso, dados, tmp_path):
+    malha, estimativas, (texto, n, m, tremor) = caso
+    caminho = tmp_path / "estimativas.csv"
+    colunas = np.stack([estimativas[q] for q in ("K", "H", "k1", "k2")], axis=1)
+    np.savetxt(caminho, colunas, delimiter=",", header="K,H,k1,k2", comments="", fmt="%.17g")
+    opcoes = ["--grade", f"{n},{m}", "--tremor", repr(tremor), "--semente", "4"] + (["--pontos", texto] if texto else [])
+    dados(*opcoes, "--avalia", str(caminho), "--json", str(tmp_path / "notas.json"))
+    with open(tmp_path / "notas.json") as f:
+        assert revolucao.avalia(malha, **estimativas) == json.load(f)
+
+
+def test_an_exact_estimate_scores_zero():
+    malha = revolucao.malha(revolucao.Perfil(), 12, 8)
+    r = revolucao.avalia(malha, K=malha.K, k1=malha.k1)
+    assert r["K"]["max"] == 0 and r["k1"]["interior"]["rms"] == 0

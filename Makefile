@@ -17,7 +17,7 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 .PHONY: all help run test test-clang fuzz web web-site bench convergencia install clean
 
 help:
-	@echo "make            install missing packages, build both programs, the viewer $(BUILD)/revolucao_final"
+	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final"
 	@echo "                and the data export $(BUILD)/revolucao_dados, and the Python module revolucao"
 	@echo "                into $(BUILD)/python (installs nothing)"
 	@echo "make run        install missing packages, build and start the viewer; with no DISPLAY, the"
@@ -35,7 +35,6 @@ help:
 	@echo "make clean      remove the build folders"
 
 all:
-	@tools/dependencias.sh all
 	@$(call configura,-B $(BUILD) -DREVOLUCAO_PYTHON=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados revolucao
 

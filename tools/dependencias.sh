@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a make target needs are installed.
-#   tools/dependencias.sh run|headless|all|test|bench|web|convergencia
+#   tools/dependencias.sh run|headless|test|bench|web|convergencia
 # As root it installs what is missing with apt-get; otherwise it prints the command and
 # fails. Without dpkg (not a Debian system) it says so and leaves the rest to CMake.
 set -euo pipefail
@@ -10,18 +10,17 @@ set -euo pipefail
 pacotes=(g++ make cmake freeglut3-dev libgl-dev libgl1-mesa-dri)
 # Driving it in a private X server: the headless run, the tests, the benchmarks.
 harness=(xvfb libx11-dev libpng-dev)
-# The Python module (plain make builds it) for Debian's /usr/bin/python3, and its tests.
+# The Python module (plain make builds it) for Debian's /usr/bin/python3.
 python=(pybind11-dev python3-dev python3-numpy)
 case "${1:-}" in
   run) ;;
-  all) pacotes+=("${python[@]}") ;;
   headless) pacotes+=("${harness[@]}") ;;
   test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 libclang-rt-14-dev nlohmann-json3-dev python3-vtk9 emscripten chromium "${python[@]}" python3-pytest python3-matplotlib) ;;
   web) pacotes=(cmake make emscripten) ;;
   bench) pacotes+=("${harness[@]}" nlohmann-json3-dev emscripten chromium "${python[@]}") ;;
   # The estimators the convergence study measures (VTK, CGAL's jet fitting over Eigen) and its plot.
   convergencia) pacotes+=(python3-vtk9 python3-matplotlib libcgal-dev libeigen3-dev) ;;
-  *) echo "usage: $0 run|headless|all|test|bench|web|convergencia" >&2; exit 2 ;;
+  *) echo "usage: $0 run|headless|test|bench|web|convergencia" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -35,9 +35,10 @@ void copia3(double* d, const Vetor& v)
 // each is written straight into its place.
 void preenche(const Malha& m, const Destino& d)
 {
-    const int paralelos = m.passos() + 1;
-    std::vector<std::int64_t> primeiro_triangulo(std::size_t(paralelos), 0);
-    for (int k = 0; k + 1 < paralelos; ++k) primeiro_triangulo[std::size_t(k + 1)] = primeiro_triangulo[std::size_t(k)] + m.triangulos_na_faixa(k);
+    // Bands k = 0..M-1 (of a closed profile, the last joins parallel M-1 to parallel 0).
+    const int paralelos = m.paralelos(), faixas = m.passos();
+    std::vector<std::int64_t> primeiro_triangulo(std::size_t(faixas), 0);
+    for (int k = 0; k + 1 < faixas; ++k) primeiro_triangulo[std::size_t(k + 1)] = primeiro_triangulo[std::size_t(k)] + m.triangulos_na_faixa(k);
     std::atomic<int> proximo{0};
     auto trabalha = [&] {
         std::vector<Vertice> vertices;
@@ -60,11 +61,11 @@ void preenche(const Malha& m, const Destino& d)
                 d.k2[n] = p.k2;
                 d.i[n] = v.i;
                 d.k[n] = v.k;
-                d.s[n] = 0;
+                d.s[n] = m.perfil().segmento_de(p.t);
                 d.interior[n] = interior;
                 ++n;
             }
-            if (k + 1 < paralelos) {
+            if (k < faixas) {
                 m.faixa(k, triangulos);
                 std::int32_t* f = d.F + 3 * primeiro_triangulo[std::size_t(k)];
                 for (const Triangulo& x : triangulos) {
@@ -120,11 +121,14 @@ MalhaPython cria(const PerfilPython& perfil, int n, int m, const std::string& di
     r.convencoes["curvaturas"] = "signs against the normal; k1 >= k2; K = k1 k2, H = (k1 + k2) / 2; a rising cylinder of radius R: "
                                  "K = 0, H = -1/(2R), k1 = 0, k2 = -1/R";
     r.convencoes["unidades"] = "lengths in the control points' units, theta in radians, K in 1/units^2, H, k1, k2 in 1/units";
-    r.convencoes["vertices"] = "parallel-major: for k = 0..M, for i = 0..N-1; vertex (i, k) at t = k / M, theta = 2 pi i / N "
-                               "(with tremor, moved off the t = 0 and t = 1 parallels)";
+    r.convencoes["vertices"] = "parallel-major: for k = 0..M (a closed profile: 0..M-1, the grid wrapping in t), for i = 0..N-1; "
+                               "vertex (i, k) at t = k / M, theta = 2 pi i / N (with tremor, moved; an open profile's t = 0 and t = 1 "
+                               "parallels stay)";
     r.convencoes["polos"] = "a parallel on the axis (r = 0) is one vertex with i = 0, theta = 0, its values the limits r -> 0+";
-    r.convencoes["juntas"] = "s is the segment of the chain the vertex's t falls in; at a joint t = j / S, the later segment";
-    r.convencoes["interior"] = "off the t = 0 and t = 1 parallels, which hold every pole and rim";
+    r.convencoes["juntas"] = "s is the segment of the chain the vertex's t falls in; on a joint t = j / S the values are the later "
+                             "segment's, and a parallel on a joint where a curvature jumps is not interior";
+    r.convencoes["interior"] = "off an open profile's t = 0 and t = 1 parallels (every pole and rim) and off the joints where K, H, "
+                               "k1 or k2 jumps; the scorer's interior";
     return r;
 }
 
@@ -155,7 +159,7 @@ Every array is read-only; V is the number of vertices, F of triangles.)");
         "float64, V: mean curvature (k1 + k2) / 2 against the normal, 1/units",
         "float64, V: the larger principal curvature, 1/units (k1 >= k2)",
         "float64, V: the smaller principal curvature, 1/units",
-        "bool, V: off the t = 0 and t = 1 parallels (the scorer's interior)"};
+        "bool, V: the scorer's interior: off the rims, the poles and the joints where a curvature jumps"};
     for (std::size_t x = 0; x < std::size(campos); ++x) {
         const auto membro = campos[x].second;
         classe.def_property_readonly(campos[x].first, [membro](const MalhaPython& a) { return a.*membro; }, documentos[x]);
@@ -188,8 +192,9 @@ The result's arrays (V vertices, F triangles), read-only:
     normal, d1, d2 float64 V x 3  unit normal t1 x t2 and the principal directions
     K, H, k1, k2   float64 V      the exact double analysis (not the files' float32),
                                   K in 1/units^2, the rest in 1/units, k1 >= k2
-    interior bool    V       off the t = 0 and t = 1 parallels
+    interior bool    V       off the rims, poles and joints where a curvature jumps
     convencoes dict          the normal's side, signs, units, poles, joints
-A pole (r = 0 at t = 0 or 1) is one vertex. The arrays are filled on all the cores with the
+A pole (r = 0 at t = 0 or 1) is one vertex. A closed profile (a torus) wraps in t: M
+parallels, no pole, no rim. With M a multiple of the segments, every joint is a parallel. The arrays are filled on all the cores with the
 GIL released. A grid refused as on the command line raises ValueError with its message.)");
 }

@@ -3,43 +3,24 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <memory>
 #include <optional>
+#include <variant>
 
 #include "matrizes.h"
 #include "registro.h"
 #include "surface/dominio.h"
 #include "surface/ponto.h"
 #include "surface/raizes.h"
-#include "surface/superficie.h"
+#include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
 namespace {
 
-// The eight numbers as the text le_pontos reads back as the same floats.
-std::string texto_de_pontos(const float pontos[4][3])
-{
-    std::string t;
-    for (int n = 0; n < 8; ++n) {
-        char b[32];
-        const auto fim = std::to_chars(b, b + sizeof b, pontos[n / 2][n % 2]).ptr;
-        if (n > 0) t += ',';
-        t.append(b, fim);
-    }
-    return t;
-}
-
 PerfilPython cria(const std::optional<std::string>& texto, const std::optional<py::object>& pontos)
 {
     if (texto && pontos) throw py::value_error("Perfil takes texto or pontos, not both");
-    float p[4][3];
-    if (texto) {
-        const auto numeros = le_pontos(*texto);
-        if (!numeros) throw py::value_error("a profile takes eight finite numbers separated by commas, not '" + *texto + "'");
-        pontos_de(*numeros, p);
-    } else if (pontos) {
+    auto lido = le_perfil(texto.value_or("padrao"));
+    if (pontos) {
         const Reais a = reais(*pontos, "pontos");
         const auto forma = forma_de(a);
         if (forma != std::vector<py::ssize_t>{8} && forma != std::vector<py::ssize_t>{4, 2})
@@ -47,13 +28,14 @@ PerfilPython cria(const std::optional<std::string>& texto, const std::optional<p
                                   texto_da_forma(forma));
         std::array<float, 8> numeros;
         for (int n = 0; n < 8; ++n) numeros[std::size_t(n)] = static_cast<float>(a.data()[n]);
+        float p[4][3];
         pontos_de(numeros, p);
-    } else {
-        std::copy(&ctrlpoints[0][0], &ctrlpoints[0][0] + 12, &p[0][0]);
+        lido = perfil_de(p);
     }
-    auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(p, *s)) throw py::value_error(mensagem_de(*recusa));
-    return {perfil_de(p), texto_de_pontos(p)};
+    if (const auto* erro = std::get_if<std::string>(&lido)) throw py::value_error(*erro);
+    const Perfil& p = std::get<Perfil>(lido);
+    if (const auto recusa = recusa_perfil(p)) throw py::value_error(mensagem_de(*recusa));
+    return {p, !p.nome().empty() ? p.nome() : !p.texto().empty() ? p.texto() : texto_da_cadeia(p)};
 }
 
 // The analysis at every pair of the broadcast t and theta.
@@ -131,21 +113,31 @@ void registra_perfil(py::module_& m)
     py::class_<PerfilPython>(m, "Perfil", R"(A profile in the (r, y) half-plane, revolved about +Y.
 
 Perfil(texto=None, pontos=None)
-    texto: the profile as text, the eight numbers "x0,y0,x1,y1,x2,y2,x3,y3" of the
-        control points of one cubic Bezier, as the command line's --pontos takes them.
-    pontos: the same eight numbers as a sequence or array, shape (8,) or (4, 2) (x, y
-        per control point); any real dtype, rounded to float32 as the programs keep them.
-    Neither: the viewer's profile.
-A profile the surface builder refuses (crossing or touching the axis, a vanishing
-derivative, a cone point) raises ValueError with the command line's message. Lengths are in
-the control points' units throughout, curvatures in 1/units (K in 1/units^2).
+    texto: a chain of rational Bezier segments, "x,y[,w] x,y[,w] ...; ..." (segments
+        separated by ';', 2 to 4 points each, every one starting where the last ends; closed
+        when the last point is the first), or a preset:
+          esfera:R       the sphere of radius R (two quarter circles)
+          toro:R,r       the torus, tube of radius r about the circle of radius R (closed)
+          elipsoide:a,c  the ellipsoid of radii a across and c along the axis
+          padrao         the viewer's profile, the cubic 0,0 6,0 -1,4 3,4
+    pontos: the eight numbers x0, y0, ..., x3, y3 of one cubic's control points, a
+        sequence or array of shape (8,) or (4, 2), any real dtype; rounded to float32 as
+        the command line's --pontos keeps them.
+    Neither: the viewer's profile (padrao).
+The chain's parameter t in [0, 1] runs across its S segments, segment j over [j/S, (j+1)/S];
+at a joint the later segment's values. A text that does not parse, or a profile the surface
+builder refuses (crossing or touching the axis off a pole, a corner between segments, a
+vanishing derivative, a cone point), raises ValueError with the command line's message.
+Lengths are in the control points' units throughout, curvatures in 1/units (K in 1/units^2).
 
-Attributes: texto (str, reads back as this profile), fechado (bool, a closed chain),
-segmentos (int, the number of segments).)")
+Attributes: texto (str: the preset's name or the chain's text, which reads back as this
+profile), fechado (bool: a closed chain, t wraps, no pole or rim), segmentos (int, S).)")
         .def(py::init(&cria), py::arg("texto") = py::none(), py::arg("pontos") = py::none())
         .def_readonly("texto", &PerfilPython::texto, "The profile as text (str); Perfil(texto=...) reads it back as this profile.")
-        .def_readonly("fechado", &PerfilPython::fechado, "Whether the profile is a closed chain (bool): t wraps, no pole, no rim.")
-        .def_readonly("segmentos", &PerfilPython::segmentos, "The number of segments of the chain (int, at least 1).")
+        .def_property_readonly("fechado", [](const PerfilPython& p) { return p.perfil.fechado(); },
+                               "Whether the profile is a closed chain (bool): t wraps, no pole, no rim.")
+        .def_property_readonly("segmentos", [](const PerfilPython& p) { return p.perfil.segmentos(); },
+                               "The number of segments of the chain (int, at least 1).")
         .def("__repr__", [](const PerfilPython& p) { return "revolucao.Perfil('" + p.texto + "')"; })
         .def("analisa", &analisa, py::arg("t"), py::arg("theta"), R"(The exact analysis of the surface at (t, theta).
 

@@ -6,8 +6,6 @@
 #include "surface/perfil.h"
 
 struct PerfilPython {
-    Perfil perfil;       // the model's profile
-    std::string texto;   // the profile as text, read back as the same profile
-    bool fechado = false;
-    int segmentos = 1;
+    Perfil perfil;      // the model's profile, a chain of S segments
+    std::string texto;  // its preset's name or its chain text: le_perfil reads it back
 };

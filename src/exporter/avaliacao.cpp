@@ -115,7 +115,7 @@ std::vector<Exato> exatos_da_grade(const Malha& m)
     std::vector<Exato> r;
     r.reserve(static_cast<std::size_t>(m.vertices()));
     std::vector<Vertice> v;
-    for (int k = 0; k <= m.passos(); ++k) {
+    for (int k = 0; k < m.paralelos(); ++k) {
         m.paralelo(k, v);
         const bool interior = m.interior(k);
         for (const auto& x : v) r.push_back({x.i, x.k, interior, {x.ponto.K, x.ponto.H, x.ponto.k1, x.ponto.k2}});

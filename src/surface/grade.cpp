@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "surface/analise.h"
+#include "surface/juncoes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ double desvio(std::uint64_t semente, int i, int k, int coordenada)
     return double(h >> 11) * 0x1.0p-52 - 1.0;
 }
 
-bool no_eixo(const Perfil& p, double t) { return avalia(p, t).x == 0; }
+bool no_eixo(const Perfil& p, double t) { return !p.fechado() && avalia(p, t).x == 0; }
 
 }  // namespace
 
@@ -37,11 +38,17 @@ std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g)
     if (!(g.tremor >= 0 && g.tremor < 0.5)) return "the tremor must be at least 0 and less than 0.5";
     if (g.passos == 1 && no_eixo(p, 0) && no_eixo(p, 1))
         return "with both ends of the profile on the axis, a grid needs at least 2 steps along it (M >= 2)";
+    if (p.fechado() && g.passos < 3) return "a closed profile's grid needs at least 3 steps around it (M >= 3)";
+    if (p.fechado() && g.diagonais == Diagonais::alternadas && (g.aneis % 2 != 0 || g.passos % 2 != 0))
+        return "alternating diagonals on a closed profile need an even number of rings and of steps (N and M even)";
     return std::nullopt;
 }
 
-Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1))
+Malha::Malha(const Perfil& p, const Grade& g)
+    : perfil_(p), grade_(g), fechada_(p.fechado()), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1))
 {
+    for (const Juncao& j : juncoes(p))
+        if (j.salta()) saltos_.push_back(j.t);
     for (int i = 0; i < g.aneis; ++i) {
         double t, theta;
         parametros(i, 0, t, theta);
@@ -49,6 +56,15 @@ Malha::Malha(const Perfil& p, const Grade& g) : perfil_(p), grade_(g), polo_inic
         senos_.push_back(std::sin(theta));
         cossenos_.push_back(std::cos(theta));
     }
+}
+
+bool Malha::interior(int k) const
+{
+    if (!fechada_ && (k == 0 || k == grade_.passos)) return false;
+    const double t = double(k) / grade_.passos;
+    for (const double s : saltos_)
+        if (std::abs(t - s) <= 1e-12) return false;
+    return true;
 }
 
 std::int64_t Malha::primeiro(int k) const
@@ -59,6 +75,7 @@ std::int64_t Malha::primeiro(int k) const
 
 std::int32_t Malha::indice(int i, int k) const
 {
+    if (fechada_) k %= grade_.passos;
     if (polo(k)) return std::int32_t(primeiro(k));
     const int n = grade_.aneis;
     return std::int32_t(primeiro(k) + ((i % n) + n) % n);
@@ -66,7 +83,7 @@ std::int32_t Malha::indice(int i, int k) const
 
 std::int64_t Malha::vertices() const
 {
-    return std::int64_t(grade_.aneis) * (grade_.passos + 1) - (grade_.aneis - 1) * (int(polo_inicio_) + int(polo_fim_));
+    return std::int64_t(grade_.aneis) * paralelos() - (grade_.aneis - 1) * (int(polo_inicio_) + int(polo_fim_));
 }
 
 std::int64_t Malha::triangulos() const
@@ -77,7 +94,7 @@ std::int64_t Malha::triangulos() const
 void Malha::parametros(int i, int k, double& t, double& theta) const
 {
     double di = i, dk = k;
-    if (grade_.tremor > 0 && k > 0 && k < grade_.passos) {
+    if (grade_.tremor > 0 && (fechada_ || (k > 0 && k < grade_.passos))) {
         dk += grade_.tremor * desvio(grade_.semente, i, k, 0);
         di += grade_.tremor * desvio(grade_.semente, i, k, 1);
     }
@@ -90,7 +107,7 @@ void Malha::paralelo(int k, std::vector<Vertice>& saida) const
     saida.clear();
     const int n = vertices_no_paralelo(k);
     saida.reserve(std::size_t(n));
-    const bool movido = grade_.tremor > 0 && k > 0 && k < grade_.passos;
+    const bool movido = grade_.tremor > 0 && (fechada_ || (k > 0 && k < grade_.passos));
     if (movido) {
         for (int i = 0; i < n; ++i) {
             double t, theta;
@@ -115,7 +132,8 @@ void Malha::faixa(int k, std::vector<Triangulo>& saida) const
     saida.clear();
     const int n = grade_.aneis;
     saida.reserve(std::size_t(triangulos_na_faixa(k)));
-    const std::int32_t base = std::int32_t(primeiro(k)), acima = std::int32_t(primeiro(k + 1));
+    const int k1 = fechada_ && k + 1 == grade_.passos ? 0 : k + 1;
+    const std::int32_t base = std::int32_t(primeiro(k)), acima = std::int32_t(primeiro(k1));
     const bool polo_aqui = polo(k), polo_acima = polo(k + 1);
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;

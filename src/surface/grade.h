@@ -9,6 +9,13 @@
 // taken mod N, is split into two triangles; next to a pole the quads are one fan of N
 // triangles. Every triangle winds counter-clockwise seen from the side its vertices'
 // normals point to (with a tremor below 1/4: see Grade::tremor).
+//
+// A closed profile (a torus) wraps in t as well: M parallels, k = 0..M-1 at t = k / M, and
+// the quads of parallel M-1 join it to parallel 0 (k + 1 taken mod M). No rim, no pole:
+// N M vertices, 2 N M triangles, V - E + F = 0, every vertex inside.
+//
+// With M a multiple of the chain's segments, every joint is a parallel; its vertices carry
+// the values of the segment that starts there (surface/perfil.h).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +36,8 @@ struct Grade {
     int aneis = 0;   // N, rings
     int passos = 0;  // M, steps in t: M + 1 parallels
     Diagonais diagonais = Diagonais::iguais;
-    // F: each vertex off the t = 0 and t = 1 parallels (so never a pole) is moved in
+    // F: each vertex off the t = 0 and t = 1 parallels (so never a pole; on a closed profile,
+    // every vertex) is moved in
     // parameter space to t = (k + a) / M, theta = 2 pi (i + b) / N, with a and b uniform in
     // [-F, F) drawn from `semente` and the vertex's (i, k) alone: same grid and seed, same
     // mesh, in any order of evaluation. F < 1/2 keeps every vertex inside its cell (theta may
@@ -43,8 +51,9 @@ struct Grade {
 inline constexpr std::int64_t MAIOR_GRADE = std::int64_t{1} << 28;  // largest N * (M + 1)
 
 // Why the grid cannot be meshed for profile `p`, as one sentence, or nothing. Refused:
-// N < 3, M < 1, N * (M + 1) > MAIOR_GRADE, F not in [0, 0.5), and M = 1 when both ends are
-// poles (no triangle would be left).
+// N < 3, M < 1, N * (M + 1) > MAIOR_GRADE, F not in [0, 0.5), M = 1 when both ends are
+// poles (no triangle would be left); for a closed profile M < 3, and `alternadas` with N or
+// M odd (the checkerboard would not close).
 std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g);
 
 struct Vertice {
@@ -67,11 +76,17 @@ public:
     int aneis() const { return grade_.aneis; }
     int passos() const { return grade_.passos; }
 
+    // Whether the profile is closed: the grid wraps in t.
+    bool fechada() const { return fechada_; }
+    // The parallels: M + 1 (k = 0..M), or M for a closed profile (k = 0..M-1).
+    int paralelos() const { return fechada_ ? grade_.passos : grade_.passos + 1; }
     // Whether parallel k is a pole (only k = 0 or k = M can be).
     bool polo(int k) const { return (k == 0 && polo_inicio_) || (k == grade_.passos && polo_fim_); }
-    // Whether parallel k is inside the surface: off the t = 0 and t = 1 parallels, which hold
-    // every pole and every rim. Estimates are scored there apart.
-    bool interior(int k) const { return k > 0 && k < grade_.passos && !polo(k); }
+    // Whether parallel k is inside the surface, where a scorer compares estimates: not a rim
+    // or a pole (k = 0, k = M of an open profile), and not on a joint where K, H, k1 or k2
+    // jumps (their values there are one-sided). Every parallel of a closed profile is, but
+    // such joints.
+    bool interior(int k) const;
     // 1 at a pole, N elsewhere.
     int vertices_no_paralelo(int k) const { return polo(k) ? 1 : grade_.aneis; }
     // Index of vertex (0, k); vertex (i, k) is primeiro(k) + i (a pole: primeiro(k)).
@@ -82,7 +97,8 @@ public:
     std::int64_t vertices() const;
     // 2 N M less N for each pole.
     std::int64_t triangulos() const;
-    // Triangles between parallels k and k + 1 (k = 0..M-1): N next to a pole, else 2 N.
+    // Triangles between parallels k and k + 1 (k = 0..M-1; closed: k + 1 mod M): N next to a
+    // pole, else 2 N.
     int triangulos_na_faixa(int k) const { return polo(k) || polo(k + 1) ? grade_.aneis : 2 * grade_.aneis; }
 
     // The parameters (t, theta) of vertex (i, k), 0 <= i < N, tremor included.
@@ -101,6 +117,7 @@ public:
 private:
     Perfil perfil_;
     Grade grade_;
-    bool polo_inicio_, polo_fim_;
+    bool fechada_, polo_inicio_, polo_fim_;
+    std::vector<double> saltos_;  // the t of the joints where a curvature jumps
     std::vector<double> angulos_, senos_, cossenos_;  // of the rings in place, i = 0..N-1
 };

@@ -17,6 +17,13 @@ Ponto analisa_ponto(const Perfil& p, double t, double theta)
     return ponto_de(q, t, theta);
 }
 
+Ponto analisa_ponto_a_esquerda(const Perfil& p, double t, double theta)
+{
+    Quadro<double> q;
+    analisa(avalia_a_esquerda(p, t), std::sin(theta), std::cos(theta), q);
+    return ponto_de(q, t, theta);
+}
+
 Ponto ponto_de(const Quadro<double>& q, double t, double theta)
 {
     Ponto r;

@@ -45,6 +45,10 @@ struct Ponto {
 //   profile it refuses may give non-finite values.
 Ponto analisa_ponto(const Perfil& p, double t, double theta);
 
+// The same from below (t-): at a joint of a chain, the limit of the segment that ends there;
+// elsewhere analisa_ponto's values.
+Ponto analisa_ponto_a_esquerda(const Perfil& p, double t, double theta);
+
 // The four curvatures a reader can pick: K in 1/units^2, the others in 1/units.
 enum class Quantidade { K, H, k1, k2 };
 

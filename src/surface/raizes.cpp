@@ -91,11 +91,7 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
         desvio = std::max(desvio, std::abs(v));
         maior = std::max(maior, std::abs(v + nivel));
     }
-    // The extent of the control points, from the power basis: P0 = (x0, y0), P3 = P0 + a + b + c.
-    const double lx = std::max({std::abs(p.x0), std::abs(p.ax + p.bx + p.cx + p.x0), std::abs(p.cx / 3 + p.x0),
-                                std::abs(p.bx / 3 + 2 * p.cx / 3 + p.x0)});
-    const double ly = std::max({std::abs(p.cy / 3), std::abs(p.by / 3 + 2 * p.cy / 3), std::abs(p.ay + p.by + p.cy)});
-    const double extensao = std::max(lx, ly);
+    const double extensao = p.extensao();
     const double escala = extensao > 0 ? (q == Quantidade::K ? 1 / (extensao * extensao) : 1 / extensao) : 0;
     Nivel n;
     if (desvio <= 1e-12 * std::max(maior, escala)) {

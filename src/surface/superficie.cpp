@@ -38,11 +38,12 @@ void calcula_extremos(Superficie& s)
 
 }  // namespace
 
-void constroi_superficie(const float pontos[4][3], Superficie& s)
+void constroi_superficie(const float pontos[4][3], Superficie& s) { constroi_superficie(perfil_de(pontos), s); }
+
+void constroi_superficie(const Perfil& perfil, Superficie& s)
 {
     // The profile is sampled once and shared by every ring; t advances by repeated
     // addition, t_k = delta + ... + delta (k terms).
-    const Perfil perfil = perfil_de(pontos);
     const double delta = 1.0 / aSteps;
     Amostra amostras[aSteps];
     double t = 0.0;
@@ -55,6 +56,7 @@ void constroi_superficie(const float pontos[4][3], Superficie& s)
         for (int k = 0; k < aSteps; ++k) analisa_amostra(s, j, k, amostras[k], sinang, cosang);
     }
     calcula_extremos(s);
+    s.fechado = perfil.fechado() ? 1 : 0;
 }
 
 void cria_objeto()

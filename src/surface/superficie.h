@@ -7,6 +7,8 @@
 // units of the control points; every stored value is a 32-bit float.
 #pragma once
 
+#include <cstdint>
+
 inline constexpr int ANEIS = 36;   // rings, 10 degrees apart
 inline constexpr int aSteps = 30;  // samples per ring; the end point t = 1 is not one
 
@@ -21,6 +23,10 @@ struct Superficie {
     float direcao2[ANEIS][aSteps][3];    // unit direction of k2: the other tangent
     float MaiorGauss, MenorGauss;        // largest and smallest Gaussian curvature of the grid
     float MaiorMed, MenorMed;            // largest and smallest mean curvature of the grid
+    std::int32_t fechado = 0;            // 1 for a closed profile: each ring's samples close
+                                         // on themselves (sample aSteps-1 joins sample 0); a
+                                         // four-byte slot like every other, so the store has
+                                         // no padding
 };
 
 // The profile's control points P0..P3 in the XY plane (z is unused), fixed for the run.
@@ -52,6 +58,11 @@ extern Superficie superficie;
 // derivative vanishes (a repeated end control point) or that touches the axis at an
 // angle has no finite curvature there; such profiles are outside this builder's domain.
 void constroi_superficie(const float pontos[4][3], Superficie& s);
+
+class Perfil;
+// The same over any profile (surface/perfil.h): samples at t = k / aSteps of the chain; a
+// closed chain's store is marked `fechado`.
+void constroi_superficie(const Perfil& perfil, Superficie& s);
 
 // Builds the process-wide store from ctrlpoints and prints its report (surface/relatorio.h)
 // on stdout, flushed, so that it is complete before the first frame even into a pipe.

@@ -9,10 +9,11 @@ namespace {
 bool espaco(char c) { return c == ' ' || c == '\t'; }
 bool digito(char c) { return c >= '0' && c <= '9'; }
 
-// The end of the decimal number [-]digits[.digits][(e|E)[+-]digits] (or [-].digits...) that
-// starts at p, or p when none does. Spelled out rather than left to strtod, which also takes
-// a sign '+', hexadecimal, "inf" and "nan"; std::from_chars for double is missing from some
-// standard libraries (Emscripten's libc++).
+}  // namespace
+
+// Spelled out rather than left to strtod, which also takes a sign '+', hexadecimal, "inf" and
+// "nan"; std::from_chars for double is missing from some standard libraries (Emscripten's
+// libc++).
 const char* fim_do_numero(const char* p, const char* fim)
 {
     const char* q = p;
@@ -35,8 +36,6 @@ const char* fim_do_numero(const char* p, const char* fim)
     }
     return q;
 }
-
-}  // namespace
 
 std::optional<std::array<float, 8>> le_pontos(std::string_view texto)
 {

@@ -13,5 +13,10 @@
 // surface/dominio.h's question, not this one's.
 std::optional<std::array<float, 8>> le_pontos(std::string_view texto);
 
+// The end of the decimal number [-]digits[.digits][(e|E)[+-]digits] (or [-].digits...) that
+// starts at p, or p when none does: no sign '+', no hexadecimal, no "inf" or "nan". The one
+// rule of a number in every text this program reads.
+const char* fim_do_numero(const char* p, const char* fim);
+
 // Fills P0..P3 (x, y; z = 0) of `pontos` from the eight numbers.
 void pontos_de(const std::array<float, 8>& numeros, float pontos[4][3]);

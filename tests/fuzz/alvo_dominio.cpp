@@ -24,7 +24,7 @@ void marca(Superficie& s)
 
 bool tudo_finito(const Superficie& s)
 {
-    static_assert(sizeof(Superficie) % sizeof(float) == 0, "the store is floats only");
+    static_assert(sizeof(Superficie) % sizeof(float) == 0, "the store is four-byte slots only");
     const float* f = reinterpret_cast<const float*>(&s);
     for (std::size_t i = 0; i < sizeof s / sizeof(float); ++i)
         if (!std::isfinite(f[i])) return false;

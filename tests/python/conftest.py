@@ -60,6 +60,6 @@ def le_csv(caminho):
     return {n: valores[:, c] for c, n in enumerate(nomes)}
 
 
-@pytest.fixture(scope="session")
-def perfil_do_visualizador():
-    return revolucao.Perfil()
+def cubica(texto):
+    """The one cubic of the command line's --pontos text (None: the viewer's profile)."""
+    return revolucao.Perfil(pontos=np.array(texto.split(","), dtype=float)) if texto else revolucao.Perfil()

@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import revolucao
-from conftest import CILINDRO, DOIS_POLOS, le_csv, le_ply
+from conftest import CILINDRO, DOIS_POLOS, cubica, le_csv, le_ply
 
 # (profile text or None for the viewer's, N, M, diagonals, tremor, seed)
 GRADES = [
@@ -25,7 +25,7 @@ def par(request, dados, tmp_path_factory):
     if texto:
         opcoes += ["--pontos", texto]
     dados(*opcoes, "--ply", str(pasta / "m.ply"), "--csv", str(pasta / "m.csv"))
-    malha = revolucao.malha(revolucao.Perfil(texto), n, m, diagonais=diagonais, tremor=tremor, semente=semente)
+    malha = revolucao.malha(cubica(texto), n, m, diagonais=diagonais, tremor=tremor, semente=semente)
     return malha, le_ply(pasta / "m.ply"), le_csv(pasta / "m.csv")
 
 

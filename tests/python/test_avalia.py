@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import revolucao
-from conftest import DOIS_POLOS
+from conftest import DOIS_POLOS, cubica
 
 
 def figuras(estimado, exato):
@@ -19,7 +19,7 @@ def figuras(estimado, exato):
 @pytest.fixture(scope="module", params=[(None, 20, 13, 0.0), (DOIS_POLOS, 9, 6, 0.3)], ids=["visualizador", "dois-polos"])
 def caso(request):
     texto, n, m, tremor = request.param
-    malha = revolucao.malha(revolucao.Perfil(texto), n, m, tremor=tremor, semente=4)
+    malha = revolucao.malha(cubica(texto), n, m, tremor=tremor, semente=4)
     rng = np.random.default_rng(7)
     estimativas = {q: getattr(malha, q) + rng.normal(0, 0.05, len(malha.t)) * (1 + np.abs(getattr(malha, q))) for q in ("K", "H", "k1", "k2")}
     return malha, estimativas, (texto, n, m, tremor)

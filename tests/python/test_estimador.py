@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import revolucao
-from conftest import DOIS_POLOS
+from conftest import DOIS_POLOS, cubica
 from leia_me import funcao
 
 defeito_angular = funcao("defeito_angular")
@@ -23,7 +23,7 @@ ORDENS = [
 
 @pytest.mark.parametrize("texto,diagonais,figura,menor,maior", ORDENS, ids=lambda x: str(x))
 def test_the_angle_defects_order_of_convergence(texto, diagonais, figura, menor, maior):
-    perfil = revolucao.Perfil(texto)
+    perfil = cubica(texto)
     figuras = []
     for n, m in [(24, 20), (48, 40), (96, 80)]:
         malha = revolucao.malha(perfil, n, m, diagonais=diagonais)

@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import revolucao
-from conftest import DOIS_POLOS
+from conftest import DOIS_POLOS, cubica
 
 
 def reta(r0, y0, r1, y1):
@@ -58,7 +58,7 @@ def test_a_rising_cylinders_mesh_has_its_closed_form_everywhere():
 
 
 def test_a_pole_is_umbilic_and_a_single_vertex():
-    m = revolucao.malha(revolucao.Perfil(DOIS_POLOS), 8, 4)
+    m = revolucao.malha(cubica(DOIS_POLOS), 8, 4)
     assert m.V.shape == (8 * 3 + 2, 3)
     for v in (0, -1):
         assert m.i[v] == 0 and m.theta[v] == 0 and not m.interior[v]

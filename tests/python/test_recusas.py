@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 
 import revolucao
-from conftest import CILINDRO, DOIS_POLOS
+from conftest import CILINDRO, DOIS_POLOS, cubica
 
 # Profiles the builder refuses, each for another reason.
 RECUSADOS = ["0,0,1,0,-3,2,1,4", "0,0,1,1,2,1,3,3", "1,0,1,0,2,1,3,3", "1,0,2,1,3,2,0,3"]
@@ -13,28 +13,25 @@ RECUSADOS = ["0,0,1,0,-3,2,1,4", "0,0,1,1,2,1,3,3", "1,0,1,0,2,1,3,3", "1,0,2,1,
 def test_a_refused_profile_raises_the_command_lines_message(texto, dados):
     r = dados("--pontos", texto, "--csv", "-", estado=2)
     with pytest.raises(ValueError) as e:
-        revolucao.Perfil(texto)
+        revolucao.Perfil(pontos=np.array(texto.split(","), dtype=float).reshape(4, 2))
     assert r.stderr == f"revolucao_dados: {e.value}\n"
-    numeros = np.array(texto.split(","), dtype=float)
-    with pytest.raises(ValueError, match=str(e.value)[:30]):
-        revolucao.Perfil(pontos=numeros.reshape(4, 2))
 
 
 def test_a_grid_refused_for_its_profile_raises_the_command_lines_message(dados):
     r = dados("--pontos", DOIS_POLOS, "--grade", "5,1", "--csv", "-", estado=2)
     with pytest.raises(ValueError) as e:
-        revolucao.malha(revolucao.Perfil(DOIS_POLOS), 5, 1)
+        revolucao.malha(cubica(DOIS_POLOS), 5, 1)
     assert str(e.value) in r.stderr and "M >= 2" in str(e.value)
 
 
 def test_the_profile_text_reads_back_as_the_same_profile():
-    for texto in (None, CILINDRO, " 0.1 , 0,1e-1,0.3,\t2,2, 3,3"):
-        p = revolucao.Perfil(texto)
+    for p in (revolucao.Perfil(), revolucao.Perfil("toro:3,1"), revolucao.Perfil(" 1,0 2,1,0.5\t3,3 ; 3,3 4,5 "), cubica(CILINDRO)):
         q = revolucao.Perfil(p.texto)
-        assert q.texto == p.texto and repr(q) == repr(p)
-        m1, m2 = revolucao.malha(p, 5, 3), revolucao.malha(q, 5, 3)
-        np.testing.assert_array_equal(m1.V, m2.V)
-    assert revolucao.Perfil().fechado is False and revolucao.Perfil().segmentos == 1
+        assert (q.texto, q.fechado, q.segmentos) == (p.texto, p.fechado, p.segmentos) and repr(q) == repr(p)
+        np.testing.assert_array_equal(revolucao.malha(p, 5, 4).V, revolucao.malha(q, 5, 4).V)
+    assert revolucao.Perfil().texto == "padrao" and revolucao.Perfil("toro:3,1").texto == "toro:3,1"
+    assert (revolucao.Perfil().fechado, revolucao.Perfil().segmentos) == (False, 1)
+    assert (revolucao.Perfil("toro:3,1").fechado, revolucao.Perfil("toro:3,1").segmentos) == (True, 4)
 
 
 P = revolucao.Perfil()
@@ -43,8 +40,11 @@ NV = len(M.t)
 
 CASOS = [
     # (call, exception, words of the message)
-    (lambda: revolucao.Perfil("1,2,3"), ValueError, "eight finite numbers"),
-    (lambda: revolucao.Perfil("0,0,6,0,-1,4,3,nan"), ValueError, "eight finite numbers"),
+    (lambda: revolucao.Perfil("1,2,3"), ValueError, "segment 1 has 1 point"),
+    (lambda: revolucao.Perfil("1,0 2,nan"), ValueError, "segment 1"),
+    (lambda: revolucao.Perfil("toro:1,3"), ValueError, "toro"),
+    (lambda: revolucao.Perfil("cubo:1"), ValueError, "unknown preset"),
+    (lambda: revolucao.Perfil("1,0 2,1; 2,1 2,2"), ValueError, "cannot be analysed"),
     (lambda: revolucao.Perfil(texto=3), TypeError, ""),
     (lambda: revolucao.Perfil(CILINDRO, pontos=np.zeros(8)), ValueError, "not both"),
     (lambda: revolucao.Perfil(pontos=[1, 2, 3]), ValueError, r"shape \(3,\)"),
@@ -86,7 +86,7 @@ CASOS = [
     (lambda: revolucao.geodesica(P, 0.5, 0, 0, 1e4, passo=1e-4), ValueError, "1e7 steps"),
     (lambda: revolucao.geodesica(P, 0.5, 0, "a", 1), TypeError, ""),
     (lambda: revolucao.zeros(P, "G"), ValueError, "'K', 'H', 'k1', 'k2'"),
-    (lambda: revolucao.zeros(revolucao.Perfil(CILINDRO), "K"), ValueError, "everywhere"),
+    (lambda: revolucao.zeros(cubica(CILINDRO), "K"), ValueError, "everywhere"),
 ]
 
 

@@ -1,0 +1,39 @@
+// A profile as text: a chain of rational Bezier segments, or a preset's name. The one form
+// every reader of outside text takes for a chain (both programs' --perfil, the page's
+// ?perfil=, the Python module's Perfil(texto)).
+//
+// Chain: segments separated by ';', the points of a segment by spaces, a point "x,y" or
+// "x,y,w" (weight w, default 1); spaces and tabs around numbers and separators are allowed.
+// Each segment has 2 to 4 points (degree 1 to 3) and starts where the previous one ends (the
+// same x, y; its own weight); the chain is closed when its last point is its first. Numbers
+// are finite decimals as in surface/texto_pontos.h, within +-LIMITE_COORDENADA; weights
+// greater than 0.
+//
+// Presets (every one exact: circles are rational quadratics of middle weight sqrt(2)/2):
+//   esfera:R        (0,-R) to (R,0) to (0,R): two quarter circles, normals out, K = 1/R^2,
+//                   H = k1 = k2 = -1/R;
+//   toro:R,r        (R > r > 0) the circle of radius r about (R, 0), from the outer equator
+//                   (R + r, 0) upwards: four quarter circles, closed;
+//   elipsoide:a,c   the sphere's chain scaled by a across and c along the axis;
+//   padrao          the viewer's own profile (its cubic, evaluated as the viewer does).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "surface/perfil.h"
+
+// The profile the text describes, or one sentence naming the segment or point (counted from 1)
+// and why. Only the text is checked here: whether the chain makes a surface (G1 joints, the
+// axis) is surface/dominio.h's question.
+std::variant<Perfil, std::string> le_perfil(std::string_view texto);
+
+// The chain text of any profile (a perfil_de cubic as its one segment), numbers written with
+// the fewest digits that read back as the same double: le_perfil(texto_da_cadeia(p)) has p's
+// segments exactly.
+std::string texto_da_cadeia(const Perfil& p);
+
+// The presets' chain texts, for the usage texts and the README.
+extern const char* const AJUDA_PREDEFINIDOS;

@@ -45,3 +45,14 @@ def test_jitter_stops_the_angle_defect_converging():
     rms = [revolucao.avalia(m, K=defeito_angular(m.V, m.F))["K"]["interior"]["rms"]
            for m in (revolucao.malha(perfil, n, n, tremor=0.2, semente=3) for n in (40, 80))]
     assert rms[1] > 0.5 * rms[0], rms
+
+
+@pytest.mark.parametrize("tremor", [0.0, 0.3])
+def test_the_angle_defect_sums_to_zero_on_a_torus(tremor):
+    """Gauss-Bonnet, exact on any closed mesh: the defects add up to 2 pi chi = 0 on a torus."""
+    m = revolucao.malha(revolucao.Perfil("toro:3,1"), 40, 24, tremor=tremor, semente=5)
+    area = np.linalg.norm(np.cross(m.V[m.F[:, 1]] - m.V[m.F[:, 0]], m.V[m.F[:, 2]] - m.V[m.F[:, 0]]), axis=1) / 2
+    por_vertice = np.bincount(m.F.ravel(), weights=np.repeat(area / 3, 3), minlength=len(m.V))
+    assert abs((defeito_angular(m.V, m.F) * por_vertice).sum()) < 1e-10
+    nota = revolucao.avalia(m, K=defeito_angular(m.V, m.F))["K"]
+    assert nota["interior"] == {k: v for k, v in nota.items() if k != "interior"}  # no rim: every vertex is inside

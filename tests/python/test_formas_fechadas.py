@@ -108,3 +108,65 @@ def test_a_geodesic_on_a_cylinder_is_a_helix():
     np.testing.assert_allclose(g["p"][:, 1], np.cos(np.radians(30)) * s, rtol=1e-12)
     assert g["clairaut"] == pytest.approx(2 * 0.5, rel=1e-15)
     assert g["fim"] == "comprimento" and s[-1] == 3.0
+
+
+# The presets' closed forms, from the point each analysis lands on (independent of how the
+# chain parametrises it). R, r, a, c in model units.
+T_CADEIA = np.linspace(0, 1, 41)[:, None]
+
+
+def test_the_sphere_preset():
+    a = revolucao.Perfil("esfera:2.5").analisa(T_CADEIA, THETA)
+    np.testing.assert_allclose(np.linalg.norm(a["p"], axis=-1), 2.5, rtol=1e-14)
+    np.testing.assert_allclose(a["normal"], a["p"] / 2.5, atol=1e-14)
+    np.testing.assert_allclose(a["K"], 1 / 2.5**2, rtol=1e-13)
+    for nome in ("H", "k1", "k2"):
+        np.testing.assert_allclose(a[nome], -1 / 2.5, rtol=1e-13)
+
+
+@pytest.mark.parametrize("R,r", [(3, 1), (2, 1.5), (10, 0.25)])
+def test_the_torus_preset(R, r):
+    perfil = revolucao.Perfil(f"toro:{R},{r}")
+    assert perfil.fechado and perfil.segmentos == 4
+    a = perfil.analisa(T_CADEIA, THETA)
+    raio, y = np.hypot(a["p"][..., 0], a["p"][..., 2]), a["p"][..., 1]
+    phi = np.arctan2(y, raio - R)  # the angle round the tube, 0 at the outer equator
+    np.testing.assert_allclose(np.hypot(raio - R, y), r, atol=1e-14 * R)
+    volta = np.unwrap(phi[:, 0])
+    assert (np.diff(volta) > 0).all() and volta[-1] - volta[0] == pytest.approx(2 * np.pi)  # once round the tube, upwards
+    fora = np.stack([np.cos(phi) * np.cos(THETA), np.sin(phi), np.cos(phi) * np.sin(THETA)], axis=-1)
+    np.testing.assert_allclose(a["normal"], fora, atol=1e-13)  # out of the tube
+    km, kp = -1 / r, -np.cos(phi) / (R + r * np.cos(phi))
+    np.testing.assert_allclose(a["K"], km * kp, rtol=1e-12, atol=1e-14)
+    np.testing.assert_allclose(a["H"], (km + kp) / 2, rtol=1e-12)
+    np.testing.assert_allclose(a["k1"], np.maximum(km, kp), rtol=1e-12, atol=1e-14)
+    np.testing.assert_allclose(a["k2"], np.minimum(km, kp), rtol=1e-12)
+    z = revolucao.zeros(perfil, "K")
+    np.testing.assert_allclose(np.sort(np.abs(perfil.analisa(z, 0.0)["p"][:, 0] - R)), [0, 0], atol=1e-11)  # top and bottom of the tube
+
+
+@pytest.mark.parametrize("a_,c", [(2, 1), (1, 3)])
+def test_the_ellipsoid_preset(a_, c):
+    a = revolucao.Perfil(f"elipsoide:{a_},{c}").analisa(T_CADEIA, THETA)
+    raio, y = np.hypot(a["p"][..., 0], a["p"][..., 2]), a["p"][..., 1]
+    np.testing.assert_allclose((raio / a_) ** 2 + (y / c) ** 2, 1, rtol=1e-13)
+    g = np.hypot(raio / a_**2, y / c**2)  # |grad| / 2 of the implicit form
+    kp = -1 / (a_**2 * g)
+    u = np.arctan2(y / c, raio / a_)
+    km = -a_ * c / (a_**2 * np.sin(u) ** 2 + c**2 * np.cos(u) ** 2) ** 1.5
+    np.testing.assert_allclose(a["K"], 1 / (a_**4 * c**2 * g**4), rtol=1e-12)
+    np.testing.assert_allclose(a["K"], km * kp, rtol=1e-12)
+    np.testing.assert_allclose(a["k1"], np.maximum(km, kp), rtol=1e-12)
+    np.testing.assert_allclose(a["k2"], np.minimum(km, kp), rtol=1e-12)
+
+
+def test_a_torus_mesh_is_closed_with_its_segments_on_the_parallels():
+    m = revolucao.malha(revolucao.Perfil("toro:3,1"), 12, 8, tremor=0.2)
+    assert m.V.shape == (96, 3) and m.F.shape == (192, 3)
+    arestas = np.sort(np.concatenate([m.F[:, [0, 1]], m.F[:, [1, 2]], m.F[:, [2, 0]]]), axis=1)
+    unicas, vezes = np.unique(arestas, axis=0, return_counts=True)
+    assert (vezes == 2).all() and len(m.V) - len(unicas) + len(m.F) == 0  # a closed surface of genus 1
+    assert m.interior.all()
+    np.testing.assert_array_equal(m.s, np.floor(np.mod(m.t, 1) * 4).astype(int))
+    normal_do_triangulo = np.cross(m.V[m.F[:, 1]] - m.V[m.F[:, 0]], m.V[m.F[:, 2]] - m.V[m.F[:, 0]])
+    assert ((normal_do_triangulo * m.normal[m.F].sum(axis=1)).sum(axis=1) > 0).all()

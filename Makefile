@@ -85,7 +85,8 @@ web:
 	@$(MAKE) web-site
 	@node web/servidor.js $(WEB)/site $(PORT)
 
-# Both tables are printed whatever the first says; either one missing a target fails.
+# The three tables (the programs, the page, the Python module) are printed whatever the others
+# say; any one missing a target fails. The module's runs in the interpreter it is built for.
 bench:
 	@tools/dependencias.sh bench
 	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON -DREVOLUCAO_PYTHON=ON)
@@ -93,7 +94,10 @@ bench:
 	@$(MAKE) web-site
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@nativo=0; ./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS) || nativo=$$?; \
-	  node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || exit $$?; exit $$nativo
+	  pagina=0; node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || pagina=$$?; \
+	  PYTHONPATH=$(BUILD)/python $$(sed -n 's/^REVOLUCAO_PYTHON3:[A-Z]*=//p' $(BUILD)/CMakeCache.txt) \
+	    bench/python/bench_python.py $(BUILD)/bench/referencia_python || exit $$?; \
+	  [ $$pagina -eq 0 ] || exit $$pagina; exit $$nativo
 
 # Its own build folder: the estimators need CGAL, which the other builds do not.
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.

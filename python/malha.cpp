@@ -14,7 +14,7 @@ namespace {
 template <class T>
 py::array_t<T> vazio(py::ssize_t linhas, py::ssize_t colunas = 0)
 {
-    return colunas ? py::array_t<T>({linhas, colunas}) : py::array_t<T>({linhas});
+    return colunas ? novo_de<T>({linhas, colunas}) : novo_de<T>({linhas});
 }
 
 // Where each parallel's vertices and triangles go, and the buffers they are written into.

@@ -43,6 +43,4 @@ void exige_finitos(const Reais& a, const char* nome)
                                   " is not finite");
 }
 
-Reais novo(const std::vector<py::ssize_t>& forma) { return Reais(forma); }
-
 void so_leitura(py::array& a) { a.attr("flags").attr("writeable") = false; }

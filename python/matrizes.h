@@ -31,8 +31,21 @@ std::string texto_da_forma(const std::vector<py::ssize_t>& forma);
 // Raises ValueError naming `nome` and the index of the first value that is not finite.
 void exige_finitos(const Reais& a, const char* nome);
 
-// A new float64 array of shape `forma` (uninitialised, to be written in place).
-Reais novo(const std::vector<py::ssize_t>& forma);
+// A new array of shape `forma`, uninitialised, to be written in place: memory of its own,
+// freed with the array, in ordinary pages (numpy's allocator asks for huge pages for a large
+// array, and their faults stall the filling threads on a busy machine).
+template <class T>
+py::array_t<T> novo_de(const std::vector<py::ssize_t>& forma)
+{
+    std::size_t n = 1;
+    for (const py::ssize_t d : forma) n *= std::size_t(d);
+    T* dados = new T[n == 0 ? 1 : n];
+    const py::capsule dono(dados, [](void* p) { delete[] static_cast<T*>(p); });
+    return py::array_t<T>(forma, dados, dono);
+}
+
+// A new float64 array, as above.
+inline Reais novo(const std::vector<py::ssize_t>& forma) { return novo_de<double>(forma); }
 
 // Makes the array read-only: the values a mesh returns are the exact ones, not a buffer.
 void so_leitura(py::array& a);

@@ -226,7 +226,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < 60; ++i) {
                 auto t0 = Relogio::now();
                 constroi_superficie(ctrlpoints, *s);
-                if (const auto falha = grava_superficie(pasta + "/s.vtk", *s, ctrlpoints, Formato::vtk, Quantidade::K))
+                if (const auto falha = grava_superficie(pasta + "/s.vtk", *s, Perfil(), Formato::vtk, Quantidade::K))
                     throw std::runtime_error(*falha);
                 t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
                 t0 = Relogio::now();

@@ -149,7 +149,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
             std::size_t total = 0;
             const auto t0 = Relogio::now();
             for (int v = 0; v < vezes; ++v)
-                escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
+                escreve_malha_em_paralelo(m, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
                     total += b.size();
                     return std::nullopt;
                 }, 1);
@@ -171,7 +171,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     for (int i = 0; i < 3; ++i)
         for (const int l : {1, linhas}) {
             const auto t0 = Relogio::now();
-            if (const auto falha = grava_malha(arquivo, m, ctrlpoints, Formato::ply, Quantidade::K, l)) throw std::runtime_error(*falha);
+            if (const auto falha = grava_malha(arquivo, m, Formato::ply, Quantidade::K, l)) throw std::runtime_error(*falha);
             (l == 1 ? um : varios).push_back(segundos(t0));
             std::filesystem::remove(arquivo);
         }
@@ -184,7 +184,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     for (int i = 0; i < 3; ++i)
         for (const int l : {1, linhas}) {
             const auto t0 = Relogio::now();
-            escreve_malha_em_paralelo(m, ctrlpoints, Formato::ply, Quantidade::K, [](std::string_view) -> std::optional<std::string> {
+            escreve_malha_em_paralelo(m, Formato::ply, Quantidade::K, [](std::string_view) -> std::optional<std::string> {
                 return std::nullopt;
             }, l);
             (l == 1 ? um : varios).push_back(segundos(t0));

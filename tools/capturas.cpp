@@ -1,6 +1,7 @@
-// capturas PROGRAM DIR: the headless run. Starts PROGRAM (the viewer) in a private X
-// server, lets its startup report through to this terminal, saves PNG screenshots of the
-// three modes at the start view and of a turned view into DIR, closes the window and ends.
+// capturas PROGRAM DIR [ARGUMENTS...]: the headless run. Starts PROGRAM (the viewer) with
+// ARGUMENTS in a private X server, lets its startup report through to this terminal, saves PNG
+// screenshots of the three modes at the start view and of a turned view into DIR, closes the
+// window and ends.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,14 +10,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s PROGRAM DIR\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM DIR [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path pasta = argv[2];
     try {
         OpcoesSessao opcoes;
         opcoes.captura_saida = false;  // the report goes straight to this terminal
+        opcoes.argumentos.assign(argv + 3, argv + argc);
         Sessao v(argv[1], opcoes);
         std::filesystem::create_directories(pasta);
         const struct {

@@ -290,7 +290,7 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
     g.aneis = ajustes_pagina.sombreada.aneis;
     g.passos = ajustes_pagina.sombreada.passos;
     const Malha m(perfil_de(pontos_atuais.p), g);
-    const auto falha = escreve_malha(m, pontos_atuais.p, static_cast<Formato>(formato),
+    const auto falha = escreve_malha(m, static_cast<Formato>(formato),
                                      ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);
                                          return std::optional<std::string>();

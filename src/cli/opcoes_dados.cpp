@@ -7,24 +7,34 @@
 #include <set>
 
 #include "surface/superficie.h"
+#include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
 const char* const USO_DADOS =
-    "usage: revolucao_dados [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [--grade N,M [--diagonais iguais|alternadas]\n"
-    "                       [--tremor F] [--semente S]] [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE]\n"
-    "                       [--qualidade K|H|k1|k2]\n"
-    "       revolucao_dados [--pontos ...] [--grade ...] --avalia ESTIMATES.csv [--json FILE]\n"
-    "       revolucao_dados [--pontos ...] --geodesica T,TETA,PSI,LENGTH [--passo H] [--csv FILE] [--vtk FILE]\n"
+    "usage: revolucao_dados [--pontos x0,y0,x1,y1,x2,y2,x3,y3 | --perfil CHAIN|PRESET|@FILE]\n"
+    "                       [--grade N,M [--diagonais iguais|alternadas] [--tremor F] [--semente S]]\n"
+    "                       [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--qualidade K|H|k1|k2]\n"
+    "       revolucao_dados [--pontos ... | --perfil ...] [--grade ...] --avalia ESTIMATES.csv [--json FILE]\n"
+    "       revolucao_dados [--pontos ... | --perfil ...] --geodesica T,TETA,PSI,LENGTH [--passo H]\n"
+    "                       [--csv FILE] [--vtk FILE]\n"
     "\n"
-    "The solid of revolution of a cubic Bezier profile (by default the viewer's own,\n"
+    "The solid of revolution of a profile (by default the viewer's own cubic Bezier,\n"
     "0,0,6,0,-1,4,3,4), with the exact frame and curvatures at every vertex.\n"
     "\n"
-    "  --pontos P        the control points P0..P3 as x,y pairs (spaces allowed)\n"
-    "  --grade N,M       N rings at theta = 2 pi i/N and M + 1 samples at t = k/M (t = 1 included);\n"
-    "                    a sample on the axis is one vertex, a pole. Without it: the viewer's\n"
-    "                    36 x 30 grid. 3 <= N, 1 <= M, N (M + 1) <= 2^28\n"
+    "  --pontos P        the control points P0..P3 of one cubic as x,y pairs (spaces allowed)\n"
+    "  --perfil C        a chain of rational Bezier segments: segments separated by ';', the points\n"
+    "                    of a segment by spaces, a point x,y or x,y,w (weight w > 0, default 1);\n"
+    "                    2 to 4 points a segment, each starting where the last one ends, smooth\n"
+    "                    (G1) joints; closed when the last point is the first. Or a preset:\n"
+    AJUDA_PREDEFINIDOS
+    "                    or @FILE, the chain in a file (@- standard input). Files then carry the\n"
+    "                    chain and each vertex's segment s\n"
+    "  --grade N,M       N rings at theta = 2 pi i/N and M + 1 samples at t = k/M (t = 1 included;\n"
+    "                    a closed chain: M samples, k = 0..M-1, wrapping); a sample on the axis is\n"
+    "                    one vertex, a pole. Without it: the viewer's 36 x 30 grid.\n"
+    "                    3 <= N, 1 <= M, N (M + 1) <= 2^28\n"
     "  --diagonais D     how each quad is split: iguais (all alike, valence 6) or alternadas\n"
-    "                    (checkerboard, valence 4 and 8)\n"
+    "                    (checkerboard, valence 4 and 8; N and M even on a closed chain)\n"
     "  --tremor F        moves each inner vertex within its cell by up to F of a step in t and\n"
     "                    theta (0 <= F < 0.5); values stay exact at the moved point\n"
     "  --semente S       the tremor's seed (default 1): the same options give the same bytes\n"
@@ -126,6 +136,11 @@ const Opcao OPCOES[] = {
          o.pontos_dados = true;
          return std::nullopt;
      }},
+    {"--perfil", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v.empty()) return std::string("--perfil needs a chain, a preset's name or @FILE, not an empty string");
+         o.perfil = v;
+         return std::nullopt;
+     }},
     {"--grade", [](OpcoesDados& o, const std::string& v) -> Erro {
          const auto g = numeros<long long>(v, 2);
          if (!g) return "--grade takes two integers N,M (rings, intervals along the profile), not " + aspas(v);
@@ -191,6 +206,7 @@ const Opcao OPCOES[] = {
 Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
 {
     const auto tem = [&](std::string_view n) { return dadas.contains(n); };
+    if (tem("--perfil") && tem("--pontos")) return std::string("--perfil and --pontos both give the profile: give one of them");
     if (!tem("--grade"))
         for (std::string_view n : {"--diagonais", "--tremor", "--semente"})
             if (tem(n)) return std::string(n) + " shapes a --grade mesh: give --grade N,M with it";

@@ -38,6 +38,8 @@ struct OpcoesDados {
     bool ajuda = false;             // --help: print the usage, do nothing else
     float pontos[4][3];             // P0..P3 (z = 0): the viewer's ctrlpoints unless --pontos
     bool pontos_dados = false;
+    std::string perfil;             // --perfil as given: a chain, a preset or @FILE, read by
+                                    // cli/perfil_da_opcao.h; empty: the cubic of `pontos`
     std::optional<Grade> grade;     // --grade, with --diagonais, --tremor, --semente; nothing:
                                     // the viewer's 36 x 30 grid. The ranges are checked here,
                                     // recusa_grade's question for the profile is the caller's.

@@ -1,5 +1,7 @@
 #include "exporter/avaliacao.h"
 
+#include "surface/juncoes.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -100,13 +102,22 @@ private:
 
 }  // namespace
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s)
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
 {
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);
+    std::vector<double> saltos;
+    for (const Juncao& x : juncoes(p))
+        if (x.salta()) saltos.push_back(x.t);
+    const auto interior = [&](int k) {
+        if (k == 0 && !p.fechado()) return false;
+        for (const double t : saltos)
+            if (std::abs(double(k) / aSteps - t) <= 1e-12) return false;
+        return true;
+    };
     for (int j = 0; j < ANEIS; ++j)
         for (int k = 0; k < aSteps; ++k)
-            r.push_back({j, k, k > 0, {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]}});
+            r.push_back({j, k, interior(k), {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]}});
     return r;
 }
 

@@ -55,9 +55,10 @@ struct Avaliacao {
 // The exact values of the viewer's grid `s`, in the order its CSV has them
 // (ring j by ring, sample k along each), index (j, k): K, H, k1 and k2 as the store holds
 // them (the same analysis with float working values). The interior is every vertex off
-// the t = 0 parallel (where a profile that starts on the axis has its pole); the grid has no
-// t = 1 parallel.
-std::vector<Exato> exatos_do_visualizador(const Superficie& s);
+// the t = 0 parallel (where a profile that starts on the axis has its pole; of a closed
+// chain, every vertex) and off a joint of `p` where a curvature jumps; the grid has no t = 1
+// parallel. `p` is the profile the store was built from.
+std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p);
 
 // The exact values of the --grade mesh `m` at its vertices (tremor included), in its vertex
 // order, index (i, k). The interior is every vertex off the t = 0 and t = 1 parallels, which

@@ -24,7 +24,7 @@ void copia3(float d[3], const T& o)
 
 class FonteSuperficie : public Fonte {
 public:
-    explicit FonteSuperficie(const Superficie& s) : s_(s), valores_(ANEIS * aSteps)
+    FonteSuperficie(const Superficie& s, const Perfil& perfil) : s_(s), valores_(ANEIS * aSteps)
     {
         for (int j = 0; j < ANEIS; ++j) {
             std::vector<Celula> c;
@@ -51,6 +51,7 @@ public:
                 v.theta = theta;
                 v.i = j;
                 v.k = k;
+                v.s = perfil.segmento_de(static_cast<double>(k) / aSteps);
             }
         }
     }
@@ -71,8 +72,9 @@ public:
     {
         saida.clear();
         const int jn = (j + 1) % ANEIS;
-        for (int k = 0; k + 1 < aSteps; ++k) {
-            Celula c{4, {id(j, k), id(j, k + 1), id(jn, k + 1), id(jn, k)}};
+        for (int k = 0; k + 1 < aSteps || (s_.fechado && k < aSteps); ++k) {
+            const int kn = (k + 1) % aSteps;
+            Celula c{4, {id(j, k), id(j, kn), id(jn, kn), id(jn, k)}};
             if (no_eixo(j, k) && no_eixo(jn, k)) c.n = 3;
             saida.push_back(c);
         }
@@ -81,7 +83,7 @@ public:
     std::string linhas_vtk() const override
     {
         int segmentos = 0;
-        para_cada_segmento([&](Familia, int, int, int, int) { ++segmentos; });
+        para_cada_segmento(s_.fechado != 0, [&](Familia, int, int, int, int) { ++segmentos; });
         Texto t;
         t.garante(64);
         char* p = t.fim();
@@ -91,7 +93,7 @@ public:
         p = escreve_inteiro(p, 3 * segmentos);
         *p++ = '\n';
         t.ate(p);
-        para_cada_segmento([&](Familia, int ja, int ka, int jb, int kb) {
+        para_cada_segmento(s_.fechado != 0, [&](Familia, int ja, int ka, int jb, int kb) {
             t.garante(3 * MAIOR_NUMERO);
             char* q = t.fim();
             *q++ = '2';
@@ -106,8 +108,8 @@ public:
     }
     std::string descricao() const override
     {
-        return "the viewer's grid: 36 rings at theta = 10 degrees j (written as i) by 30 samples at t = k / 30 "
-               "(t = 1 not one), vertex j * 30 + k; a pole is 36 vertices";
+        return std::string("the viewer's grid: 36 rings at theta = 10 degrees j (written as i) by 30 samples at t = k / 30 ") +
+               (s_.fechado ? "(closed: sample 29 joined to sample 0)" : "(t = 1 not one)") + ", vertex j * 30 + k; a pole is 36 vertices";
     }
 
 private:
@@ -121,7 +123,7 @@ private:
 class FonteMalha : public Fonte {
 public:
     explicit FonteMalha(const Malha& m) : m_(m) {}
-    int blocos_de_vertices() const override { return m_.passos() + 1; }
+    int blocos_de_vertices() const override { return m_.paralelos(); }
     int blocos_de_celulas() const override { return m_.passos(); }
     std::int64_t vertices() const override { return m_.vertices(); }
     std::int64_t celulas() const override { return m_.triangulos(); }
@@ -149,6 +151,7 @@ public:
             v.theta = static_cast<float>(p.theta);
             v.i = pontos[n].i;
             v.k = pontos[n].k;
+            v.s = m_.perfil().segmento_de(p.t);
         }
         return saida;
     }
@@ -166,7 +169,10 @@ public:
         const Grade& g = m_.grade();
         std::string d = "--grade " + std::to_string(g.aneis) + "," + std::to_string(g.passos) + ": rings at theta = 2 pi i / " +
                         std::to_string(g.aneis) + ", parallels at t = k / " + std::to_string(g.passos) +
-                        " (t = 1 included), vertices parallel-major, a pole one vertex; diagonals " +
+                        (m_.fechada() ? " (closed: k = 0.." + std::to_string(g.passos - 1) + ", parallel " + std::to_string(g.passos - 1) +
+                                            " joined to parallel 0)"
+                                      : std::string(" (t = 1 included)")) +
+                        ", vertices parallel-major, a pole one vertex; diagonals " +
                         (g.diagonais == Diagonais::iguais ? "iguais" : "alternadas");
         if (g.tremor > 0) {
             char b[64];
@@ -208,11 +214,23 @@ std::string numero(float x)
     return std::string(b, escreve_float(b, x));
 }
 
-std::string titulo(const float pontos[4][3])
+std::string titulo(const Perfil& perfil)
 {
-    std::string t = "revolucao_final: solid of revolution of the cubic Bezier P0..P3 =";
-    for (int i = 0; i < 4; ++i) t += " (" + numero(pontos[i][0]) + ", " + numero(pontos[i][1]) + ")";
-    return t;
+    if (perfil.texto().empty()) {
+        std::string t = "revolucao_final: solid of revolution of the cubic Bezier P0..P3 =";
+        for (int i = 0; i < 4; ++i) t += " (" + numero(perfil.pontos()[i][0]) + ", " + numero(perfil.pontos()[i][1]) + ")";
+        return t;
+    }
+    return "revolucao_final: solid of revolution of the chain " + (perfil.nome().empty() ? "" : perfil.nome() + " = ") + perfil.texto();
+}
+
+// What a chain's files say of its segments, or nothing for the cubic of four points.
+std::string sobre_a_cadeia(const Perfil& perfil)
+{
+    if (perfil.texto().empty()) return {};
+    return "segments: " + std::to_string(perfil.segmentos()) + (perfil.fechado() ? ", closed" : ", open") +
+           "; s is the segment of a vertex (0-based), segment j covering t in [j/S, (j+1)/S]; a vertex on a joint carries the "
+           "one-sided values of the segment that starts there (t+)";
 }
 
 const char* const SINAIS =
@@ -289,10 +307,10 @@ std::function<void(Texto&, const Valores&)> inteiro(std::int32_t Valores::*campo
     };
 }
 
-std::vector<Peca> plano_vtk(const Fonte& f, const float pontos[4][3])
+std::vector<Peca> plano_vtk(const Fonte& f, const Perfil& perfil)
 {
     const std::string n = std::to_string(f.vertices());
-    std::string linha = titulo(pontos);
+    std::string linha = titulo(perfil);
     if (f.nome_do_anel()[0] == 'i') linha += "; " + f.descricao();
     if (linha.size() > 255) linha.resize(255);  // the format's limit for its title line
     const std::string cabecalho = "# vtk DataFile Version 3.0\n" + linha + "\nASCII\nDATASET POLYDATA\nPOINTS " + n + " float\n";
@@ -319,11 +337,13 @@ std::vector<Peca> plano_vtk(const Fonte& f, const float pontos[4][3])
     r.push_back(sobre_vertices("VECTORS tangente1 float\n", vetor(&Valores::t1)));
     // The store's file keeps the layout it has always had; a grid's adds the principal
     // curvatures, their directions and the parameters.
-    const bool grade = f.nome_do_anel()[0] == 'i';
-    r.push_back(sobre_vertices(std::string("FIELD FieldData ") + (grade ? "10" : "4") + "\nH 1 " + n + " float\n", escalar(&Valores::H)));
+    const bool grade = f.nome_do_anel()[0] == 'i', cadeia = !perfil.texto().empty();
+    const int campos = (grade ? 10 : 4) + (cadeia ? 1 : 0);
+    r.push_back(sobre_vertices("FIELD FieldData " + std::to_string(campos) + "\nH 1 " + n + " float\n", escalar(&Valores::H)));
     r.push_back(sobre_vertices("tangente2 3 " + n + " float\n", vetor(&Valores::t2)));
     r.push_back(sobre_vertices(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", inteiro(&Valores::i)));
     r.push_back(sobre_vertices("k 1 " + n + " int\n", inteiro(&Valores::k)));
+    if (cadeia) r.push_back(sobre_vertices("s 1 " + n + " int\n", inteiro(&Valores::s)));
     if (!grade) return r;
     r.push_back(sobre_vertices("k1 1 " + n + " float\n", escalar(&Valores::k1)));
     r.push_back(sobre_vertices("k2 1 " + n + " float\n", escalar(&Valores::k2)));
@@ -334,12 +354,13 @@ std::vector<Peca> plano_vtk(const Fonte& f, const float pontos[4][3])
     return r;
 }
 
-std::vector<Peca> plano_csv(const Fonte& f)
+std::vector<Peca> plano_csv(const Fonte& f, bool cadeia)
 {
     const std::string cabecalho = std::string(f.nome_do_anel()) +
-                                  ",k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta\n";
-    return {sobre_vertices(cabecalho, [](Texto& t, const Valores& v) {
-        t.garante(26 * (MAIOR_NUMERO + 1));
+                                  ",k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta" +
+                                  (cadeia ? ",s\n" : "\n");
+    return {sobre_vertices(cabecalho, [cadeia](Texto& t, const Valores& v) {
+        t.garante(27 * (MAIOR_NUMERO + 1));
         char* p = t.fim();
         p = escreve_inteiro(p, v.i);
         *p++ = ',';
@@ -360,45 +381,53 @@ std::vector<Peca> plano_csv(const Fonte& f)
         }
         *p++ = ',';
         p = escreve_float_sem_zero_negativo(p, v.theta);
+        if (cadeia) {
+            *p++ = ',';
+            p = escreve_inteiro(p, v.s);
+        }
         *p++ = '\n';
         t.ate(p);
     })};
 }
 
-std::string comentarios(const Fonte& f, const float pontos[4][3], const char* prefixo, Quantidade q, bool com_qualidade)
+std::string comentarios(const Fonte& f, const Perfil& perfil, const char* prefixo, Quantidade q, bool com_qualidade)
 {
-    std::string c = std::string(prefixo) + titulo(pontos) + "\n";
+    std::string c = std::string(prefixo) + titulo(perfil) + "\n";
     c += std::string(prefixo) + "grid: " + f.descricao() + "\n";
+    if (const std::string s = sobre_a_cadeia(perfil); !s.empty()) c += std::string(prefixo) + s + "\n";
     c += std::string(prefixo) + SINAIS + "\n";
     c += std::string(prefixo) + UNIDADES + "\n";
     if (com_qualidade) c += std::string(prefixo) + "quality: a copy of " + nome_de(q) + "\n";
     return c;
 }
 
-std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Quantidade q)
+std::vector<Peca> plano_ply(const Fonte& f, const Perfil& perfil, Quantidade q)
 {
-    std::string cabecalho = "ply\nformat binary_little_endian 1.0\n" + comentarios(f, pontos, "comment ", q, true);
+    std::string cabecalho = "ply\nformat binary_little_endian 1.0\n" + comentarios(f, perfil, "comment ", q, true);
     cabecalho += "element vertex " + std::to_string(f.vertices()) + "\n";
     for (const char* nome : {"x", "y", "z", "nx", "ny", "nz", "K", "H", "k1", "k2", "d1x", "d1y", "d1z", "d2x", "d2y", "d2z", "t", "theta", "quality"})
         cabecalho += std::string("property float ") + nome + "\n";
-    cabecalho += "property int i\nproperty int k\n";
+    const bool cadeia = !perfil.texto().empty();
+    cabecalho += cadeia ? "property int i\nproperty int k\nproperty int s\n" : "property int i\nproperty int k\n";
     cabecalho += "element face " + std::to_string(f.triangulos()) + "\nproperty list uchar int vertex_indices\nend_header\n";
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(cabecalho, [q](Texto& t, const Valores& v) {
+    r.push_back(sobre_vertices(cabecalho, [q, cadeia](Texto& t, const Valores& v) {
         struct Registro {
             float f[19];
-            std::int32_t i[2];
+            std::int32_t i[3];
         } reg;
-        static_assert(sizeof reg == 84);
+        static_assert(sizeof reg == 88);
         const float campos[19] = {v.pos[0], v.pos[1], v.pos[2], v.n[0], v.n[1], v.n[2], v.K, v.H, v.k1, v.k2,
                                   v.d1[0], v.d1[1], v.d1[2], v.d2[0], v.d2[1], v.d2[2], v.t, v.theta, qualidade(v, q)};
         std::memcpy(reg.f, campos, sizeof campos);
         reg.i[0] = v.i;
         reg.i[1] = v.k;
+        reg.i[2] = v.s;
+        const std::size_t tamanho = cadeia ? sizeof reg : sizeof reg - sizeof reg.i[2];
         t.garante(sizeof reg);
         char* p = t.fim();
-        std::memcpy(p, &reg, sizeof reg);
-        t.ate(p + sizeof reg);
+        std::memcpy(p, &reg, tamanho);
+        t.ate(p + tamanho);
     }));
     r.push_back(sobre_celulas("", [](Texto& t, const Celula& c) {
         t.garante(2 * 13);
@@ -414,10 +443,10 @@ std::vector<Peca> plano_ply(const Fonte& f, const float pontos[4][3], Quantidade
     return r;
 }
 
-std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
+std::vector<Peca> plano_obj(const Fonte& f, const Perfil& perfil)
 {
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(comentarios(f, pontos, "# ", Quantidade::K, false), [](Texto& t, const Valores& v) {
+    r.push_back(sobre_vertices(comentarios(f, perfil, "# ", Quantidade::K, false), [](Texto& t, const Valores& v) {
         t.garante(6 * (MAIOR_NUMERO + 1) + 8);
         char* p = t.fim();
         *p++ = 'v';
@@ -452,10 +481,10 @@ std::vector<Peca> plano_obj(const Fonte& f, const float pontos[4][3])
 }
 
 // Writes every piece in order from one thread, handing `saida` blocks of about a MiB.
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida)
+std::optional<std::string> escreve(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida)
 {
     constexpr std::size_t BLOCO = std::size_t(1) << 20;
-    const std::vector<Peca> pecas = plano(f, pontos, formato, q);
+    const std::vector<Peca> pecas = plano(f, perfil, formato, q);
     Texto t(BLOCO + (BLOCO >> 2));  // untouched memory costs nothing
     Rascunho r;
     for (const Peca& p : pecas) {
@@ -475,16 +504,16 @@ std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], For
 
 }  // namespace
 
-std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s) { return std::make_unique<FonteSuperficie>(s); }
+std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s, const Perfil& perfil) { return std::make_unique<FonteSuperficie>(s, perfil); }
 std::unique_ptr<Fonte> fonte_da_malha(const Malha& m) { return std::make_unique<FonteMalha>(m); }
 
-std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade qualidade)
+std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade)
 {
     switch (formato) {
-    case Formato::vtk: return plano_vtk(f, pontos);
-    case Formato::csv: return plano_csv(f);
-    case Formato::ply: return plano_ply(f, pontos, qualidade);
-    case Formato::obj: return plano_obj(f, pontos);
+    case Formato::vtk: return plano_vtk(f, perfil);
+    case Formato::csv: return plano_csv(f, !perfil.texto().empty());
+    case Formato::ply: return plano_ply(f, perfil, qualidade);
+    case Formato::obj: return plano_obj(f, perfil);
     }
     return {};
 }
@@ -509,14 +538,14 @@ void formata_bloco(const Fonte& f, const Peca& p, int bloco, Rascunho& r, Texto&
     }
 }
 
-std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_superficie(const Superficie& s, const Perfil& perfil, Formato formato,
                                               Quantidade qualidade, const EscreveBloco& saida)
 {
-    return escreve(FonteSuperficie(s), pontos, formato, qualidade, saida);
+    return escreve(FonteSuperficie(s, perfil), perfil, formato, qualidade, saida);
 }
 
-std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Quantidade qualidade,
+std::optional<std::string> escreve_malha(const Malha& m, Formato formato, Quantidade qualidade,
                                          const EscreveBloco& saida)
 {
-    return escreve(FonteMalha(m), pontos, formato, qualidade, saida);
+    return escreve(FonteMalha(m), m.perfil(), formato, qualidade, saida);
 }

@@ -41,11 +41,12 @@ enum class Formato { vtk, csv, ply, obj };
 // geodesic's writers take.)
 using EscreveBloco = std::function<std::optional<std::string>(std::string_view bloco)>;
 
-// The store built from the control points `pontos` (named in the file's header).
-std::optional<std::string> escreve_superficie(const Superficie& s, const float pontos[4][3], Formato formato,
+// The store built from profile `perfil` (named in the file's header: its control points, or
+// its chain, whose files also carry the segment index s).
+std::optional<std::string> escreve_superficie(const Superficie& s, const Perfil& perfil, Formato formato,
                                               Quantidade qualidade, const EscreveBloco& saida);
 
-// The mesh of a grid; `pontos` are its profile's control points, named in the header. One
-// parallel at a time: the memory held is a few parallels' worth, whatever the grid's size.
-std::optional<std::string> escreve_malha(const Malha& m, const float pontos[4][3], Formato formato, Quantidade qualidade,
+// The mesh of a grid, its profile named in the header as for the store. One parallel at a
+// time: the memory held is a few parallels' worth, whatever the grid's size.
+std::optional<std::string> escreve_malha(const Malha& m, Formato formato, Quantidade qualidade,
                                          const EscreveBloco& saida);

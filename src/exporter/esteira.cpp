@@ -37,10 +37,10 @@ std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
     return r;
 }
 
-std::optional<std::string> escreve(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade q, const EscreveBloco& saida,
+std::optional<std::string> escreve(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida,
                                    int linhas)
 {
-    const std::vector<Peca> pecas = plano(f, pontos, formato, q);
+    const std::vector<Peca> pecas = plano(f, perfil, formato, q);
     const std::vector<Tarefa> lista = tarefas(f, pecas);
     auto formata = [&](const Tarefa& t, Rascunho& r, Texto& texto) {
         texto.limpa();
@@ -128,14 +128,14 @@ int linhas_de_formatacao()
     return int(std::clamp(n, 1u, 8u));
 }
 
-std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
-    return escreve(*fonte_da_superficie(s), pontos, formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_superficie(s, perfil), perfil, formato, qualidade, saida, linhas);
 }
 
-std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato,
                                                      Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
-    return escreve(*fonte_da_malha(m), pontos, formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_malha(m), m.perfil(), formato, qualidade, saida, linhas);
 }

@@ -14,7 +14,7 @@ int linhas_de_formatacao();
 
 // As escreve_superficie and escreve_malha, with `linhas` formatting threads (1 or less: the
 // calling thread alone). At most a few blocks per thread are held at once.
-std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas);
-std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, const float pontos[4][3], Formato formato,
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato,
                                                      Quantidade qualidade, const EscreveBloco& saida, int linhas);

@@ -19,16 +19,16 @@ std::optional<std::string> grava(const std::string& caminho, F&& escreve)
 
 }  // namespace
 
-std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
+std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const Perfil& perfil,
                                             Formato formato, Quantidade qualidade)
 {
     // One thread: a file this small is formatted in well under a millisecond, and hand-overs
     // between threads on a busy machine would cost more than they save.
-    return grava(caminho, [&](const EscreveBloco& e) { return escreve_superficie(s, pontos, formato, qualidade, e); });
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_superficie(s, perfil, formato, qualidade, e); });
 }
 
-std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, const float pontos[4][3], Formato formato,
+std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, Formato formato,
                                        Quantidade qualidade, int linhas)
 {
-    return grava(caminho, [&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, pontos, formato, qualidade, e, linhas); });
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, formato, qualidade, e, linhas); });
 }

@@ -7,9 +7,9 @@
 #include "exporter/escrita.h"
 
 // The store in `formato` at `caminho` ("-": standard output); what went wrong, or nothing.
-std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const float pontos[4][3],
+std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const Perfil& perfil,
                                             Formato formato, Quantidade qualidade);
 
 // A grid's mesh, formatted by `linhas` threads ahead of the writer (exporter/esteira.h).
-std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, const float pontos[4][3], Formato formato,
+std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, Formato formato,
                                        Quantidade qualidade, int linhas);

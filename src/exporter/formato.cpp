@@ -4,10 +4,10 @@
 
 namespace {
 
-std::string texto(const Superficie& s, const float pontos[4][3], Formato formato)
+std::string texto(const Superficie& s, const Perfil& perfil, Formato formato)
 {
     std::string r;
-    escreve_superficie(s, pontos, formato, Quantidade::K, [&](std::string_view bloco) -> std::optional<std::string> {
+    escreve_superficie(s, perfil, formato, Quantidade::K, [&](std::string_view bloco) -> std::optional<std::string> {
         if (r.empty()) {
             r = bloco;  // usually the whole file in one block
         } else {
@@ -20,6 +20,6 @@ std::string texto(const Superficie& s, const float pontos[4][3], Formato formato
 
 }  // namespace
 
-std::string texto_vtk(const Superficie& s, const float pontos[4][3]) { return texto(s, pontos, Formato::vtk); }
+std::string texto_vtk(const Superficie& s, const Perfil& perfil) { return texto(s, perfil, Formato::vtk); }
 
-std::string texto_csv(const Superficie& s) { return texto(s, ctrlpoints, Formato::csv); }
+std::string texto_csv(const Superficie& s) { return texto(s, Perfil(), Formato::csv); }

@@ -24,6 +24,7 @@ struct Valores {
     float d1[3], d2[3];
     float t, theta;
     std::int32_t i, k;
+    std::int32_t s;  // the chain's segment (surface/perfil.h)
 };
 
 // A cell: 3 or 4 vertex indices, counter-clockwise about the normals.
@@ -49,7 +50,7 @@ public:
     virtual std::string descricao() const = 0;     // the grid, for comment lines
 };
 
-std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s);
+std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s, const Perfil& perfil);
 std::unique_ptr<Fonte> fonte_da_malha(const Malha& m);
 
 // A growing buffer written through a pointer; numbers go straight into it.
@@ -98,7 +99,7 @@ struct Peca {
     std::function<void(Texto&, const Celula&)> celula;    // appends one cell's text
 };
 
-std::vector<Peca> plano(const Fonte& f, const float pontos[4][3], Formato formato, Quantidade qualidade);
+std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade);
 
 // Number of blocks piece `p` runs over.
 int blocos_da_peca(const Fonte& f, const Peca& p);

@@ -13,7 +13,7 @@ void vertice_gl(const Superficie& s, int j, int k)
 void desenha_malha(const Superficie& s)
 {
     glShadeModel(GL_FLAT);
-    para_cada_segmento([&](Familia familia, int ja, int ka, int jb, int kb) {
+    para_cada_segmento(s.fechado != 0, [&](Familia familia, int ja, int ka, int jb, int kb) {
         glBegin(GL_LINE_STRIP);
         if (familia == Familia::meridiano) glColor3f(CINZA_MALHA.r, CINZA_MALHA.g, CINZA_MALHA.b);
         vertice_gl(s, ja, ka);

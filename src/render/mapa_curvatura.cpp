@@ -17,7 +17,7 @@ void desenha_mapa(const Superficie& s, Curvatura qual)
         vertice_gl(s, j, k);
     };
     glShadeModel(GL_SMOOTH);  // colours blend along each segment
-    para_cada_segmento([&](Familia, int ja, int ka, int jb, int kb) {
+    para_cada_segmento(s.fechado != 0, [&](Familia, int ja, int ka, int jb, int kb) {
         glBegin(GL_LINE_STRIP);
         vertice(ja, ka);
         vertice(jb, kb);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/opcoes_dados.h"
+#include "cli/perfil_da_opcao.h"
 #include "cli/uso.h"
 #include "exporter/avaliacao.h"
 #include "exporter/destino.h"
@@ -84,45 +85,43 @@ int grava_saidas(const OpcoesDados& o, F&& grava)
 }
 
 // The surface on the viewer's 36 x 30 grid.
-int exporta_grade_do_visualizador(const OpcoesDados& o)
+int exporta_grade_do_visualizador(const OpcoesDados& o, const Perfil& p)
 {
     auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+    if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_superficie(caminho, *s, o.pontos, formato, o.qualidade);
+        return grava_superficie(caminho, *s, p, formato, o.qualidade);
     });
 }
 
 // The surface on the --grade mesh, streamed a parallel at a time, formatted on the cores.
-int exporta_grade(const OpcoesDados& o)
+int exporta_grade(const OpcoesDados& o, const Perfil& p)
 {
     {
         auto s = std::make_unique<Superficie>();
-        if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
+        if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
     }
-    const Perfil p = perfil_de(o.pontos);
     if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
     const Malha m(p, *o.grade);
     const int linhas = linhas_de_formatacao();
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_malha(caminho, m, o.pontos, formato, o.qualidade, linhas);
+        return grava_malha(caminho, m, formato, o.qualidade, linhas);
     });
 }
 
 // Scoring estimates against the exact values (--avalia): the table on stdout, unless the JSON
 // goes there. A malformed file writes nothing and exits with ESTADO_USO.
-int avalia(const OpcoesDados& o)
+int avalia(const OpcoesDados& o, const Perfil& p)
 {
     std::vector<Exato> exatos;
     {
         auto s = std::make_unique<Superficie>();
-        if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
-        const Perfil p = perfil_de(o.pontos);
+        if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
         if (o.grade) {
             if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
             exatos = exatos_da_grade(Malha(p, *o.grade));
         } else {
-            exatos = exatos_do_visualizador(*s);
+            exatos = exatos_do_visualizador(*s, p);
         }
     }
     std::string texto;
@@ -143,11 +142,10 @@ int avalia(const OpcoesDados& o)
 }
 
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
-int geodesica(const OpcoesDados& o)
+int geodesica(const OpcoesDados& o, const Perfil& perfil)
 {
     auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(o.pontos, *s)) return perfil_recusado(*recusa);
-    const Perfil perfil = perfil_de(o.pontos);
+    if (const auto recusa = constroi_se_aceito(perfil, *s)) return perfil_recusado(*recusa);
     const PedidoGeodesica& g = *o.geodesica;
     const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
     int estado = 0;
@@ -182,10 +180,17 @@ int main(int argc, char** argv)
         return 0;
     }
     if (const auto mesmo = mesmo_destino(o)) return erro_de_uso(PROGRAMA, *mesmo);
+    std::variant<Perfil, std::string> lido_perfil = perfil_de(o.pontos);
+    if (!o.perfil.empty()) lido_perfil = perfil_da_opcao(o.perfil);
+    if (const auto* erro = std::get_if<std::string>(&lido_perfil)) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro->c_str());
+        return ESTADO_USO;
+    }
+    const Perfil& p = std::get<Perfil>(lido_perfil);
     switch (o.tarefa()) {
-    case Tarefa::superficie: return o.grade ? exporta_grade(o) : exporta_grade_do_visualizador(o);
-    case Tarefa::avaliacao: return avalia(o);
-    case Tarefa::geodesica: return geodesica(o);
+    case Tarefa::superficie: return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
+    case Tarefa::avaliacao: return avalia(o, p);
+    case Tarefa::geodesica: return geodesica(o, p);
     }
     return ESTADO_USO;
 }

@@ -1,10 +1,11 @@
 // revolucao_final: a solid of revolution and its curvature.
 //
-//   revolucao_final [--pontos x0,y0,x1,y1,x2,y2,x3,y3] [--help] [GLUT options]
+//   revolucao_final [--pontos x0,y0,x1,y1,x2,y2,x3,y3 | --perfil CHAIN|PRESET|@FILE] [--help]
+//                   [GLUT options]
 //
-// With no options, the viewer's own profile. A profile given with --pontos goes through the
-// same parser and domain check as revolucao_dados; a refused one, or a bad command line, is
-// reported with exit status 2 before any window opens.
+// With no options, the viewer's own profile. A profile given with --pontos or --perfil goes
+// through the same parsers and domain check as revolucao_dados; a refused one, or a bad command
+// line, is reported with exit status 2 before any window opens.
 //
 // Keys (case-sensitive):
 //   x / X   turn about X by +1 / -1 degree
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "cli/opcoes_visualizador.h"
+#include "cli/perfil_da_opcao.h"
 #include "cli/uso.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
@@ -46,10 +48,16 @@ int main(int argc, char** argv)
         std::fputs(USO_VISUALIZADOR, stdout);
         return 0;
     }
-    std::unique_ptr<Superficie> dada;  // the profile of --pontos, built and checked before any window
-    if (o.pontos_dados) {
+    std::unique_ptr<Superficie> dada;  // the profile of --pontos or --perfil, built and checked before any window
+    if (o.pontos_dados || !o.perfil.empty()) {
+        std::variant<Perfil, std::string> perfil = perfil_de(o.pontos);
+        if (!o.perfil.empty()) perfil = perfil_da_opcao(o.perfil);
+        if (const auto* erro = std::get_if<std::string>(&perfil)) {
+            std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro->c_str());
+            return ESTADO_USO;
+        }
         dada = std::make_unique<Superficie>();
-        if (const auto recusa = constroi_se_aceito(o.pontos, *dada)) {
+        if (const auto recusa = constroi_se_aceito(std::get<Perfil>(perfil), *dada)) {
             std::fprintf(stderr, "%s: %s\n", PROGRAMA, mensagem_de(*recusa).c_str());
             return ESTADO_USO;
         }

@@ -10,8 +10,12 @@ namespace {
 // Two parameters closer than this (in t) to a joint are on it.
 constexpr double TOLERANCIA_JUNCAO = 1e-12;
 
-// Homogeneous point and its first two derivatives in u: (w x, w y, w).
+// Homogeneous point and its first two derivatives in u: (w (x - rx), w (y - ry), w), about the
+// segment's end control point nearer to u. Taken about a point near the curve, P' = (X' - P W')
+// / W subtracts two small terms, not two large ones: near an end (a pole) the derivative keeps
+// its full relative precision.
 struct Homogeneo {
+    double rx, ry;
     double X, Y, W;
     double dX, dY, dW;
     double ddX, ddY, ddW;
@@ -32,9 +36,12 @@ void bernstein(int n, double u, double b[4])
 Homogeneo homogeneo(const Segmento& g, double u)
 {
     const int n = g.grau;
-    double hx[4], hy[4], hw[4];
-    for (int i = 0; i <= n; ++i) hx[i] = g.w[i] * g.x[i], hy[i] = g.w[i] * g.y[i], hw[i] = g.w[i];
     Homogeneo h{};
+    const std::size_t ref = u < 0.5 ? 0 : std::size_t(n);
+    h.rx = g.x[ref];
+    h.ry = g.y[ref];
+    double hx[4], hy[4], hw[4];
+    for (int i = 0; i <= n; ++i) hx[i] = g.w[i] * (g.x[i] - h.rx), hy[i] = g.w[i] * (g.y[i] - h.ry), hw[i] = g.w[i];
     double b[4];
     bernstein(n, u, b);
     for (int i = 0; i <= n; ++i) h.X += b[i] * hx[i], h.Y += b[i] * hy[i], h.W += b[i] * hw[i];
@@ -150,10 +157,11 @@ Amostra avalia_segmento(const Perfil& p, int j, double u)
     const Homogeneo h = homogeneo(p.segmento(j), u);
     // The quotient rule twice: P = X / W, P' = (X' - P W') / W, P'' = (X'' - 2 P' W' - P W'') / W.
     const double S = p.segmentos();
-    a.x = h.X / h.W;
-    a.y = h.Y / h.W;
-    const double dx = (h.dX - a.x * h.dW) / h.W, dy = (h.dY - a.y * h.dW) / h.W;
-    const double ddx = (h.ddX - 2 * dx * h.dW - a.x * h.ddW) / h.W, ddy = (h.ddY - 2 * dy * h.dW - a.y * h.ddW) / h.W;
+    const double x = h.X / h.W, y = h.Y / h.W;  // about (rx, ry)
+    a.x = h.rx + x;
+    a.y = h.ry + y;
+    const double dx = (h.dX - x * h.dW) / h.W, dy = (h.dY - y * h.dW) / h.W;
+    const double ddx = (h.ddX - 2 * dx * h.dW - x * h.ddW) / h.W, ddy = (h.ddY - 2 * dy * h.dW - y * h.ddW) / h.W;
     a.dx = S * dx;
     a.dy = S * dy;
     a.ddx = S * S * ddx;

@@ -211,10 +211,3 @@ std::string texto_da_cadeia(const Perfil& p)
     }
     return t;
 }
-
-const char* const AJUDA_PREDEFINIDOS =
-    "  esfera:R       0,-R R,-R,0.70710678118654757 R,0; R,0 R,R,0.70710678118654757 0,R\n"
-    "  toro:R,r       R+r,0 R+r,r,w R,r; R,r R-r,r,w R-r,0; R-r,0 R-r,-r,w R,-r; R,-r R+r,-r,w R+r,0\n"
-    "                 (w = 0.70710678118654757; R > r > 0; closed)\n"
-    "  elipsoide:a,c  0,-c a,-c,0.70710678118654757 a,0; a,0 a,c,0.70710678118654757 0,c\n"
-    "  padrao         0,0 6,0 -1,4 3,4 (the viewer's profile)\n";

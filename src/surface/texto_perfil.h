@@ -35,5 +35,12 @@ std::variant<Perfil, std::string> le_perfil(std::string_view texto);
 // segments exactly.
 std::string texto_da_cadeia(const Perfil& p);
 
-// The presets' chain texts, for the usage texts and the README.
-extern const char* const AJUDA_PREDEFINIDOS;
+// The presets and their chains, as lines of the usage texts (a literal, so that the usage texts
+// are literals too).
+#define AJUDA_PREDEFINIDOS                                                                        \
+    "                      esfera:R       0,-R R,-R,w R,0; R,0 R,R,w 0,R\n"                      \
+    "                      toro:R,r       R+r,0 R+r,r,w R,r; R,r R-r,r,w R-r,0;\n"               \
+    "                                     R-r,0 R-r,-r,w R,-r; R,-r R+r,-r,w R+r,0 (R > r > 0)\n" \
+    "                      elipsoide:a,c  0,-c a,-c,w a,0; a,0 a,c,w 0,c\n"                      \
+    "                      padrao         0,0 6,0 -1,4 3,4 (the viewer's profile)\n"            \
+    "                    with w = 0.70710678118654757 (sqrt(2)/2: quarter circles, exact)\n"

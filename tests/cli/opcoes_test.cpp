@@ -72,6 +72,10 @@ const CasoAceito aceitos[] = {
      [](const OpcoesDados& o) { return o.geodesica->t == 0 && o.passo == PASSO_GEODESICA; }},
     {"outputs in order", {"--json", "j", "--avalia", "e", "--grade", "3,1"},
      [](const OpcoesDados& o) { return o.saidas().size() == 1 && o.saidas()[0].opcao == "--json"; }},
+    {"a chain", {"--perfil", "toro:3,1", "--grade", "8,8", "--ply", "t.ply"},
+     [](const OpcoesDados& o) { return o.perfil == "toro:3,1" && !o.pontos_dados && o.grade->aneis == 8; }},
+    {"a chain from a file", {"--perfil", "@perfil.txt", "--avalia", "e.csv"},
+     [](const OpcoesDados& o) { return o.perfil == "@perfil.txt" && o.tarefa() == Tarefa::avaliacao; }},
     {"help anywhere", {"--vtk", "a", "--bogus", "--help"}, [](const OpcoesDados& o) { return !o.ajuda; }},
     {"help first", {"--help", "--bogus"}, [](const OpcoesDados& o) { return o.ajuda; }},
 };
@@ -110,6 +114,9 @@ const CasoRecusado recusados[] = {
     {"empty json name", {"--avalia", "e", "--json", ""}, "--json needs a file name"},
     {"two outputs on stdout", {"--vtk", "-", "--csv", "-"}, "standard output"},
     {"seven numbers", {"--pontos", "0,0,6,0,-1,4,3", "--vtk", "a"}, "eight finite numbers"},
+    {"a chain and points", {"--perfil", "esfera:1", "--pontos", "0,0,6,0,-1,4,3,4", "--vtk", "a"}, "give one of them"},
+    {"an empty chain", {"--perfil", "", "--vtk", "a"}, "not an empty string"},
+    {"a chain twice", {"--perfil", "esfera:1", "--perfil", "esfera:2", "--vtk", "a"}, "more than once"},
     {"grid of two rings", {"--grade", "2,10", "--ply", "a"}, "at least 3 rings"},
     {"grid of no interval", {"--grade", "10,0", "--ply", "a"}, "at least 3 rings and 1 interval"},
     {"grid too large", {"--grade", "16384,16384", "--ply", "a"}, "2^28"},
@@ -174,6 +181,11 @@ const CasoVisualizador visualizador[] = {
     {"profile without a value", {"revolucao_final", "--pontos"}, "--pontos needs a value", {}},
     {"profile twice", {"revolucao_final", "--pontos", "0,0,1,0,2,1,3,3", "--pontos", "0,0,1,0,2,1,3,3"}, "more than once", {}},
     {"not eight numbers", {"revolucao_final", "--pontos", "1,2"}, "eight finite numbers", {}},
+    {"a chain", {"revolucao_final", "--perfil", "toro:3,1", "-iconic"}, nullptr, {"revolucao_final", "-iconic"}},
+    {"a chain and points", {"revolucao_final", "--perfil", "toro:3,1", "--pontos", "0,0,1,0,2,1,3,3"}, "give one of them", {}},
+    {"points and a chain", {"revolucao_final", "--pontos", "0,0,1,0,2,1,3,3", "--perfil", "toro:3,1"}, "give one of them", {}},
+    {"a chain twice", {"revolucao_final", "--perfil", "toro:3,1", "--perfil", "toro:3,1"}, "more than once", {}},
+    {"a chain without a value", {"revolucao_final", "--perfil"}, "--perfil needs a value", {}},
 };
 
 class LinhaDoVisualizador : public testing::TestWithParam<CasoVisualizador> {};
@@ -191,6 +203,7 @@ TEST_P(LinhaDoVisualizador, TakesItsOwnAndHandsTheRestToGlut)
     const auto& o = std::get<OpcoesVisualizador>(lido);
     EXPECT_EQ(o.glut, c.glut);
     EXPECT_FALSE(o.ajuda);
+    EXPECT_EQ(o.perfil, c.linha.size() > 2 && c.linha[1] == "--perfil" ? c.linha[2] : "");
     const bool dado = c.linha.size() > 1 && c.linha[1] == "--pontos";
     EXPECT_EQ(o.pontos_dados, dado);
     if (dado) {

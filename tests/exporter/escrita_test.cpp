@@ -33,9 +33,9 @@ std::string texto_de(const std::function<std::optional<std::string>(const Escrev
     return r;
 }
 
-std::string malha(const Malha& m, const float P[4][3], Formato f, Quantidade q = Quantidade::K)
+std::string malha(const Malha& m, Formato f, Quantidade q = Quantidade::K)
 {
-    return texto_de([&](const EscreveBloco& e) { return escreve_malha(m, P, f, q, e); });
+    return texto_de([&](const EscreveBloco& e) { return escreve_malha(m, f, q, e); });
 }
 
 // A binary little-endian PLY as its header says: elements, typed properties, records.
@@ -143,7 +143,7 @@ TEST_P(PlyDaGrade, ReadsBackAsTheMesh)
     g.diagonais = c.diagonais;
     g.tremor = c.tremor;
     const Malha m(perfil_de(c.P), g);
-    const Ply p = le_ply(malha(m, c.P, Formato::ply, c.qualidade));
+    const Ply p = le_ply(malha(m, Formato::ply, c.qualidade));
 
     const char* nomes[] = {"x", "y", "z", "nx", "ny", "nz", "K", "H", "k1", "k2", "d1x", "d1y", "d1z", "d2x", "d2y", "d2z", "t", "theta", "quality"};
     ASSERT_EQ(p.propriedades.size(), 21u);
@@ -190,7 +190,7 @@ TEST(PlyDoVisualizador, ReadsBackAsTheStore)
 {
     auto s = std::make_unique<Superficie>();
     constroi_superficie(fixo, *s);
-    const Ply p = le_ply(texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, fixo, Formato::ply, Quantidade::H, e); }));
+    const Ply p = le_ply(texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, perfil_de(fixo), Formato::ply, Quantidade::H, e); }));
     ASSERT_EQ(p.vertices.size(), std::size_t(ANEIS * aSteps));
     for (int j = 0; j < ANEIS; ++j)
         for (int k = 0; k < aSteps; ++k) {
@@ -223,7 +223,7 @@ TEST(TextoDaGrade, CsvAndObjFollowTheMesh)
     g.aneis = 6;
     g.passos = 4;
     const Malha m(perfil_de(fixo), g);
-    std::istringstream csv(malha(m, fixo, Formato::csv));
+    std::istringstream csv(malha(m, Formato::csv));
     std::string linha;
     std::getline(csv, linha);
     EXPECT_EQ(linha, "i,k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta");
@@ -247,7 +247,7 @@ TEST(TextoDaGrade, CsvAndObjFollowTheMesh)
     }
     EXPECT_FALSE(std::getline(csv, linha));
 
-    std::istringstream obj(malha(m, fixo, Formato::obj));
+    std::istringstream obj(malha(m, Formato::obj));
     std::size_t nv = 0, nn = 0;
     std::vector<std::string> faces;
     while (std::getline(obj, linha)) {
@@ -294,12 +294,12 @@ TEST(Esteira, TheSameBytesFromAnyNumberOfThreads)
     auto s = std::make_unique<Superficie>();
     constroi_superficie(fixo, *s);
     for (Formato f : {Formato::vtk, Formato::csv, Formato::ply, Formato::obj}) {
-        const std::string um = malha(m, fixo, f);
-        const std::string da_superficie = texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, fixo, f, Quantidade::K, e); });
+        const std::string um = malha(m, f);
+        const std::string da_superficie = texto_de([&](const EscreveBloco& e) { return escreve_superficie(*s, perfil_de(fixo), f, Quantidade::K, e); });
         for (int linhas : {1, 2, 7}) {
-            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, fixo, f, Quantidade::K, e, linhas); }), um)
+            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, f, Quantidade::K, e, linhas); }), um)
                 << static_cast<int>(f) << " with " << linhas;
-            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_superficie_em_paralelo(*s, fixo, f, Quantidade::K, e, linhas); }),
+            EXPECT_EQ(texto_de([&](const EscreveBloco& e) { return escreve_superficie_em_paralelo(*s, perfil_de(fixo), f, Quantidade::K, e, linhas); }),
                       da_superficie)
                 << static_cast<int>(f) << " with " << linhas;
         }
@@ -317,7 +317,7 @@ TEST(Esteira, StreamsInBlocksAndStopsAtTheFirstFailure)
     for (int linhas : {1, 4}) {
         std::size_t total = 0, maior = 0, blocos = 0;
         std::string inicio;
-        const auto ok = escreve_malha_em_paralelo(m, fixo, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
+        const auto ok = escreve_malha_em_paralelo(m, Formato::ply, Quantidade::K, [&](std::string_view b) -> std::optional<std::string> {
             if (inicio.size() < 4096) inicio += b.substr(0, 4096);
             total += b.size();
             maior = std::max(maior, b.size());
@@ -331,7 +331,7 @@ TEST(Esteira, StreamsInBlocksAndStopsAtTheFirstFailure)
         EXPECT_LT(maior, total / 20);
 
         int chamadas = 0;
-        const auto falha = escreve_malha_em_paralelo(m, fixo, Formato::csv, Quantidade::K, [&](std::string_view) -> std::optional<std::string> {
+        const auto falha = escreve_malha_em_paralelo(m, Formato::csv, Quantidade::K, [&](std::string_view) -> std::optional<std::string> {
             return ++chamadas == 3 ? std::optional<std::string>("disk full") : std::nullopt;
         }, linhas);
         EXPECT_EQ(falha, std::optional<std::string>("disk full"));

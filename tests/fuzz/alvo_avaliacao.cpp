@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     static const std::vector<Exato> visualizador = [] {
         const auto s = std::make_unique<Superficie>();
         constroi_superficie(ctrlpoints, *s);
-        return exatos_do_visualizador(*s);
+        return exatos_do_visualizador(*s, Perfil());
     }();
     static const std::vector<Exato> grade = exatos_da_grade(Malha(perfil_de(ctrlpoints), Grade{3, 2}));
     if (tamanho == 0) return 0;

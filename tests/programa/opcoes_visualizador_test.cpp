@@ -11,7 +11,9 @@
 #include "comum/superficie_fechada.h"
 #include "harness/sessao.h"
 #include "programa/cena.h"
+#include "surface/dominio.h"
 #include "surface/relatorio.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -52,6 +54,10 @@ const CasoRecusa recusas[] = {
     {"no value", {"--pontos"}, "needs a value"},
     {"given twice", {"--pontos", "2,0,2,1,2,2,2,3", "--pontos", "2,0,2,1,2,2,2,3"}, "more than once"},
     {"an unknown option", {"--vtk", "a.vtk"}, "unknown argument"},
+    {"a chain with a corner", {"--perfil", "1,0 2,0 2,1; 2,1 1,1.5"}, "meet at a corner"},
+    {"an unknown preset", {"--perfil", "cilindro:1"}, "unknown preset"},
+    {"an unreadable chain file", {"--perfil", "@nenhum/perfil.txt"}, "cannot read"},
+    {"a chain and points", {"--perfil", "esfera:1", "--pontos", "2,0,2,1,2,2,2,3"}, "give one of them"},
 };
 
 class ViewerRefusals : public testing::TestWithParam<CasoRecusa> {};
@@ -115,6 +121,30 @@ TEST(ViewerOptions, AGivenProfileIsTheOneReportedAndShown)
     EXPECT_TRUE(perto(m, col, lin, 1, cor({255, 0, 0}, 6))) << "the narrow end is not red";
     meio_do_paralelo(aSteps - 1, col, lin);
     EXPECT_TRUE(perto(m, col, lin, 1, cor({0, 0, 255}, 6))) << "the wide end is not blue";
+}
+
+// A closed chain in the viewer: its report is its store's, and each meridian closes, joining
+// sample 29 back to sample 0 across the outer equator.
+TEST(ViewerOptions, ATorusIsReportedAndItsMeridiansDrawnClosed)
+{
+    auto toro = std::make_unique<Superficie>();
+    ASSERT_FALSE(constroi_se_aceito(std::get<Perfil>(le_perfil("toro:3,1")), *toro).has_value());
+    OpcoesSessao opcoes;
+    opcoes.argumentos = {"--perfil", "toro:3,1"};
+    std::unique_ptr<Sessao> v;
+    ASSERT_NO_THROW(v = std::make_unique<Sessao>(programa(), opcoes));
+    EXPECT_EQ(v->saida_ate_primeiro_quadro(), texto_relatorio(*toro));
+
+    const Imagem cinza = v->teclas("", 'n');
+    // Ring 0 is seen whole, in the plane of the picture; the middle of its closing segment lies
+    // on no other line (ring 1's is 3 pixels away, the nearest parallels 5).
+    const float* a = toro->pts_super[0][aSteps - 1];
+    const float* b = toro->pts_super[0][0];
+    const float meio[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    double col, lin;
+    Camera{}.pixel(meio, col, lin);
+    EXPECT_TRUE(perto(cinza, col, lin, 0, aceso)) << "the closing segment of ring 0 is not drawn";
+    EXPECT_GE(fracao_desenhada(cinza, *toro, Camera{}), 0.99);
 }
 
 }  // namespace

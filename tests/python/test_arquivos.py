@@ -5,27 +5,38 @@ import pytest
 import revolucao
 from conftest import CILINDRO, DOIS_POLOS, cubica, le_csv, le_ply
 
-# (profile text or None for the viewer's, N, M, diagonals, tremor, seed)
+# (the profile as the command takes it: --pontos's cubic or --perfil's chain, or nothing for the
+# viewer's; N, M, diagonals, tremor, seed)
 GRADES = [
     (None, 12, 7, "iguais", 0.0, 1),
     (None, 7, 5, "alternadas", 0.0, 1),
     (None, 9, 6, "iguais", 0.2, 9),
     (None, 16, 11, "alternadas", 0.45, 3),
-    (CILINDRO, 5, 1, "iguais", 0.0, 1),
-    (DOIS_POLOS, 8, 4, "alternadas", 0.3, 12345678901234),
+    (("--pontos", CILINDRO), 5, 1, "iguais", 0.0, 1),
+    (("--pontos", DOIS_POLOS), 8, 4, "alternadas", 0.3, 12345678901234),
+    (("--perfil", "toro:3,1"), 10, 8, "alternadas", 0.2, 5),
+    (("--perfil", "toro:2,0.5"), 7, 9, "iguais", 0.0, 1),
+    (("--perfil", "esfera:2"), 9, 6, "iguais", 0.3, 2),
+    (("--perfil", "elipsoide:1,3"), 11, 7, "alternadas", 0.0, 1),
+    (("--perfil", "1,0 2,1,0.5 3,3; 3,3 4,5 3,6"), 6, 10, "iguais", 0.1, 8),
 ]
 
 
-@pytest.fixture(scope="module", params=GRADES, ids=lambda g: f"{g[0] or 'visualizador'}-{g[1]}x{g[2]}-{g[3]}-{g[4]}")
+def perfil_de(dado):
+    if dado is None:
+        return revolucao.Perfil()
+    opcao, texto = dado
+    return cubica(texto) if opcao == "--pontos" else revolucao.Perfil(texto)
+
+
+@pytest.fixture(scope="module", params=GRADES, ids=lambda g: f"{g[0][1] if g[0] else 'visualizador'}-{g[1]}x{g[2]}-{g[3]}-{g[4]}")
 def par(request, dados, tmp_path_factory):
     """The module's mesh and the command's PLY and CSV of the same grid."""
-    texto, n, m, diagonais, tremor, semente = request.param
+    dado, n, m, diagonais, tremor, semente = request.param
     pasta = tmp_path_factory.mktemp("malha")
     opcoes = ["--grade", f"{n},{m}", "--diagonais", diagonais, "--tremor", repr(tremor), "--semente", str(semente)]
-    if texto:
-        opcoes += ["--pontos", texto]
-    dados(*opcoes, "--ply", str(pasta / "m.ply"), "--csv", str(pasta / "m.csv"))
-    malha = revolucao.malha(cubica(texto), n, m, diagonais=diagonais, tremor=tremor, semente=semente)
+    dados(*opcoes, *(dado or ()), "--ply", str(pasta / "m.ply"), "--csv", str(pasta / "m.csv"))
+    malha = revolucao.malha(perfil_de(dado), n, m, diagonais=diagonais, tremor=tremor, semente=semente)
     return malha, le_ply(pasta / "m.ply"), le_csv(pasta / "m.csv")
 
 
@@ -50,6 +61,10 @@ def test_every_value_rounded_to_float32_is_the_plys(par):
         np.testing.assert_array_equal(bits(getattr(malha, nome)), v[nome].view(np.uint32), nome)
     np.testing.assert_array_equal(malha.i, v["i"])
     np.testing.assert_array_equal(malha.k, v["k"])
+    if "s" in v.dtype.names:  # a chain's segment
+        np.testing.assert_array_equal(malha.s, v["s"])
+    else:
+        assert (malha.s == 0).all()
 
 
 def test_triangles_are_the_plys_in_order_and_winding(par):
@@ -73,14 +88,14 @@ def test_the_csv_has_the_same_values(par):
 
 def test_the_mesh_is_the_exact_analysis_at_its_own_parameters(par):
     malha = par[0]
-    a = malha.perfil.analisa(malha.t, malha.theta)
+    a = malha.perfil.analisa(np.mod(malha.t, 1) if malha.perfil.fechado else malha.t, malha.theta)
     polo = (malha.t == 0) | (malha.t == 1)
     np.testing.assert_array_equal(a["p"], malha.V)
     for nome in ("normal", "d1", "d2", "K", "H", "k1", "k2"):
         np.testing.assert_array_equal(a[nome][~polo], getattr(malha, nome)[~polo], nome)
     assert (malha.k1 >= malha.k2).all()
-    assert (malha.s == 0).all()
-    np.testing.assert_array_equal(malha.interior, (malha.k > 0) & (malha.k < malha.m))
+    if not malha.perfil.fechado and malha.perfil.segmentos == 1:
+        np.testing.assert_array_equal(malha.interior, (malha.k > 0) & (malha.k < malha.m))
 
 
 @pytest.mark.parametrize("inicio", [(0.5, 10, 40, 3), (0.0, 0, 30, 2), (0.3, -20, 90, 5), (0.7, 5, 180, 4)])

@@ -16,13 +16,19 @@ def figuras(estimado, exato):
             "rel_median": np.median(rel), "rel_max": rel.max()}
 
 
-@pytest.fixture(scope="module", params=[(None, 20, 13, 0.0), (DOIS_POLOS, 9, 6, 0.3)], ids=["visualizador", "dois-polos"])
+# (the profile's option for the command, N, M, tremor): poles, a rim, a closed chain with joints
+CASOS = [([], 20, 13, 0.0), (["--pontos", DOIS_POLOS], 9, 6, 0.3), (["--perfil", "toro:3,1"], 12, 8, 0.2),
+         (["--perfil", "esfera:1.5"], 10, 6, 0.0)]
+
+
+@pytest.fixture(scope="module", params=CASOS, ids=lambda c: c[0][1] if c[0] else "visualizador")
 def caso(request):
-    texto, n, m, tremor = request.param
-    malha = revolucao.malha(cubica(texto), n, m, tremor=tremor, semente=4)
+    opcao, n, m, tremor = request.param
+    perfil = (cubica(opcao[1]) if opcao[0] == "--pontos" else revolucao.Perfil(opcao[1])) if opcao else revolucao.Perfil()
+    malha = revolucao.malha(perfil, n, m, tremor=tremor, semente=4)
     rng = np.random.default_rng(7)
     estimativas = {q: getattr(malha, q) + rng.normal(0, 0.05, len(malha.t)) * (1 + np.abs(getattr(malha, q))) for q in ("K", "H", "k1", "k2")}
-    return malha, estimativas, (texto, n, m, tremor)
+    return malha, estimativas, (opcao, n, m, tremor)
 
 
 def test_the_figures_are_numpys(caso):
@@ -47,11 +53,11 @@ def test_only_the_quantities_given_are_scored_and_any_real_dtype_is_taken(caso):
 
 
 def test_the_scores_are_the_commands_to_the_last_digit(caso, dados, tmp_path):
-    malha, estimativas, (texto, n, m, tremor) = caso
+    malha, estimativas, (opcao, n, m, tremor) = caso
     caminho = tmp_path / "estimativas.csv"
     colunas = np.stack([estimativas[q] for q in ("K", "H", "k1", "k2")], axis=1)
     np.savetxt(caminho, colunas, delimiter=",", header="K,H,k1,k2", comments="", fmt="%.17g")
-    opcoes = ["--grade", f"{n},{m}", "--tremor", repr(tremor), "--semente", "4"] + (["--pontos", texto] if texto else [])
+    opcoes = ["--grade", f"{n},{m}", "--tremor", repr(tremor), "--semente", "4"] + opcao
     dados(*opcoes, "--avalia", str(caminho), "--json", str(tmp_path / "notas.json"))
     with open(tmp_path / "notas.json") as f:
         assert revolucao.avalia(malha, **estimativas) == json.load(f)

@@ -17,6 +17,14 @@ def test_a_refused_profile_raises_the_command_lines_message(texto, dados):
     assert r.stderr == f"revolucao_dados: {e.value}\n"
 
 
+@pytest.mark.parametrize("texto", ["1,2,3", "1,0 2,nan", "toro:1,3", "cubo:1", "1,0 2,1; 2,1 2,2", "0,0 1,1 2,2", "toro:3,1; 1,1"])
+def test_a_refused_chain_or_preset_raises_the_command_lines_message(texto, dados):
+    r = dados("--perfil", texto, "--csv", "-", estado=2)
+    with pytest.raises(ValueError) as e:
+        revolucao.Perfil(texto)
+    assert r.stderr in (f"revolucao_dados: --perfil: {e.value}\n", f"revolucao_dados: {e.value}\n")
+
+
 def test_a_grid_refused_for_its_profile_raises_the_command_lines_message(dados):
     r = dados("--pontos", DOIS_POLOS, "--grade", "5,1", "--csv", "-", estado=2)
     with pytest.raises(ValueError) as e:

@@ -35,12 +35,14 @@ def contagem_durante(chamada):
     return durante[0]
 
 
-@pytest.mark.parametrize("chamada", [lambda: revolucao.malha(P, 2048, 1024), lambda: P.analisa(np.linspace(0, 1, 2 * 10**6), 0.5),
+@pytest.mark.parametrize("chamada", [lambda: revolucao.malha(P, 2048, 2048), lambda: P.analisa(np.linspace(0, 1, 2 * 10**6), 0.5),
                                      lambda: revolucao.geodesica(P, 0.3, 0, 1, 200, passo=1e-4)], ids=["malha", "analisa", "geodesica"])
 def test_a_long_call_releases_the_gil(chamada):
     assert contagem_durante(chamada) > 20000
 
 
 def test_the_gil_measure_sees_a_call_that_holds_it():
+    """list.sort holds the GIL. The least of three runs: on a loaded machine the calling thread
+    may be descheduled between two of its bytecodes, and the other counts meanwhile."""
     lista = list(np.random.default_rng(1).random(10**6))
-    assert contagem_durante(lambda: sorted(lista)) < 20000  # list.sort holds the GIL
+    assert min(contagem_durante(lambda: sorted(lista)) for _ in range(3)) < 20000

@@ -24,6 +24,7 @@
 #include "harness/contexto_gl.h"
 #include "harness/servidor_x.h"
 #include "harness/tela.h"
+#include "analise_cadeia.h"
 #include "escala.h"
 #include "partidas.h"
 #include "piso_exportacao.h"
@@ -238,6 +239,12 @@ int main(int argc, char** argv)
             figuras.push_back({"data export, VTK file (median of 60)", "ms", mediana(t) * 1e3, mediana(piso) * 1e3,
                                mediana(t) / mediana(piso), std::nullopt, 1.30});
             figuras.push_back({"  its size", "KiB", bytes / 1024.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        }
+
+        // The analysis at a point of a chain of rational segments against the viewer's cubic.
+        {
+            const MedidaCadeia m = mede_analise_cadeia("toro:3,1");
+            figuras.push_back({"analysis per point, toro:3,1 vs the cubic (31 rounds)", "ns", m.cadeia_ns, m.cubica_ns, m.razao, std::nullopt, 1.30});
         }
 
         // The export of a large grid: memory, time against its floor, linearity, threads.

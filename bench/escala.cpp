@@ -105,7 +105,11 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
 {
     std::vector<MedidaEscala> r;
     const std::string arquivo = pasta + "/grade.ply";
-    const std::vector<std::string> argumentos = {programa, "--grade", "2048,2048", "--ply", arquivo};
+    // The viewer's cubic, then a chain of four rational segments.
+    for (const std::string perfil : {"", "toro:3,1"}) {
+    std::vector<std::string> argumentos = {programa, "--grade", "2048,2048", "--ply", arquivo};
+    if (!perfil.empty()) argumentos.insert(argumentos.end(), {"--perfil", perfil});
+    const std::string nome = perfil.empty() ? "grid 2048x2048 PLY" : "grid 2048x2048 PLY, " + perfil;
 
     std::vector<double> rss, tempos, pisos, razoes;
     std::size_t bytes = 0;
@@ -130,9 +134,10 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
         pisos.push_back(p);
         razoes.push_back(t / p);
     }
-    r.push_back({"grid 2048x2048 PLY: peak RSS (median of 5)", "MiB", mediana(rss), 0, 0, 64});
-    r.push_back({"grid 2048x2048 PLY vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
+    r.push_back({nome + ": peak RSS (median of 5)", "MiB", mediana(rss), 0, 0, 64});
+    r.push_back({nome + " vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
     r.push_back({"  its size", "MiB", bytes / 1048576.0});
+    }
 
     // Per vertex, one thread, to memory: the program's own work, no disk. Rounds over all
     // sizes, so a busy spell of the machine falls on every size alike; the fastest run of

@@ -10,58 +10,13 @@ namespace {
 // Two parameters closer than this (in t) to a joint are on it.
 constexpr double TOLERANCIA_JUNCAO = 1e-12;
 
-// Homogeneous point and its first two derivatives in u: (w (x - rx), w (y - ry), w), about the
-// segment's end control point nearer to u. Taken about a point near the curve, P' = (X' - P W')
-// / W subtracts two small terms, not two large ones: near an end (a pole) the derivative keeps
-// its full relative precision.
-struct Homogeneo {
-    double rx, ry;
-    double X, Y, W;
-    double dX, dY, dW;
-    double ddX, ddY, ddW;
-};
-
-// Bernstein basis of degree n at u (n <= 3), s = 1 - u.
-void bernstein(int n, double u, double b[4])
+// The power-basis coefficients of a Bernstein polynomial of degree n with coefficients h.
+void potencias(int n, const double h[4], double c[4])
 {
-    const double s = 1 - u;
-    switch (n) {
-    case 0: b[0] = 1; break;
-    case 1: b[0] = s, b[1] = u; break;
-    case 2: b[0] = s * s, b[1] = 2 * s * u, b[2] = u * u; break;
-    default: b[0] = s * s * s, b[1] = 3 * s * s * u, b[2] = 3 * s * u * u, b[3] = u * u * u; break;
-    }
-}
-
-Homogeneo homogeneo(const Segmento& g, double u)
-{
-    const int n = g.grau;
-    Homogeneo h{};
-    const std::size_t ref = u < 0.5 ? 0 : std::size_t(n);
-    h.rx = g.x[ref];
-    h.ry = g.y[ref];
-    double hx[4], hy[4], hw[4];
-    for (int i = 0; i <= n; ++i) hx[i] = g.w[i] * (g.x[i] - h.rx), hy[i] = g.w[i] * (g.y[i] - h.ry), hw[i] = g.w[i];
-    double b[4];
-    bernstein(n, u, b);
-    for (int i = 0; i <= n; ++i) h.X += b[i] * hx[i], h.Y += b[i] * hy[i], h.W += b[i] * hw[i];
-    // The hodographs: n times the first differences, n (n - 1) times the second.
-    bernstein(n - 1, u, b);
-    for (int i = 0; i < n; ++i) {
-        h.dX += b[i] * n * (hx[i + 1] - hx[i]);
-        h.dY += b[i] * n * (hy[i + 1] - hy[i]);
-        h.dW += b[i] * n * (hw[i + 1] - hw[i]);
-    }
-    if (n >= 2) {
-        bernstein(n - 2, u, b);
-        for (int i = 0; i + 1 < n; ++i) {
-            const double c = double(n) * (n - 1);
-            h.ddX += b[i] * c * (hx[i + 2] - 2 * hx[i + 1] + hx[i]);
-            h.ddY += b[i] * c * (hy[i + 2] - 2 * hy[i + 1] + hy[i]);
-            h.ddW += b[i] * c * (hw[i + 2] - 2 * hw[i + 1] + hw[i]);
-        }
-    }
-    return h;
+    c[0] = h[0], c[1] = c[2] = c[3] = 0;
+    if (n == 1) c[1] = h[1] - h[0];
+    if (n == 2) c[1] = 2 * (h[1] - h[0]), c[2] = h[2] - 2 * h[1] + h[0];
+    if (n == 3) c[1] = 3 * (h[1] - h[0]), c[2] = 3 * (h[2] - 2 * h[1] + h[0]), c[3] = h[3] - 3 * h[2] + 3 * h[1] - h[0];
 }
 
 }  // namespace
@@ -74,6 +29,27 @@ Perfil::Perfil(std::vector<Segmento> segmentos, std::string texto, std::string n
     const Segmento& a = segmentos_.front();
     const Segmento& z = segmentos_.back();
     fechado_ = a.x[0] == z.x[std::size_t(z.grau)] && a.y[0] == z.y[std::size_t(z.grau)];
+    for (const Segmento& g : segmentos_) {
+        Pedaco p;
+        const int n = g.grau;
+        for (Expansao* e : {&p.inicio, &p.fim}) {
+            const bool fim = e == &p.fim;
+            const std::size_t r = fim ? std::size_t(n) : 0;
+            e->rx = g.x[r];
+            e->ry = g.y[r];
+            double hx[4] = {}, hy[4] = {}, hw[4] = {};
+            for (int i = 0; i <= n; ++i) {
+                const std::size_t q = fim ? std::size_t(n - i) : std::size_t(i);  // about the last point: reversed
+                hx[i] = g.w[q] * (g.x[q] - e->rx);
+                hy[i] = g.w[q] * (g.y[q] - e->ry);
+                hw[i] = g.w[q];
+            }
+            potencias(n, hx, e->c[0]);
+            potencias(n, hy, e->c[1]);
+            potencias(n, hw, e->c[2]);
+        }
+        pedacos_.push_back(p);
+    }
 }
 
 void Perfil::localiza(double t, int& j, double& u) const
@@ -154,16 +130,27 @@ Amostra avalia_segmento(const Perfil& p, int j, double u)
         a.ddy = 6.0 * p.ay_ * t + 2.0 * p.by_;
         return a;
     }
-    const Homogeneo h = homogeneo(p.segmento(j), u);
-    // The quotient rule twice: P = X / W, P' = (X' - P W') / W, P'' = (X'' - 2 P' W' - P W'') / W.
-    const double S = p.segmentos();
-    const double x = h.X / h.W, y = h.Y / h.W;  // about (rx, ry)
-    a.x = h.rx + x;
-    a.y = h.ry + y;
-    const double dx = (h.dX - x * h.dW) / h.W, dy = (h.dY - y * h.dW) / h.W;
-    const double ddx = (h.ddX - 2 * dx * h.dW - x * h.ddW) / h.W, ddy = (h.ddY - 2 * dy * h.dW - y * h.ddW) / h.W;
-    a.dx = S * dx;
-    a.dy = S * dy;
+    const bool fim = u >= 0.5;
+    const Perfil::Expansao& e = fim ? p.pedacos_[std::size_t(j)].fim : p.pedacos_[std::size_t(j)].inicio;
+    const double v = fim ? 1 - u : u;
+    // Horner's rule for X, Y, W and their first two derivatives in v.
+    double h[3], dh[3], ddh[3];
+    for (int c = 0; c < 3; ++c) {
+        const double* k = e.c[c];
+        h[c] = ((k[3] * v + k[2]) * v + k[1]) * v + k[0];
+        dh[c] = (3 * k[3] * v + 2 * k[2]) * v + k[1];
+        ddh[c] = 6 * k[3] * v + 2 * k[2];
+    }
+    // The quotient rule twice: P = X / W, P' = (X' - P W') / W, P'' = (X'' - 2 P' W' - P W'') / W;
+    // d/du = -d/dv about the last point; then d/dt = S d/du.
+    const double W = h[2], x = h[0] / W, y = h[1] / W;
+    const double dx = (dh[0] - x * dh[2]) / W, dy = (dh[1] - y * dh[2]) / W;
+    const double ddx = (ddh[0] - 2 * dx * dh[2] - x * ddh[2]) / W, ddy = (ddh[1] - 2 * dy * dh[2] - y * ddh[2]) / W;
+    const double S = p.segmentos(), Su = fim ? -S : S;
+    a.x = e.rx + x;
+    a.y = e.ry + y;
+    a.dx = Su * dx;
+    a.dy = Su * dy;
     a.ddx = S * S * ddx;
     a.ddy = S * S * ddy;
     return a;

@@ -4,8 +4,9 @@
 //
 // Segment j, of degree n (1, 2 or 3), control points P_i = (x_i, y_i) and weights w_i > 0:
 //   P(u) = sum_i B_i^n(u) w_i P_i / sum_i B_i^n(u) w_i,
-// evaluated in Bernstein form, so each end of a segment is exactly its end control point
-// (a pole on the axis has x exactly 0). Derivatives are in t: d/dt = S d/du.
+// evaluated about the end control point nearer to u (see Expansao below), so each end of a
+// segment is exactly its end control point (a pole on the axis has x exactly 0). Derivatives
+// are in t: d/dt = S d/du.
 //
 // Joints: at t = j / S (0 < j < S) the later segment's values (t+); a t within 1e-12 of a
 // joint is taken as on it. A closed chain (last point equal to the first) wraps: t is taken
@@ -84,7 +85,21 @@ private:
     // Where t falls: the segment and its u, the joint convention applied.
     void localiza(double t, int& j, double& u) const;
 
+    // Segment j's homogeneous coordinates (w (x - rx), w (y - ry), w) about one end control point
+    // (rx, ry), in power basis of v: v = u about its first point, v = 1 - u about its last.
+    // About a point near the curve, P' = (X' - P W') / W subtracts small terms, not large ones,
+    // so near an end (a pole) the derivatives keep their full relative precision; each end is
+    // its control point exactly (v = 0).
+    struct Expansao {
+        double rx, ry;
+        double c[3][4];  // X, Y, W: coefficients of v^0..v^3
+    };
+    struct Pedaco {
+        Expansao inicio, fim;  // used for u < 1/2 and u >= 1/2
+    };
+
     std::vector<Segmento> segmentos_;
+    std::vector<Pedaco> pedacos_;
     bool fechado_ = false;
     std::string texto_, nome_;
     // The viewer's cubic in power basis x(t) = ax t^3 + bx t^2 + cx t + x0 (likewise y).

@@ -1,9 +1,10 @@
 // Profiles made of segments: the presets against the closed forms of the sphere, the torus and
-// the spheroid; a mixed chain against a second evaluation in power basis; joints; closed grids;
+// the spheroid; a mixed chain against a second evaluation by de Casteljau's algorithm; joints; closed grids;
 // the text form and its refusals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -189,37 +190,40 @@ TEST(Predefinidos, ThePresetPadraoIsTheViewersProfileToTheBit)
 
 const char* const MISTA = "1,-1 1,0; 1,0 1,1,0.5 2,1; 2,1 3,1,2 3,2,0.7 2,3";
 
-// The same segment evaluated a second way: its homogeneous coordinates converted to power basis,
-// then Horner's rule and the quotient rule, in long double.
+// The same segment evaluated a second way: de Casteljau's algorithm on the homogeneous points
+// (w x, w y, w) and on their hodographs, in long double, then the quotient rule.
 struct Segunda {
     long double x, y, dx, dy, ddx, ddy;
 };
 
+// De Casteljau on n + 1 homogeneous points, in place.
+std::array<long double, 3> casteljau(std::vector<std::array<long double, 3>> q, long double u)
+{
+    for (std::size_t n = q.size(); n > 1; --n)
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            for (int c = 0; c < 3; ++c) q[i][std::size_t(c)] = (1 - u) * q[i][std::size_t(c)] + u * q[i + 1][std::size_t(c)];
+    return q[0];
+}
+
+std::vector<std::array<long double, 3>> hodografo(const std::vector<std::array<long double, 3>>& q)
+{
+    std::vector<std::array<long double, 3>> d;
+    const long double n = static_cast<long double>(q.size() - 1);
+    for (std::size_t i = 0; i + 1 < q.size(); ++i)
+        d.push_back({n * (q[i + 1][0] - q[i][0]), n * (q[i + 1][1] - q[i][1]), n * (q[i + 1][2] - q[i][2])});
+    if (d.empty()) d.push_back({0, 0, 0});
+    return d;
+}
+
 Segunda segunda(const Segmento& g, long double u, int S)
 {
-    const int n = g.grau;
-    // Bernstein to power basis: c_k = C(n, k) sum_i (-1)^(k - i) C(k, i) P_i.
-    const auto binomio = [](int a, int b) {
-        long double r = 1;
-        for (int i = 1; i <= b; ++i) r = r * (a - b + i) / i;
-        return r;
-    };
-    long double c[3][4] = {};
-    for (int k = 0; k <= n; ++k)
-        for (int i = 0; i <= k; ++i) {
-            const long double f = binomio(n, k) * binomio(k, i) * (((k - i) % 2) ? -1 : 1);
-            const std::size_t q = std::size_t(i);
-            c[0][k] += f * g.w[q] * g.x[q];
-            c[1][k] += f * g.w[q] * g.y[q];
-            c[2][k] += f * g.w[q];
-        }
-    long double v[3], d[3], dd[3];
-    for (int e = 0; e < 3; ++e) {
-        v[e] = d[e] = dd[e] = 0;
-        for (int k = n; k >= 0; --k) v[e] = v[e] * u + c[e][k];
-        for (int k = n; k >= 1; --k) d[e] = d[e] * u + k * c[e][k];
-        for (int k = n; k >= 2; --k) dd[e] = dd[e] * u + k * (k - 1) * c[e][k];
+    std::vector<std::array<long double, 3>> q;
+    for (int i = 0; i <= g.grau; ++i) {
+        const std::size_t k = std::size_t(i);
+        q.push_back({static_cast<long double>(g.w[k]) * g.x[k], static_cast<long double>(g.w[k]) * g.y[k], g.w[k]});
     }
+    const auto d1 = hodografo(q), d2 = hodografo(d1);
+    const auto v = casteljau(q, u), d = casteljau(d1, u), dd = casteljau(d2, u);
     Segunda r;
     r.x = v[0] / v[2];
     r.y = v[1] / v[2];
@@ -231,7 +235,7 @@ Segunda segunda(const Segmento& g, long double u, int S)
     return r;
 }
 
-TEST(CadeiaMista, BernsteinFormAgreesWithThePowerBasisOnEverySegment)
+TEST(CadeiaMista, AgreesWithDeCasteljauOnEverySegment)
 {
     const Perfil p = lido(MISTA);
     ASSERT_FALSE(recusa_perfil(p).has_value()) << recusa_perfil(p)->texto;

@@ -98,13 +98,17 @@ def test_the_mesh_is_the_exact_analysis_at_its_own_parameters(par):
         np.testing.assert_array_equal(malha.interior, (malha.k > 0) & (malha.k < malha.m))
 
 
-@pytest.mark.parametrize("inicio", [(0.5, 10, 40, 3), (0.0, 0, 30, 2), (0.3, -20, 90, 5), (0.7, 5, 180, 4)])
-def test_the_geodesic_is_the_commands_path(dados, tmp_path, inicio):
-    t, teta, psi, comprimento = inicio
+# (profile, start t, theta and psi in degrees, length)
+GEODESICAS = [(None, 0.5, 10, 40, 3), (None, 0.0, 0, 30, 2), (None, 0.3, -20, 90, 5), (None, 0.7, 5, 180, 4),
+              (("--perfil", "toro:3,1"), 0.1, 0, 60, 20), (("--perfil", "esfera:2"), 0.3, 0, 0, 8)]
+
+
+@pytest.mark.parametrize("dado,t,teta,psi,comprimento", GEODESICAS)
+def test_the_geodesic_is_the_commands_path(dados, tmp_path, dado, t, teta, psi, comprimento):
     caminho = tmp_path / "g.csv"
-    dados("--geodesica", f"{t},{teta},{psi},{comprimento}", "--passo", "0.01", "--csv", str(caminho))
+    dados(*(dado or ()), "--geodesica", f"{t},{teta},{psi},{comprimento}", "--passo", "0.01", "--csv", str(caminho))
     c = le_csv(caminho)
-    g = revolucao.geodesica(revolucao.Perfil(), t, np.radians(teta), np.radians(psi), comprimento, passo=0.01)
+    g = revolucao.geodesica(perfil_de(dado), t, np.radians(teta), np.radians(psi), comprimento, passo=0.01)
     for nome in ("s", "t", "theta", "psi"):
         np.testing.assert_array_equal(g[nome], c[nome], nome)
     np.testing.assert_array_equal(g["p"], np.stack([c["x"], c["y"], c["z"]], axis=1))

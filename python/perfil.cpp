@@ -3,6 +3,8 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <variant>
 
@@ -27,7 +29,10 @@ PerfilPython cria(const std::optional<std::string>& texto, const std::optional<p
             throw py::value_error("pontos takes the eight numbers x0, y0, x1, y1, x2, y2, x3, y3 of one cubic, shape (8,) or (4, 2), not shape " +
                                   texto_da_forma(forma));
         std::array<float, 8> numeros;
-        for (int n = 0; n < 8; ++n) numeros[std::size_t(n)] = static_cast<float>(a.data()[n]);
+        for (int n = 0; n < 8; ++n) {
+            const double x = a.data()[n];  // beyond a float's range: infinite, which the domain check refuses
+            numeros[std::size_t(n)] = std::abs(x) > std::numeric_limits<float>::max() ? std::copysign(INFINITY, x) : static_cast<float>(x);
+        }
         float p[4][3];
         pontos_de(numeros, p);
         lido = perfil_de(p);

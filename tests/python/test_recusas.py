@@ -60,6 +60,7 @@ CASOS = [
     (lambda: revolucao.Perfil(pontos=["a"] * 8), TypeError, "real numbers"),
     (lambda: revolucao.Perfil(pontos=np.ones(8, dtype=complex)), TypeError, "complex"),
     (lambda: revolucao.Perfil(pontos=[2, 0, 2, 1, 2, np.inf, 2, 3]), ValueError, "cannot be analysed"),
+    (lambda: revolucao.Perfil(pontos=[2, 0, 2, 1, 2, -1e300, 2, 3]), ValueError, "cannot be analysed"),
     (lambda: P.analisa(1.5, 0), ValueError, r"t = 1.5 is outside \[0, 1\]"),
     (lambda: P.analisa([[0.1, 0.2], [-0.1, 0.3]], 0), ValueError, r"t\[1, 0\] = -0.1"),
     (lambda: P.analisa(0.5, [0, np.nan]), ValueError, r"theta\[1\] = nan is not finite"),

@@ -60,8 +60,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_bench_piso(int modo)
 EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada(int aneis, int passos)
 {
     ajustes_pagina.superficie = true;
-    ajustes_pagina.sombreada.aneis = aneis;
-    ajustes_pagina.sombreada.passos = passos;
+    ajustes_pagina.sombreada.grade.aneis = aneis;
+    ajustes_pagina.sombreada.grade.passos = passos;
     ajustes_mudaram();
     display();
 }
@@ -75,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada_piso()
 {
     static SuperficieGl piso;
     static int carregado = -1;
-    const int chave = ajustes_pagina.sombreada.aneis * 1000 + ajustes_pagina.sombreada.passos;
+    const int chave = ajustes_pagina.sombreada.grade.aneis * 1000 + ajustes_pagina.sombreada.grade.passos;
     if (carregado != chave) {
         Sombreada s;
         guarda_arrays(&s);

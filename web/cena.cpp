@@ -51,7 +51,9 @@ void calcula_direcoes();
 void reconstroi()
 {
     if (malha_suja && ajustes_pagina.superficie) {
-        Sombreada s = constroi_sombreada(perfil, ajustes_pagina.sombreada);
+        // A grid the command would refuse for this profile is drawn as nothing (the page
+        // refuses it before it is set; this keeps a stray one from being meshed).
+        Sombreada s = recusa_grade(perfil, ajustes_pagina.sombreada.grade) ? Sombreada{} : constroi_sombreada(perfil, ajustes_pagina.sombreada);
         superficie_gl.carrega(s.vertices, s.indices);
         if (copia_arrays) *copia_arrays = s;
         dados_legenda.intervalo = s.intervalo;
@@ -136,7 +138,7 @@ void calcula_direcoes()
             }
         return;
     }
-    const int n = ajustes_pagina.sombreada.aneis, m = ajustes_pagina.sombreada.passos;
+    const int n = ajustes_pagina.sombreada.grade.aneis, m = ajustes_pagina.sombreada.grade.passos;
     const int aneis = n / ((n + 35) / 36), passos = m / ((m + 29) / 30);  // at most 36 x 30 of the grid's vertices, to stay legible
     const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / aneis, comprimento / passos);
     for (int k = 0; k <= passos; ++k)

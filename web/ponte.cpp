@@ -3,10 +3,12 @@
 // and view state the callbacks draw; numbers only, so the answers are plain JSON.
 #include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "cena.h"
 #include "exporter/escrita.h"
@@ -14,6 +16,7 @@
 #include "render/rampa.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
+#include "surface/grade.h"
 #include "surface/relatorio.h"
 #include "surface/superficie.h"
 #include "surface/texto_pontos.h"
@@ -76,6 +79,20 @@ void ponto_json(const Ponto& p)
     junta("\"H\":%.17g,", p.H);
     junta("\"k1\":%.17g,", p.k1);
     junta("\"k2\":%.17g}", p.k2);
+}
+
+// The grid of the page's settings: N rings, M steps, diagonals (0 iguais, 1 alternadas), the
+// tremor and the seed as decimal text (a whole number below 2^64; the page checks it).
+Grade grade_de(int aneis, int passos, int diagonais, double tremor, const char* semente)
+{
+    Grade g;
+    g.aneis = aneis;
+    g.passos = passos;
+    g.diagonais = diagonais ? Diagonais::alternadas : Diagonais::iguais;
+    g.tremor = tremor;
+    const std::string_view s(semente);
+    std::from_chars(s.data(), s.data() + s.size(), g.semente);
+    return g;
 }
 
 void cor(const char* nome, Cor c)
@@ -202,16 +219,16 @@ EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
 }
 
 // The page's own settings: the view (0 the viewer's wireframe modes, 1 the shaded surface),
-// its grid (rings, steps in t), quantity (0 K, 1 H, 2 k1, 3 k2), map (0 rampa, 1
-// divergente, 2 viridis), range (0 dados, 1 simetrica, 2 p2-98), and the lines: zero lines,
-// the number of contours, principal directions. The page checks them; redraws.
-EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int passos, int quantidade, int mapa, int faixa,
-                                                   int zeros, int contornos, int direcoes)
+// its grid (grade_de's), quantity (0 K, 1 H, 2 k1, 3 k2), map (0 rampa, 1 divergente,
+// 2 viridis), range (0 dados, 1 simetrica, 2 p2-98), and the lines: zero lines, the number
+// of contours, principal directions. The page checks them (the grid with
+// revolucao_recusa_grade); redraws.
+EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int passos, int diagonais, double tremor, const char* semente,
+                                                   int quantidade, int mapa, int faixa, int zeros, int contornos, int direcoes)
 {
     AjustesPagina& a = ajustes_pagina;
     a.superficie = sombreada != 0;
-    a.sombreada.aneis = aneis;
-    a.sombreada.passos = passos;
+    a.sombreada.grade = grade_de(aneis, passos, diagonais, tremor, semente);
     a.sombreada.quantidade = static_cast<Quantidade>(quantidade);
     a.sombreada.mapa = static_cast<Mapa>(mapa);
     a.sombreada.faixa = static_cast<TipoFaixa>(faixa);
@@ -279,16 +296,25 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
     return resposta.c_str();
 }
 
-// The shown profile at the shown grid as revolucao_dados writes it (--grade N,M with
-// --vtk/--csv/--ply/--obj for formato 0..3, --qualidade the shown quantity): its size in
-// bytes, the bytes at revolucao_exportado() until the next call; -1 when the writer fails.
+// Why revolucao_dados would refuse this grid for the profile shown (recusa_grade's sentence),
+// or "" when it takes it; the arguments as revolucao_define_ajustes takes them.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_recusa_grade(int aneis, int passos, int diagonais, double tremor, const char* semente)
+{
+    const auto recusa = recusa_grade(perfil_de(pontos_atuais.p), grade_de(aneis, passos, diagonais, tremor, semente));
+    resposta = recusa.value_or("");
+    return resposta.c_str();
+}
+
+// The shown profile at the shown grid as revolucao_dados writes it (--grade N,M, its
+// --diagonais, --tremor and --semente, with --vtk/--csv/--ply/--obj for formato 0..3,
+// --qualidade the shown quantity): its size in bytes, the bytes at revolucao_exportado()
+// until the next call; -1 when the command would refuse the grid or the writer fails.
 EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
 {
     static std::string arquivo;
     arquivo.clear();
-    Grade g;
-    g.aneis = ajustes_pagina.sombreada.aneis;
-    g.passos = ajustes_pagina.sombreada.passos;
+    const Grade& g = ajustes_pagina.sombreada.grade;
+    if (recusa_grade(perfil_de(pontos_atuais.p), g)) return -1;
     const Malha m(perfil_de(pontos_atuais.p), g);
     const auto falha = escreve_malha(m, static_cast<Formato>(formato),
                                      ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {

@@ -65,8 +65,9 @@ extern "C" {
 
 // Traces `leque` geodesics (1..MAX_LEQUE) on the profile P0..P3 = (x0, y0) .. (x3, y3) from
 // (t, teta) leaving at psi, psi + 360 / leque, ... degrees, each `comprimento` long (0 < it
-// <= 1e4), at the command's step 1e-3 or, for a path of more than 1e5 steps, at
-// comprimento / 1e5; draws them and redraws. Answers, for the geodesic at psi:
+// <= 1e4), at the command's step 1e-3, or for a path of more than 1e5 steps at
+// comprimento / 1e5, or for one shorter than 1e-3 in a single step; draws them and redraws.
+// Answers, for the geodesic at psi:
 // {"c", "deriva", "raio", "retorno" (the t where it first turns, or null), "retornos",
 //  "polos", "fim" ("comprimento", "borda" or "degenerada"), "s" (its length traced), "passo",
 //  "pontos" (points traced)}; or {"erro": sentence} and nothing drawn.
@@ -90,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x
     }
     const float pontos[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
     const Perfil perfil = perfil_de(pontos);
-    const double passo = std::max(PASSO_MINIMO, comprimento / MAX_PASSOS);
+    const double passo = std::min(comprimento, std::max(PASSO_MINIMO, comprimento / MAX_PASSOS));
     Geodesica escolhida;
     for (int i = 0; i < leque; ++i) {
         Geodesica g = traca_geodesica(perfil, {t, radianos(teta), radianos(psi + 360.0 * i / leque), comprimento, passo});

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -216,6 +217,12 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
         for (std::string_view n : {"--grade", "--diagonais", "--tremor", "--semente", "--ply", "--obj", "--qualidade", "--avalia"})
             if (tem(n)) return "--geodesica writes a path, as --csv and --vtk only: " + std::string(n) + " does not go with it";
         if (o.passo > o.geodesica->comprimento) return std::string("--passo must not be longer than the geodesic");
+        if (o.geodesica->comprimento / o.passo > MAX_PASSOS_GEODESICA) {
+            char passos[32];
+            std::snprintf(passos, sizeof passos, "%.3g", o.geodesica->comprimento / o.passo);
+            return std::string("--passo gives ") + passos + " steps over the geodesic's length, more than the 1e7 traced at once: "
+                   "give a longer --passo";
+        }
     }
     if (!o.avalia.empty())
         for (std::string_view n : {"--vtk", "--csv", "--ply", "--obj", "--qualidade"})

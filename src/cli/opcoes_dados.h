@@ -26,6 +26,7 @@ struct PedidoGeodesica {
 };
 inline constexpr double MAX_COMPRIMENTO_GEODESICA = 1e4;
 inline constexpr double PASSO_GEODESICA = 1e-3;  // default step, model units of arc length
+inline constexpr double MAX_PASSOS_GEODESICA = 1e7;  // LENGTH / PASSO: a few seconds' tracing
 
 enum class Tarefa { superficie, avaliacao, geodesica };
 

@@ -18,10 +18,7 @@ double area(const Vetor& a, const Vetor& b, const Vetor& c)
 
 Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a)
 {
-    Grade g;
-    g.aneis = a.aneis;
-    g.passos = a.passos;
-    const Malha malha(p, g);
+    const Malha malha(p, a.grade);
     Sombreada s;
     const auto n = static_cast<std::size_t>(malha.vertices());
     s.vertices.reserve(n * FLOATS_POR_VERTICE);

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "render/mapas_cor.h"
+#include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/raizes.h"
 
 struct AjustesSombreada {
-    int aneis = 144, passos = 120;  // the grid: rings N >= 3, steps in t M >= 1
+    Grade grade{.aneis = 144, .passos = 120};  // the mesh's grid, diagonals and tremor: one recusa_grade accepts
     Quantidade quantidade = Quantidade::K;
     Mapa mapa = Mapa::rampa;
     TipoFaixa faixa = TipoFaixa::dados;
@@ -28,8 +29,8 @@ struct Sombreada {
     Intervalo intervalo{0, 0};            // the range the colours span
 };
 
-// The mesh of profile `p` (one constroi_se_aceito accepts) on the grid of `a`, coloured by
-// its quantity on its map over its range; `a.aneis * (a.passos + 1)` must fit the grid's limit.
+// The mesh of profile `p` (one constroi_se_aceito accepts) on the grid of `a` (one
+// recusa_grade accepts for it), coloured by its quantity on its map over its range.
 Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a);
 
 // The area-weighted histogram of `s.valores` over `s.intervalo` in `caixas` equal bins

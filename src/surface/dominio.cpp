@@ -184,7 +184,7 @@ std::optional<Recusa> recusa_da_cadeia(const Perfil& p)
         const double d = angulo(fim.dx, fim.dy, inicio.dx, inicio.dy);
         if (!(d <= 1e-9))
             return Recusa{M::quina, formata("segments %d and %d meet at a corner at (%.6g, %.6g), t = %.6g: their tangents differ by %.3g degrees; "
-                                            "a joint must be smooth (G1)", j + 1, k + 1, b.x[0], b.y[0], t_de(k, 0) == 0 && k == 0 ? 0.0 : t_de(k, 0),
+                                            "a joint must be smooth (G1)", j + 1, k + 1, b.x[0], b.y[0], t_de(k, 0),
                                             d * 180 / 3.14159265358979323846)};
     }
     // The radius: every sample, and a golden-section search about each sample no larger than its

@@ -56,7 +56,8 @@ TracadoGeodesica::TracadoGeodesica(const Perfil& perfil, const InicioGeodesica& 
     : perfil_(perfil), inicio_(inicio)
 {
     const InicioGeodesica& i = inicio;
-    polo_ = avalia(perfil_, 0.0).x == 0.0;
+    polo_[0] = avalia(perfil_, 0.0).x == 0.0;
+    polo_[1] = avalia(perfil_, 1.0).x == 0.0;
     valido_ = i.t0 >= 0 && i.t0 <= 1 && std::isfinite(i.theta0) && std::isfinite(i.psi0) &&
               std::isfinite(i.comprimento) && i.comprimento > 0 && std::isfinite(i.passo) && i.passo > 0 &&
               i.passo <= i.comprimento;
@@ -69,9 +70,12 @@ TracadoGeodesica::TracadoGeodesica(const Perfil& perfil, const InicioGeodesica& 
     if (psi <= -PI) psi = PI;
     double theta = i.theta0;
     if (avalia(perfil_, i.t0).x == 0.0) {
-        // On the axis every direction is a meridian's, the one at theta0 + psi0.
-        theta += psi;
-        psi = 0.0;
+        // On the axis every direction is a meridian's: the one at theta0 + psi0 up from the
+        // pole at t = 0; down from the one at t = 1, where growing t points towards theta0 + pi,
+        // the one at theta0 + pi - psi0.
+        const bool no_fim = i.t0 > 0.5;
+        theta += no_fim ? PI - psi : psi;
+        psi = no_fim ? PI : 0.0;
     }
     meridiano_ = std::fabs(std::sin(psi)) <= TOLERANCIA_MERIDIANO;
     if (meridiano_) psi = std::fabs(psi) < PI / 2 ? 0.0 : PI;
@@ -108,7 +112,7 @@ TracadoGeodesica::Estado TracadoGeodesica::avanca(const Estado& e, double h, int
 {
     const Estado f = passo_rk4(e, h);
     const bool gira = !(std::fabs(f.theta - e.theta) <= GIRO_MAXIMO && std::fabs(f.psi - e.psi) <= GIRO_MAXIMO);
-    const bool pelo_eixo = f.t < 0.0 && polo_ && !meridiano_;  // a step across the pole skipped the sweep
+    const bool pelo_eixo = ((f.t < 0.0 && polo_[0]) || (f.t > 1.0 && polo_[1])) && !meridiano_;  // a step across a pole skipped the sweep
     if (!(gira || pelo_eixo) || profundidade >= 60) [[likely]]
         return f;
     return divide(e, h, profundidade);
@@ -183,9 +187,9 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
         return std::nullopt;
     }
 
-    bool na_borda = false;
+    int borda = -1;  // the end of the profile reached in this step: 0, 1, or none
     if (f.t > 1.0 || f.t < 0.0) {
-        const int borda = f.t > 1.0 ? 1 : 0;
+        borda = f.t > 1.0 ? 1 : 0;
         if (e_.t == borda) {  // on the rim already, heading off it
             acabou_ = true;
             fim_ = FimGeodesica::borda;
@@ -195,7 +199,6 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
         s_novo = s_ + h;
         f = avanca(e_, h, 0);
         f.t = borda;
-        na_borda = true;
     }
     const bool ja_listado = !retornos_.empty() && retornos_.back().s == s_;  // the start, say
     if (!meridiano_ && !ja_listado && (std::fabs(e_.psi) < PI / 2) != (std::fabs(f.psi) < PI / 2)) {
@@ -211,13 +214,14 @@ std::optional<PontoGeodesica> TracadoGeodesica::proximo()
     // Sines and cosines carried from step to step by the angle sum gather an ulp a step: taken
     // afresh every 64 steps, they stay within a few ulps of psi's and theta's own.
     e_ = passos_ % 64 == 0 ? com_direcao(f.t, f.theta, f.psi) : f;
-    if (na_borda) {
-        if (f.t == 0.0 && polo_) {
-            // Through the pole and out along the opposite meridian. A path that reached it
-            // without being a meridian had |c| below what a step can resolve: it goes on as one.
+    if (borda >= 0) {
+        if (polo_[borda]) {
+            // Through the pole and out along the opposite meridian, back towards the middle of
+            // the profile. A path that reached it without being a meridian had |c| below what a
+            // step can resolve: it goes on as one.
             polos_.push_back(s_);
             meridiano_ = true;
-            e_ = com_direcao(0.0, f.theta + PI, 0.0);
+            e_ = com_direcao(borda, f.theta + PI, borda == 0 ? 0.0 : PI);
             s_base_ = s_;
             passos_ = 0;
         } else {

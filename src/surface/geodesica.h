@@ -20,14 +20,17 @@
 // - A start with psi0 within 1e-12 rad of 0 or of +-pi is the meridian itself: psi stays
 //   exactly 0 or pi, theta stays exactly theta0 and c is exactly 0 (the degree values 0 and
 //   180 do not convert to an exact multiple of pi, so they are taken as meant).
-// - Starting on the axis (r(t0) = 0, a pole): every direction there leads down a meridian,
-//   so the path is the meridian at theta0 + psi0, with psi = 0.
+// - Starting on the axis (r(t0) = 0, a pole at t0 = 0 or 1): every direction there leads
+//   down a meridian. From t = 0 it is the meridian at theta0 + psi0, with psi = 0; from t = 1,
+//   where the direction psi = 0 (towards growing t) points at theta0 + pi, it is the meridian
+//   at theta0 + pi - psi0, with psi = pi.
 // - Reaching t = 0 or t = 1 where r > 0 (an open rim) ends the path exactly there: the last
 //   step is cut at the crossing and its t is exactly 0 or 1. Starting on a rim and heading
 //   off it gives the start point alone.
-// - Reaching t = 0 where r = 0 (a pole), which a meridian does, passes through: that point is
-//   given once, with the arriving theta and psi (= pi); after it theta is larger by pi and
-//   psi is 0: the path leaves the pole along the opposite meridian, towards growing t.
+// - Reaching t = 0 or t = 1 where r = 0 (a pole), which a meridian does, passes through: that
+//   point is given once, with t exactly 0 or 1 and the arriving theta and psi (pi at t = 0, 0
+//   at t = 1); after it theta is larger by pi and psi is 0 at t = 0, pi at t = 1: the path
+//   leaves the pole along the opposite meridian, back into the profile.
 // - A path that is not a meridian but passes close to a pole sweeps theta by nearly pi
 //   within a few multiples of |c| of it; the halved steps follow it there, at a few hundred
 //   substeps a passage whatever |c|. Its drift grows as |c| shrinks (some 1e-7 of c at
@@ -116,7 +119,7 @@ private:
     InicioGeodesica inicio_;
     bool valido_;
     bool meridiano_;
-    bool polo_;                  // r(0) = 0
+    bool polo_[2];               // r(0) = 0, r(1) = 0
     bool primeiro_ = true;
     bool acabou_ = false;
     FimGeodesica fim_ = FimGeodesica::comprimento;

@@ -1,5 +1,6 @@
 #include "surface/texto_perfil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,10 +120,14 @@ private:
     {
         while (p_ != fim_ && espaco(*p_)) ++p_;
     }
+    // The text from here, as a message quotes it: at most 20 characters, each control
+    // character (a line end, a NUL) shown as '?', so the message stays one line.
     std::string resto_do_texto() const
     {
-        const std::string r(p_, std::size_t(fim_ - p_));
-        return r.size() > 20 ? r.substr(0, 20) + "..." : r;
+        std::string r(p_, std::min<std::size_t>(std::size_t(fim_ - p_), 20));
+        for (char& c : r)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        return fim_ - p_ > 20 ? r + "..." : r;
     }
     const char* p_;
     const char* fim_;
@@ -138,8 +143,14 @@ Segmento quarto(double x0, double y0, double x1, double y1, double x2, double y2
     return g;
 }
 
-Perfil nomeado(std::vector<Segmento> segmentos, const std::string& nome)
+// The preset's chain, or why its parameters cannot make one: its points must lie within the
+// coordinates every chain keeps to.
+std::variant<Perfil, std::string> nomeado(std::vector<Segmento> segmentos, const std::string& nome)
 {
+    for (const Segmento& g : segmentos)
+        for (int i = 0; i <= g.grau; ++i)
+            if (std::fabs(g.x[std::size_t(i)]) > LIMITE_COORDENADA || std::fabs(g.y[std::size_t(i)]) > LIMITE_COORDENADA)
+                return nome + ": its points must lie within +-1e6";
     Perfil p(std::move(segmentos), "", nome);
     p.nomeia(texto_da_cadeia(p), nome);
     return p;
@@ -174,18 +185,18 @@ std::optional<std::variant<Perfil, std::string>> predefinido(std::string_view te
     if (nome == "esfera") {
         const double R_ = v[0];
         if (!(R_ > 0)) return R(std::string("esfera:R needs R > 0"));
-        return R(nomeado({quarto(0, -R_, R_, -R_, R_, 0), quarto(R_, 0, R_, R_, 0, R_)}, chamado));
+        return nomeado({quarto(0, -R_, R_, -R_, R_, 0), quarto(R_, 0, R_, R_, 0, R_)}, chamado);
     }
     if (nome == "elipsoide") {
         const double a = v[0], c = v[1];
         if (!(a > 0 && c > 0)) return R(std::string("elipsoide:a,c needs a > 0 and c > 0"));
-        return R(nomeado({quarto(0, -c, a, -c, a, 0), quarto(a, 0, a, c, 0, c)}, chamado));
+        return nomeado({quarto(0, -c, a, -c, a, 0), quarto(a, 0, a, c, 0, c)}, chamado);
     }
     const double Rt = v[0], r = v[1];
     if (!(r > 0 && Rt > r)) return R(std::string("toro:R,r needs R > r > 0 (a tube of radius r about a circle of radius R)"));
-    return R(nomeado({quarto(Rt + r, 0, Rt + r, r, Rt, r), quarto(Rt, r, Rt - r, r, Rt - r, 0), quarto(Rt - r, 0, Rt - r, -r, Rt, -r),
-                      quarto(Rt, -r, Rt + r, -r, Rt + r, 0)},
-                     chamado));
+    return nomeado({quarto(Rt + r, 0, Rt + r, r, Rt, r), quarto(Rt, r, Rt - r, r, Rt - r, 0), quarto(Rt - r, 0, Rt - r, -r, Rt, -r),
+                    quarto(Rt, -r, Rt + r, -r, Rt + r, 0)},
+                   chamado);
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ const CasoAceito aceitos[] = {
      }},
     {"geodesic from the ends", {"--geodesica", "0,0,0,1e4", "--csv", "g.csv"},
      [](const OpcoesDados& o) { return o.geodesica->t == 0 && o.passo == PASSO_GEODESICA; }},
+    {"geodesic of 1e7 steps, the most", {"--geodesica", "0.5,0,0,10", "--passo", "1e-6", "--csv", "g.csv"},
+     [](const OpcoesDados& o) { return o.passo == 1e-6; }},
     {"outputs in order", {"--json", "j", "--avalia", "e", "--grade", "3,1"},
      [](const OpcoesDados& o) { return o.saidas().size() == 1 && o.saidas()[0].opcao == "--json"; }},
     {"a chain", {"--perfil", "toro:3,1", "--grade", "8,8", "--ply", "t.ply"},

@@ -58,6 +58,7 @@ const Recusa recusas[] = {
     {"negative_step", {"--geodesica", "0.5,0,30,2", "--passo", "-1e-3"}, "--passo takes a finite number greater than 0"},
     {"infinite_step", {"--geodesica", "0.5,0,30,2", "--passo", "inf"}, "--passo takes a finite number greater than 0"},
     {"step_longer_than_the_path", {"--geodesica", "0.5,0,30,2", "--passo", "2.5"}, "must not be longer than the geodesic"},
+    {"more_than_1e7_steps", {"--geodesica", "0.5,0,30,10", "--passo", "9.9e-7"}, "1.01e+07 steps over the geodesic's length, more than the 1e7"},
     {"a_profile_the_builder_refuses", {"--pontos", "1,0,-3,1,-3,2,1,3", "--geodesica", "0.5,0,30,2"},
      "this profile cannot be analysed", 1},
 };
@@ -100,6 +101,7 @@ const Pedido pedidos[] = {
     {"to_the_rim", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, 0.9, -20, 20, 10, std::nullopt},
     {"a_helix_given_by_its_points", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, 0.1, 15, -75, 6, 0.01},
     {"one_step", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, 0.5, 0, 45, 0.25, 0.25},
+    {"from_the_pole_at_t_1", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 1, 0, 0, 3, std::nullopt},
 };
 
 class ArquivosGeodesica : public testing::TestWithParam<Pedido>, public ComandoGeodesica {

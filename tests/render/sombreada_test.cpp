@@ -22,8 +22,8 @@ TEST(Sombreada, ValuesNormalsAndColoursAtEveryVertex)
     for (const auto& [q, mapa, faixa] : {std::tuple{Quantidade::K, Mapa::divergente, TipoFaixa::simetrica},
                                         std::tuple{Quantidade::H, Mapa::viridis, TipoFaixa::p2_98}}) {
         AjustesSombreada a;
-        a.aneis = 24;
-        a.passos = 20;
+        a.grade.aneis = 24;
+        a.grade.passos = 20;
         a.quantidade = q;
         a.mapa = mapa;
         a.faixa = faixa;
@@ -55,8 +55,8 @@ TEST(Sombreada, ValuesNormalsAndColoursAtEveryVertex)
 TEST(Sombreada, AreasSumToThePolyhedronsAndTheHistogramToOne)
 {
     AjustesSombreada a;
-    a.aneis = 36;
-    a.passos = 10;
+    a.grade.aneis = 36;
+    a.grade.passos = 10;
     a.quantidade = Quantidade::H;
     const Sombreada s = constroi_sombreada(perfil_de(CILINDRO), a);
     // 36 flat rectangles around: each 2 R sin(pi / 36) wide and 3 high
@@ -68,8 +68,8 @@ TEST(Sombreada, AreasSumToThePolyhedronsAndTheHistogramToOne)
     EXPECT_NEAR(h[4], 1.0, 1e-12);
 
     a.quantidade = Quantidade::K;
-    a.aneis = 30;
-    a.passos = 40;
+    a.grade.aneis = 30;
+    a.grade.passos = 40;
     const Sombreada v = constroi_sombreada(perfil_de(VIEWER), a);
     const auto hv = histograma(v, 16);
     EXPECT_NEAR(std::accumulate(hv.begin(), hv.end(), 0.0), 1.0, 1e-12);

@@ -513,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
         Recusado{"cilindro:1", "unknown preset 'cilindro'"}, Recusado{"toro:1,2", "R > r > 0"}, Recusado{"toro:3,3", "R > r > 0"},
         Recusado{"toro:3", "toro:R,r"}, Recusado{"esfera:0", "R > 0"}, Recusado{"esfera:-1", "R > 0"},
         Recusado{"esfera:1,2", "esfera:R"}, Recusado{"esfera", "esfera:R"}, Recusado{"esfera:x", "esfera:R"},
-        Recusado{"elipsoide:1,0", "c > 0"}, Recusado{"padrao:1", "no parameters"}),
+        Recusado{"elipsoide:1,0", "c > 0"}, Recusado{"toro:1e6,1", "its points must lie within +-1e6"}, Recusado{"padrao:1", "no parameters"}),
     [](const testing::TestParamInfo<Recusado>& caso) { return "caso_" + std::to_string(caso.index); });
 
 TEST(Juncoes, ANearlySmoothJointWithin1e9RadIsAcceptedBeyondItRefused)

@@ -189,15 +189,74 @@ void pelo_polo(const Caso& c, const Geodesica& g)
     EXPECT_EQ(std::count_if(g.pontos.begin(), g.pontos.end(), [](const auto& p) { return p.t == 0.0; }), 1);
 }
 
-// From the pole itself every direction leads down the meridian at theta0 + psi0.
+// From the pole itself every direction leads down a meridian, the first chord along the
+// direction cos psi0 e_t + sin psi0 e_theta at the pole (e_t the unit tangent towards growing
+// t, e_theta = (-sin theta0, 0, cos theta0)): from t = 0 the meridian at theta0 + psi0 with
+// psi = 0, from t = 1 the one at theta0 + pi - psi0 with psi = pi.
 void do_polo(const Caso& c, const Geodesica& g)
 {
     comprimento_inteiro(c, g);
+    ASSERT_TRUE(c.t0 == 0 || c.t0 == 1);
+    const bool no_fim = c.t0 == 1;
+    const double teta = radianos(no_fim ? c.teta0_graus + 180 - c.psi0_graus : c.teta0_graus + c.psi0_graus);
     for (const auto& p : g.pontos) {
-        ASSERT_NEAR(p.theta, radianos(c.teta0_graus + c.psi0_graus), 1e-15) << "s = " << p.s;
-        ASSERT_EQ(p.psi, 0.0) << "s = " << p.s;
+        ASSERT_NEAR(p.theta, teta, 1e-14) << "s = " << p.s;
+        ASSERT_EQ(p.psi, no_fim ? PI : 0.0) << "s = " << p.s;
     }
-    EXPECT_NEAR(g.pontos.back().s, double(arco(c.P, 0, g.pontos.back().t)), 1e-9);
+    const Ref r = referencia(c.P, c.t0);
+    const double L = double(std::hypot(r.dx, r.dy)), teta0 = radianos(c.teta0_graus), psi0 = radianos(c.psi0_graus);
+    const double et[3] = {double(r.dx) / L * std::cos(teta0), double(r.dy) / L, double(r.dx) / L * std::sin(teta0)};
+    const double eteta[3] = {-std::sin(teta0), 0, std::cos(teta0)};
+    ASSERT_GE(g.pontos.size(), 2u);
+    const auto &a = g.pontos[0], &b = g.pontos[1];
+    const double corda[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, n = std::hypot(corda[0], corda[1], corda[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(corda[i] / n, std::cos(psi0) * et[i] + std::sin(psi0) * eteta[i], 1e-2) << "component " << i;
+    const double ate = no_fim ? double(arco(c.P, g.pontos.back().t, 1)) : double(arco(c.P, 0, g.pontos.back().t));
+    EXPECT_NEAR(g.pontos.back().s, ate, 1e-9);
+}
+
+// A meridian of a profile closed at both ends (r(0) = r(1) = 0) goes from pole to pole
+// through each, a whole profile's arc length apart, with t exactly 0 or 1 there; after each,
+// theta is larger by pi and psi turns between 0 (up the profile) and pi (down it).
+void entre_os_polos(const Caso& c, const Geodesica& g)
+{
+    comprimento_inteiro(c, g);
+    const bool sobe = std::cos(radianos(c.psi0_graus)) > 0;
+    const double volta = double(arco(c.P, 0, 1)), primeiro = double(sobe ? arco(c.P, c.t0, 1) : arco(c.P, 0, c.t0));
+    ASSERT_GE(g.polos.size(), 2u);
+    for (std::size_t i = 0; i < g.polos.size(); ++i) EXPECT_NEAR(g.polos[i], primeiro + double(i) * volta, 1e-9) << "pole " << i;
+    std::size_t antes = 0;  // poles strictly before the point
+    for (std::size_t i = 0; i < g.pontos.size(); ++i) {
+        const auto& p = g.pontos[i];
+        while (antes < g.polos.size() && g.polos[antes] < p.s) ++antes;
+        const bool para_cima = sobe == (antes % 2 == 0);
+        ASSERT_EQ(p.psi, para_cima ? 0.0 : PI) << "s = " << p.s;
+        ASSERT_NEAR(p.theta, radianos(c.teta0_graus) + double(antes) * PI, 1e-13) << "s = " << p.s;
+        if (antes < g.polos.size() && g.polos[antes] == p.s) {
+            ASSERT_EQ(p.t, para_cima ? 1.0 : 0.0) << "s = " << p.s;
+        }
+        if (i > 0) {
+            const auto& q = g.pontos[i - 1];
+            ASSERT_LE(std::hypot(p.x - q.x, p.y - q.y, p.z - q.z), c.passo * (1 + 1e-9)) << "s = " << p.s;
+        }
+    }
+}
+
+// A turning point at the start is listed first, at s = 0.
+void retorno_no_inicio(const Caso& c, const Geodesica& g)
+{
+    clairaut(c, g);
+    ASSERT_FALSE(g.retornos.empty());
+    EXPECT_EQ(g.retornos.front().s, 0.0);
+    EXPECT_EQ(g.retornos.front().t, c.t0);
+}
+
+// The last full step lands on the length itself: ceil(length / step) steps, no sliver after.
+void passos_inteiros(const Caso& c, const Geodesica& g)
+{
+    comprimento_inteiro(c, g);
+    EXPECT_EQ(g.pontos.size(), std::size_t(std::ceil(c.comprimento / c.passo - 1e-9)) + 1);
 }
 
 // Off any closed form: it ends at the rim t = 1 exactly, every other point inside, c kept.
@@ -234,6 +293,7 @@ void junto_ao_polo(const Caso& c, const Geodesica& g)
 #define CILINDRO {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}
 #define CONE {{1, 0, 0}, {1.25f, 0.25f, 0}, {1.75f, 0.75f, 0}, {2, 1, 0}}
 #define VISUALIZADOR {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}
+#define CAPSULA {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}  // on the axis at both ends
 
 const Caso casos[] = {
     {"cylinder_helix", CILINDRO, 0.1, 20, 30, 3, 1e-3, helice},
@@ -252,8 +312,16 @@ const Caso casos[] = {
     {"clairaut_from_a_turning_point", VISUALIZADOR, 0.3, 0, 90, 20, 1e-3, clairaut},
     {"through_the_pole", VISUALIZADOR, 0.4, 30, 180, 5, 1e-3, pelo_polo},
     {"from_the_pole", VISUALIZADOR, 0.0, 10, 40, 2, 1e-3, do_polo},
+    {"through_the_pole_at_a_coarse_step", VISUALIZADOR, 0.1, 0, 180, 5, 3e-3, pelo_polo},
+    {"from_the_pole_at_t_1", CAPSULA, 1.0, 10, 30, 2, 1e-3, do_polo},
+    {"up_through_the_pole_at_t_1_and_on", CAPSULA, 0.5, 0, 0, 10, 1e-3, entre_os_polos},
+    {"down_through_both_poles", CAPSULA, 0.3, 40, 180, 10, 1e-3, entre_os_polos},
+    {"clairaut_at_long_steps", VISUALIZADOR, 0.3, 0, 90, 20, 0.1, clairaut},
+    {"clairaut_from_a_turning_point_at_the_waist", VISUALIZADOR, 0.6, 0, 90, 20, 1e-3, retorno_no_inicio},
+    {"three_steps_of_a_third", VISUALIZADOR, 0.5, 0, 30, 0.9, 0.3, passos_inteiros},
     {"a_hair_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, 179.999, 5, 1e-3, junto_ao_polo},
     {"further_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, -179.9, 5, 1e-3, junto_ao_polo},
+    {"a_whisker_off_the_meridian_past_the_pole", VISUALIZADOR, 0.3, 25, 179.9997, 5, 1e-3, junto_ao_polo},
     {"to_the_rim_past_the_waist", VISUALIZADOR, 0.5, 0, 150, 50, 1e-3, ate_a_borda},
 };
 

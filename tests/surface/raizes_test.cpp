@@ -33,6 +33,7 @@ const CasoFuncao casos_funcao[] = {
       9 * std::numbers::pi / 40, 10 * std::numbers::pi / 40, 11 * std::numbers::pi / 40, 12 * std::numbers::pi / 40}},
     {"None", [](double t) { return t * t + 1; }, {}},
     {"ATouchIsNotACrossing", [](double t) { return (t - 0.25) * (t - 0.25) + 1e-3; }, {}},
+    {"AJump", [](double t) { return t < 0.6 ? -1.0 : 1.0; }, {0.6}},  // no interpolation helps: the tolerance alone decides
 };
 
 class Raizes : public testing::TestWithParam<CasoFuncao> {};
@@ -141,6 +142,9 @@ const CasoConstante constantes[] = {
     {"CylinderHAtZero", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, Quantidade::H, 0, false},
     {"ConeKUnevenPoints", {{1, 0, 0}, {1.25f, 0.25f, 0}, {3.5f, 2.5f, 0}, {4, 3, 0}}, Quantidade::K, 0, true},
     {"ConeK1", {{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}}, Quantidade::k1, 0, true},
+    // K is zero up to rounding (some 1e-17), far below its size but not below 1e-12 of its own
+    // largest magnitude: only the profile's scale says it is constant.
+    {"ConeKZeroUpToRounding", {{1, 0, 0}, {1.25f, 0.75f, 0}, {1.75f, 2.25f, 0}, {2, 3, 0}}, Quantidade::K, 0, true},
     {"TinyCylinderK", {{1e-3f, 0, 0}, {1e-3f, 1e-3f, 0}, {1e-3f, 2e-3f, 0}, {1e-3f, 3e-3f, 0}}, Quantidade::K, 0, true},
 };
 

@@ -158,6 +158,44 @@ describe('the start', () => {
   });
 });
 
+describe('the page\'s state', () => {
+  it('is one copy that the probe, the address and the panel all read and follow', async () => {
+    const p = await a.Pagina.de(ambiente, '?pontos=' + CILINDRO);
+    await p.page.click('#geodesica-mostra');
+    await p.page.evaluate(() => estadoPagina.define({
+      escolhido: JSON.parse(Module.ccall('revolucao_marca_em', 'string', ['number', 'number'], [0.25, 2])) }));
+    await p.quadro();
+    assert.match(await p.texto('#geodesica-inicio'), /t = 0\.25, θ = 114\.592° \(the picked point\)/);
+    assert.equal(await p.page.$eval('#sonda-ponto tr[data-campo="t"] td:last-child', (e) => e.textContent), '0.25');
+    assert.equal(new URL(p.endereco()).searchParams.get('sonda'), '0.25,2');
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});
+
+describe('a geodesic link at the limits', () => {
+  const casos = [
+    ['a fan of the most, 72', 'geodesica=0.5,0,60,2&leque=72', 72, '2 units'],
+    ['shorter than the step', 'geodesica=0.5,0,60,0.0005', 1, '0.0005 units'],
+    ['from the pole at t = 1', 'pontos=0,0,2,0,2,2,0,2&geodesica=1,0,30,2', 1, '2 units'],
+  ];
+  let plano;
+  before(async () => { const p = await a.Pagina.de(ambiente); plano = await p.imagem(); await p.fecha(); });
+  for (const [nome, consulta, caminhos, tracado] of casos) {
+    it(`${nome}: traced and drawn whole`, async () => {
+      const p = await a.Pagina.de(ambiente, '?' + consulta);
+      assert.equal(await p.texto('#geodesica-mensagem'), '');
+      assert.equal(await p.texto('#geodesica-valores tr[data-campo="traced"] td:last-child'), tracado);
+      const v = await p.page.evaluate(() => JSON.parse(Module.ccall('revolucao_geodesica_vertices', 'string', [], [])));
+      assert.equal(v.length, caminhos);
+      for (const c of v) assert.ok(c.length >= 6, `a path of ${c.length / 3} points`);
+      if (caminhos > 1) assert.ok(a.diferentes(await p.imagem(), plano, 10) > 0, 'nothing drawn');
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+});
+
 describe('a refused geodesic link', () => {
   const casos = [
     ['t off the profile', 'geodesica=1.5,0,60,5', 't must lie on the profile'],

@@ -267,7 +267,8 @@ describe('refused settings', () => {
   for (const [consulta, nome] of [['?vista=sombreada', 'vista'], ['?resolucao=2,10', 'resolucao'], ['?resolucao=721,600', 'resolucao'],
     ['?resolucao=144', 'resolucao'], ['?quantidade=k3', 'quantidade'], ['?mapa=jet', 'mapa'], ['?faixa=p5-95', 'faixa'],
     ['?zeros=yes', 'zeros'], ['?contornos=-1', 'contornos'], ['?contornos=51', 'contornos'], ['?direcoes=2', 'direcoes'],
-    ['?sonda=2,0', 'sonda'], ['?sonda=0.5', 'sonda']]) {
+    ['?sonda=2,0', 'sonda'], ['?sonda=0.5', 'sonda'], ['?diagonais=cruzadas', 'diagonais'], ['?tremor=0.5', 'tremor'],
+    ['?tremor=-0.1', 'tremor'], ['?semente=-1', 'semente'], ['?semente=18446744073709551616', 'semente']]) {
     it(`${consulta} is named and its default used`, async () => {
       const p = await a.Pagina.de(ambiente, consulta + '&vista=superficie'.repeat(nome === 'vista' ? 0 : 1));
       assert.match(await p.texto('#avisos'), new RegExp('\\b' + nome + ' must be'));
@@ -276,6 +277,46 @@ describe('refused settings', () => {
       await p.fecha();
     });
   }
+});
+
+describe('grids at the limits', () => {
+  const { spawnSync } = require('node:child_process');
+  const CAPSULA = '0,0,2,0,2,2,0,2';  // on the axis at both ends
+  // What revolucao_dados says of a grid it refuses, without its name.
+  const motivo = (args) => String(spawnSync(process.env.REVOLUCAO_DADOS_BIN, [...args, '--ply', '-']).stderr).split('\n')[0].replace(/^revolucao_dados: /, '');
+
+  it('the largest, 720,600, and the largest seed are taken', async () => {
+    const p = await a.Pagina.de(ambiente, '?resolucao=720,600&tremor=0.1&semente=18446744073709551615');
+    assert.equal(await p.texto('#avisos'), '');
+    const q = new URL(p.endereco()).searchParams;
+    assert.deepEqual([q.get('resolucao'), q.get('tremor'), q.get('semente')], ['720,600', '0.1', '18446744073709551615']);
+    assert.match(await p.texto('#comando-ply'), / --grade 720,600 --tremor 0\.1 --semente 18446744073709551615 --ply -$/);
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+
+  it('one the command refuses for the profile is refused by the page with the command\'s reason, from a link, the field or a new profile', async () => {
+    const razao = motivo(['--pontos', CAPSULA, '--grade', '3,1']);
+    assert.match(razao, /at least 2 steps/);
+    const p = await a.Pagina.de(ambiente, `?pontos=${CAPSULA}&vista=superficie&resolucao=3,1`);
+    assert.ok((await p.texto('#avisos')).includes('the grid 3,1 is refused: ' + razao), await p.texto('#avisos'));
+    assert.equal(new URL(p.endereco()).searchParams.get('resolucao'), null);
+    await p.page.$eval('#resolucao', (e) => { e.value = '3,1'; e.dispatchEvent(new Event('change', { bubbles: true })); });
+    await p.quadro();
+    assert.ok((await p.texto('#avisos')).includes(razao), await p.texto('#avisos'));
+    assert.equal(await p.page.$eval('#resolucao', (e) => e.value), '144,120');
+    await p.fecha();
+
+    // the viewer's profile takes 3,1 (one end on the axis); the capsule applied then does not
+    const q = await a.Pagina.de(ambiente, '?resolucao=3,1');
+    assert.equal(await q.texto('#avisos'), '');
+    await q.aplicaCampos(CAPSULA.split(','));
+    assert.ok((await q.texto('#avisos')).includes(razao), await q.texto('#avisos'));
+    assert.equal(new URL(q.endereco()).searchParams.get('resolucao'), null);
+    assert.match(await q.texto('#comando-vtk'), / --grade 144,120 --vtk -$/);
+    assert.deepEqual([...p.erros, ...q.erros], []);
+    await q.fecha();
+  });
 });
 
 describe('downloads', () => {
@@ -301,29 +342,34 @@ describe('downloads', () => {
     return completo;
   }
 
-  it('are the command\'s bytes for the profile and grid shown, and the canvas as PNG', async () => {
-    const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-baixa-'));
-    try {
-      const p = await a.Pagina.de(ambiente, '?pontos=0,0,1,0,2,1,3,3.5&vista=superficie&resolucao=24,18&quantidade=H&x=20');
-      const cdp = await ambiente.browser.target().createCDPSession();
-      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: pasta, eventsEnabled: true });
-      const linha = await p.texto('#comando');
-      for (const formato of ['vtk', 'csv', 'ply']) {
-        const pagina = await baixado(p, cdp, pasta, '#baixa-' + formato);
-        const args = linha.replace(/ --vtk -$/, ` --${formato} -`).split(' ').slice(1);
-        assert.deepEqual(args.slice(0, 6), ['--pontos', '0,0,1,0,2,1,3,3.5', '--grade', '24,18', '--qualidade', 'H']);
-        const r = spawnSync(process.env.REVOLUCAO_DADOS_BIN, args, { maxBuffer: 1 << 28 });
-        assert.equal(r.status, 0, String(r.stderr));
-        assert.ok(r.stdout.length > 1000);
-        assert.ok(pagina.equals(r.stdout), `${formato}: ${pagina.length} bytes from the page, ${r.stdout.length} from the command`);
+  const casos = [
+    ['', ['--qualidade', 'H']],
+    ['&diagonais=alternadas&tremor=0.2&semente=7', ['--diagonais', 'alternadas', '--tremor', '0.2', '--semente', '7', '--qualidade', 'H']],
+  ];
+  for (const [grade, opcoes] of casos) {
+    it(`are the command's bytes for the profile and grid shown${grade ? ' (' + grade.slice(1) + ')' : ''}, each beside its own command, and the canvas as PNG`, async () => {
+      const pasta = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-baixa-'));
+      try {
+        const p = await a.Pagina.de(ambiente, '?pontos=0,0,1,0,2,1,3,3.5&vista=superficie&resolucao=24,18&quantidade=H&x=20' + grade);
+        const cdp = await ambiente.browser.target().createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: pasta, eventsEnabled: true });
+        for (const formato of ['vtk', 'csv', 'ply']) {
+          const pagina = await baixado(p, cdp, pasta, '#baixa-' + formato);
+          const args = (await p.texto('#comando-' + formato)).split(' ').slice(1);
+          assert.deepEqual(args, ['--pontos', '0,0,1,0,2,1,3,3.5', '--grade', '24,18', ...opcoes, '--' + formato, '-']);
+          const r = spawnSync(process.env.REVOLUCAO_DADOS_BIN, args, { maxBuffer: 1 << 28 });
+          assert.equal(r.status, 0, String(r.stderr));
+          assert.ok(r.stdout.length > 1000);
+          assert.ok(pagina.equals(r.stdout), `${formato}: ${pagina.length} bytes from the page, ${r.stdout.length} from the command`);
+        }
+        const png = PNG.sync.read(await baixado(p, cdp, pasta, '#baixa-png'));
+        assert.equal(png.width, 512);
+        assert.ok(a.diferentes(png, await p.imagem(), 8) < 20);
+        await cdp.detach();
+        await p.fecha();
+      } finally {
+        fs.rmSync(pasta, { recursive: true, force: true });
       }
-      const png = PNG.sync.read(await baixado(p, cdp, pasta, '#baixa-png'));
-      assert.equal(png.width, 512);
-      assert.ok(a.diferentes(png, await p.imagem(), 8) < 20);
-      await cdp.detach();
-      await p.fecha();
-    } finally {
-      fs.rmSync(pasta, { recursive: true, force: true });
-    }
-  });
+    });
+  }
 });

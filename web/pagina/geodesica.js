@@ -52,7 +52,7 @@
   // sample k at t = k / 30) and the picked point of the probe, when there is one.
   function vertice(s) { return { t: s.t, teta: 10 * s.posu, origem: 'ring ' + s.posu + ', sample ' + s.posv }; }
   function escolha() {
-    const p = typeof escolhido === 'undefined' ? null : escolhido;  // pagina.js's picked point
+    const p = estadoPagina.le('escolhido');
     return p ? { t: p.t, teta: p.theta * 180 / Math.PI, origem: 'the picked point' } : null;
   }
   const chaveDe = (p) => (p ? p.t + ',' + p.teta : '');
@@ -97,7 +97,7 @@
     const psi = numeroDe(campo('psi-numero').value);
     const comprimento = numeroDe(campo('comprimento').value);
     const leque = numeroDe(campo('leque').value);
-    const pontos = estado().pontos;
+    const pontos = estadoPagina.le('programa').pontos;
     perfil = pontos.join(',');
     mostraInicio();
     if (!campo('geodesica-mostra').checked || !inicio) {
@@ -133,7 +133,7 @@
   // The vertex, the pick or the profile moved: the fan follows whichever of the two points
   // moved last.
   function acompanha() {
-    const s = estado();
+    const s = estadoPagina.le('programa');
     const v = vertice(s), e = escolha();
     let novo = null;
     if (chaveDe(e) !== chaveEscolha && e) novo = e;
@@ -175,7 +175,7 @@
 
   function inicia() {
     painel();
-    const s = estado();
+    const s = estadoPagina.le('programa');
     const v = vertice(s), e = escolha(), p = e || v;
     chaveVertice = chaveDe(v);
     chaveEscolha = chaveDe(e);
@@ -191,11 +191,14 @@
       traca();
     });
     for (const id of ['comprimento', 'leque', 'geodesica-mostra']) campo(id).addEventListener('input', traca);
-    // The probe and the report are redrawn whenever the selection or the profile changes.
-    const observa = new MutationObserver(() => acompanha());
-    for (const id of ['sonda', 'relatorio']) if (campo(id)) observa.observe(campo(id), { childList: true, subtree: true, characterData: true });
+    estadoPagina.assina(acompanha);
     window.revolucaoGeodesica = { traca, acompanha };
   }
 
-  Module.postRun.push(inicia);
+  // Once the page has shown the program's first state.
+  const espera = estadoPagina.assina(() => {
+    if (!estadoPagina.le('programa')) return;
+    espera();
+    inicia();
+  });
 })();

@@ -170,26 +170,27 @@ function mostraSonda(s) {
   for (const [nome, valor] of linhas) t.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(t);
   painel.append(el('h2', { class: 'segundo' }, 'Picked point'));
-  if (!escolhido) {
+  const p = estadoPagina.le('escolhido');
+  if (!p) {
     painel.append(el('p', { class: 'nota', id: 'sonda-vazia' }, escolhaFalhou ? 'No surface under the pointer.' :
       'Click the surface to pick a point: the exact values there.'));
     return;
   }
   const g9 = (x) => Number(x.toPrecision(9)).toString();
   const v9 = (v) => '(' + v.map(g9).join(', ') + ')';
-  const p = escolhido;
   const tabela = el('table', { id: 'sonda-ponto' });
   for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position)], ['normal', v9(p.normal)],
     ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K)], ['H', g9(p.H)], ['k1', g9(p.k1)], ['k2', g9(p.k2)]])
     tabela.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(tabela);
 }
-let escolhido = null;     // the picked point's analysis, or none
-let escolhaFalhou = false;
+let escolhaFalhou = false;  // the last click found no surface
+// A pick from anywhere (a click, the address, another panel) is shown with the rest.
+estadoPagina.assina((nomes) => { if (nomes.includes('escolhido') && pronto) agendaAtualizacao(); });
 
 function escolhe(x, y) {
   const r = chama('revolucao_escolhe', ['number', 'number'], [x, y]);
-  escolhido = r ? JSON.parse(r) : null;
+  estadoPagina.define({ escolhido: r ? JSON.parse(r) : null });
   escolhaFalhou = !r;
   agendaAtualizacao();
 }
@@ -200,7 +201,8 @@ function atualiza() {
   mostraLegenda(s);
   mostraSonda(s);
   guardaNoEndereco(s);
-  document.getElementById('comando').textContent = comando('vtk');
+  for (const [formato] of FORMATOS) document.getElementById('comando-' + formato).textContent = comando(formato, s);
+  estadoPagina.define({ programa: s });
   return s;
 }
 
@@ -292,10 +294,14 @@ document.getElementById('botoes').addEventListener('click', (e) => {
 // ---- The page's settings: view, grid, colours, lines ----
 
 const OPCOES = {
-  vista: ['arame', 'superficie'], quantidade: ['K', 'H', 'k1', 'k2'], mapa: ['rampa', 'divergente', 'viridis'],
-  faixa: ['dados', 'simetrica', 'p2-98'],
+  vista: ['arame', 'superficie'], diagonais: ['iguais', 'alternadas'], quantidade: ['K', 'H', 'k1', 'k2'],
+  mapa: ['rampa', 'divergente', 'viridis'], faixa: ['dados', 'simetrica', 'p2-98'],
 };
-const PADROES = { vista: 'arame', resolucao: '144,120', quantidade: 'K', mapa: 'rampa', faixa: 'dados', zeros: '0', contornos: '0', direcoes: '0' };
+const PADROES = {
+  vista: 'arame', resolucao: '144,120', diagonais: 'iguais', tremor: '0', semente: '1', quantidade: 'K', mapa: 'rampa', faixa: 'dados',
+  zeros: '0', contornos: '0', direcoes: '0',
+};
+const GRADE = ['resolucao', 'diagonais', 'tremor', 'semente'];  // the settings revolucao_dados's --grade mesh takes
 const ajustes = { ...PADROES };
 
 // A setting's text checked: the value kept, or why it is refused.
@@ -306,19 +312,51 @@ function confere(nome, texto) {
     if (!m || +m[1] < 3 || +m[1] > 720 || +m[2] < 1 || +m[2] > 600) return { erro: 'resolucao must be rings,samples with 3..720 rings and 1..600 samples' };
     return { valor: +m[1] + ',' + +m[2] };
   }
+  if (nome === 'tremor') {
+    const x = Number(texto);
+    return NUMERO.test(texto.trim()) && x >= 0 && x < 0.5 ? { valor: texto.trim() } : { erro: 'tremor must be a number F with 0 <= F < 0.5' };
+  }
+  if (nome === 'semente') {
+    return /^\d{1,20}$/.test(texto.trim()) && BigInt(texto.trim()) < 2n ** 64n ? { valor: BigInt(texto.trim()).toString() }
+      : { erro: 'semente must be a whole number from 0 to 2^64 - 1' };
+  }
   if (nome === 'contornos') return /^\d{1,2}$/.test(texto) && +texto <= 50 ? { valor: String(+texto) } : { erro: 'contornos must be a whole number from 0 to 50' };
   return texto === '0' || texto === '1' ? { valor: texto } : { erro: `${nome} must be 0 or 1` };
 }
 
+// The grid of settings `a` as the program's functions take it: rings, steps, diagonals, tremor, seed.
+function argumentosGrade(a) {
+  const [aneis, passos] = a.resolucao.split(',').map(Number);
+  return [aneis, passos, OPCOES.diagonais.indexOf(a.diagonais), Number(a.tremor), a.semente];
+}
+const TIPOS_GRADE = ['number', 'number', 'number', 'number', 'string'];
+
+// Why revolucao_dados would refuse the grid of settings `a` for the profile shown (its own
+// check, recusa_grade), or ''.
+function recusaGrade(a) { return chama('revolucao_recusa_grade', TIPOS_GRADE, argumentosGrade(a)); }
+
 function enviaAjustes() {
-  const [aneis, passos] = ajustes.resolucao.split(',').map(Number);
-  Module.ccall('revolucao_define_ajustes', null, Array(9).fill('number'), [ajustes.vista === 'superficie' ? 1 : 0, aneis, passos,
-    OPCOES.quantidade.indexOf(ajustes.quantidade), OPCOES.mapa.indexOf(ajustes.mapa), OPCOES.faixa.indexOf(ajustes.faixa),
-    +ajustes.zeros, +ajustes.contornos, +ajustes.direcoes]);
+  Module.ccall('revolucao_define_ajustes', null, ['number', ...TIPOS_GRADE, ...Array(6).fill('number')], [ajustes.vista === 'superficie' ? 1 : 0,
+    ...argumentosGrade(ajustes), OPCOES.quantidade.indexOf(ajustes.quantidade), OPCOES.mapa.indexOf(ajustes.mapa),
+    OPCOES.faixa.indexOf(ajustes.faixa), +ajustes.zeros, +ajustes.contornos, +ajustes.direcoes]);
+}
+
+// A new profile may not take the grid shown (both ends on the axis at one step, say): then the
+// grid's settings go back to their defaults, and the page says why.
+function confereGradeDoPerfil() {
+  const recusa = recusaGrade(ajustes);
+  if (!recusa) return;
+  for (const nome of GRADE) ajustes[nome] = PADROES[nome];
+  enviaAjustes();
+  mostraAjustes();
+  const aviso = document.getElementById('avisos');
+  aviso.textContent = 'The grid went back to ' + PADROES.resolucao + ': for this profile, ' + recusa + '.';
+  aviso.hidden = false;
 }
 
 function mostraAjustes() {
-  for (const nome of ['vista', 'resolucao', 'quantidade', 'mapa', 'faixa', 'contornos']) document.getElementById(nome).value = ajustes[nome];
+  for (const nome of ['vista', 'resolucao', 'diagonais', 'tremor', 'semente', 'quantidade', 'mapa', 'faixa', 'contornos'])
+    document.getElementById(nome).value = ajustes[nome];
   for (const nome of ['zeros', 'direcoes']) document.getElementById(nome).checked = ajustes[nome] === '1';
 }
 
@@ -327,6 +365,10 @@ document.getElementById('formulario-ajustes').addEventListener('change', (e) => 
   if (!(nome in PADROES) || !pronto) return;
   const texto = e.target.type === 'checkbox' ? (e.target.checked ? '1' : '0') : e.target.value;
   const r = confere(nome, texto);
+  if (!r.erro && GRADE.includes(nome)) {
+    const recusa = recusaGrade({ ...ajustes, [nome]: r.valor });
+    if (recusa) r.erro = `the grid ${nome === 'resolucao' ? r.valor : ajustes.resolucao} is refused: ${recusa}`;
+  }
   const aviso = document.getElementById('avisos');
   if (r.erro) {
     aviso.textContent = r.erro + '; kept ' + ajustes[nome] + '.';
@@ -343,11 +385,14 @@ document.getElementById('formulario-ajustes').addEventListener('submit', (e) => 
 
 // ---- Downloads ----
 
-function comando(formato) {
-  const s = estado();
+const FORMATOS = [['vtk', 0, 'text/plain'], ['csv', 1, 'text/csv'], ['ply', 2, 'application/octet-stream']];
+
+// The command whose output the download in `formato` is, byte for byte.
+function comando(formato, s) {
   const p = s.pontos.map(textoFloat).join(',');
-  return `revolucao_dados --pontos ${p} --grade ${ajustes.resolucao}` +
-    (ajustes.quantidade === 'K' ? '' : ` --qualidade ${ajustes.quantidade}`) + ` --${formato} -`;
+  const opcao = (nome, bandeira) => (ajustes[nome] === PADROES[nome] ? '' : ` --${bandeira} ${ajustes[nome]}`);
+  return `revolucao_dados --pontos ${p} --grade ${ajustes.resolucao}` + opcao('diagonais', 'diagonais') + opcao('tremor', 'tremor') +
+    opcao('semente', 'semente') + opcao('quantidade', 'qualidade') + ` --${formato} -`;
 }
 
 function baixa(nome, blob) {
@@ -358,11 +403,12 @@ function baixa(nome, blob) {
   setTimeout(() => URL.revokeObjectURL(a.href), 60000);
 }
 
-for (const [formato, indice, tipo] of [['vtk', 0, 'text/plain'], ['csv', 1, 'text/csv'], ['ply', 2, 'application/octet-stream']]) {
+for (const [formato, indice, tipo] of FORMATOS) {
   document.getElementById('baixa-' + formato).addEventListener('click', () => {
     const n = Module.ccall('revolucao_exporta', 'number', ['number'], [indice]);
     canvas.focus();
-    if (n < 0) return diz('The ' + formato.toUpperCase() + ' file could not be written.', true);
+    const recusa = n < 0 ? recusaGrade(ajustes) : '';
+    if (n < 0) return diz('The ' + formato.toUpperCase() + ' file could not be written' + (recusa ? ': ' + recusa : '') + '.', true);
     const inicio = Module.ccall('revolucao_exportado', 'number', [], []);
     const bytes = Module.HEAPU8.slice(inicio, inicio + n);
     baixa(`revolucao_${ajustes.resolucao.replace(',', 'x')}.${formato}`, new Blob([bytes], { type: tipo }));
@@ -496,9 +542,10 @@ function guardaParaDesfazer(anterior) {
 
 function mostra(p, nome, anterior) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
+  confereGradeDoPerfil();
   mostrado = estado().pontos;
   nomeMostrado = nome;
-  escolhido = null;  // the program drops the marker with the profile it was on
+  estadoPagina.define({ escolhido: null });  // the program drops the marker with the profile it was on
   escolhaFalhou = false;
   mostraRelatorio(chama('revolucao_relatorio'));
   atualiza();
@@ -607,7 +654,8 @@ function guardaNoEndereco(s) {
   define('modo', s.modo, 'n');
   define('vertice', s.posu + ',' + s.posv, '1,1');
   for (const nome of Object.keys(PADROES)) define(nome, ajustes[nome], PADROES[nome]);
-  define('sonda', escolhido ? [escolhido.t, escolhido.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
+  const e = estadoPagina.le('escolhido');
+  define('sonda', e ? [e.t, e.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
   if (url.href !== window.location.href) window.history.replaceState(null, '', url);
 }
 
@@ -667,6 +715,11 @@ function vistaDoEndereco(parametros) {
     if (r.erro) avisos.push(`${r.erro}, not "${texto}": using ${PADROES[nome]}`);
     else ajustes[nome] = r.valor;
   }
+  const recusa = recusaGrade(ajustes);
+  if (recusa) {
+    avisos.push(`the grid ${ajustes.resolucao} is refused: ${recusa}; using the grid ${PADROES.resolucao}`);
+    for (const nome of GRADE) ajustes[nome] = PADROES[nome];
+  }
   enviaAjustes();
   mostraAjustes();
   const sonda = parametros.get('sonda');
@@ -674,7 +727,7 @@ function vistaDoEndereco(parametros) {
     const m = /^([^,]+),([^,]+)$/.exec(sonda);
     const tt = m && [m[1], m[2]].every((x) => NUMERO.test(x.trim())) ? [Number(m[1]), Number(m[2])] : null;
     if (tt && tt[0] >= 0 && tt[0] <= 1 && Number.isFinite(tt[1])) {
-      escolhido = JSON.parse(chama('revolucao_marca_em', ['number', 'number'], tt));
+      estadoPagina.define({ escolhido: JSON.parse(chama('revolucao_marca_em', ['number', 'number'], tt)) });
     } else {
       avisos.push(`sonda must be t,theta with t in 0..1, not "${sonda}": no point picked`);
     }

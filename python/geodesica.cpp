@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double MAIOR_NUMERO_DE_PASSOS = 1e7;  // kept in memory, unlike the command's stream
-
 py::dict geodesica(const PerfilPython& perfil, double t, double theta, double angulo, double comprimento, double passo)
 {
     for (const auto& [nome, x] : {std::pair{"t", t}, {"theta", theta}, {"angulo", angulo}, {"comprimento", comprimento}, {"passo", passo}})
@@ -20,7 +18,7 @@ py::dict geodesica(const PerfilPython& perfil, double t, double theta, double an
         throw py::value_error("the length must be greater than 0 and at most 1e4");
     if (!(passo > 0)) throw py::value_error("the step must be greater than 0");
     if (passo > comprimento) throw py::value_error("the step must not be longer than the geodesic");
-    if (comprimento / passo > MAIOR_NUMERO_DE_PASSOS) throw py::value_error("at most 1e7 steps: comprimento / passo is larger");
+    if (comprimento / passo > MAX_PASSOS_GEODESICA) throw py::value_error("at most 1e7 steps: comprimento / passo is larger");
     Geodesica g;
     {
         py::gil_scoped_release livre;

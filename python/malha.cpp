@@ -94,7 +94,9 @@ MalhaPython cria(const PerfilPython& perfil, int n, int m, const std::string& di
 {
     const Grade g{n, m, diagonais_de(diagonais), tremor, semente};
     if (const auto recusa = recusa_grade(perfil.perfil, g)) throw py::value_error(*recusa);
-    MalhaPython r{perfil, std::make_shared<const Malha>(perfil.perfil, g), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    MalhaPython r;
+    r.perfil = perfil;
+    r.malha = std::make_shared<const Malha>(perfil.perfil, g);
     const Malha& malha = *r.malha;
     const py::ssize_t nv = malha.vertices(), nt = malha.triangulos();
     auto V = vazio<double>(nv, 3), normal = vazio<double>(nv, 3), d1 = vazio<double>(nv, 3), d2 = vazio<double>(nv, 3);

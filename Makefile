@@ -6,7 +6,8 @@ WEB    := build-web
 CONV   := build-convergencia
 PORT   ?= 8000
 FUZZ_S ?= 60
-JOBS   := $(shell nproc 2>/dev/null || echo 2)
+# Parallel jobs for the builds and for ctest: JOBS=N, else CMAKE_BUILD_PARALLEL_LEVEL, else the cores.
+JOBS   ?= $(or $(CMAKE_BUILD_PARALLEL_LEVEL),$(shell nproc 2>/dev/null || echo 2))
 PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 # Configures quietly: CMake's status lines are dropped, anything else it says is shown.
@@ -14,25 +15,30 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
-.PHONY: all help run test test-clang fuzz web web-site bench convergencia install clean
+.PHONY: all help run test test-clang fuzz web web-site bench convergencia docs install clean
 
 help:
-	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final"
-	@echo "                and the data export $(BUILD)/revolucao_dados, and the Python module revolucao"
-	@echo "                into $(BUILD)/python (installs nothing)"
-	@echo "make run        install missing packages, build and start the viewer; with no DISPLAY, the"
-	@echo "                headless run: report on the terminal, screenshots in $(BUILD)/screenshots"
+	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
+	@echo "                $(BUILD)/revolucao_dados, and the Python module revolucao into $(BUILD)/python"
+	@echo "                (installs nothing)"
+	@echo "make run        install missing packages, build both programs and start the viewer; with no"
+	@echo "                DISPLAY, the headless run: report on the terminal, screenshots in"
+	@echo "                $(BUILD)/screenshots"
 	@echo "make test       install missing packages, build and run every test: with g++, again under"
 	@echo "                AddressSanitizer and UBSan, and with clang++"
 	@echo "make web        build the web page into $(WEB)/site and serve it on 127.0.0.1:$(PORT) (PORT=...)"
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
 	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
-	@echo "                grids from 18x15 to 576x480: the table, and the plot docs/convergencia.png"
+	@echo "                grids from 18x15 to 576x480: the table, and the plot $(CONV)/convergencia.png"
+	@echo "make docs       make convergencia, then its plot copied to docs/convergencia.png"
 	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
 	@echo "                what each executed and found; make test runs each for 3 s"
 	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin and the"
 	@echo "                module into PREFIX/lib/python3/dist-packages (PREFIX=... ; now $(PREFIX))"
 	@echo "make clean      remove the build folders"
+	@echo ""
+	@echo "JOBS=N          parallel jobs for the builds and ctest (default: CMAKE_BUILD_PARALLEL_LEVEL"
+	@echo "                if set, else the cores; now $(JOBS)); e.g. make test JOBS=6"
 
 all:
 	@$(call configura,-B $(BUILD) -DREVOLUCAO_PYTHON=ON)
@@ -41,7 +47,7 @@ all:
 run:
 	@tools/dependencias.sh $(if $(DISPLAY),run,headless)
 	@$(call configura,-B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_PYTHON=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON))
-	@cmake --build $(BUILD) -j $(JOBS) --target $(if $(DISPLAY),revolucao_final,revolucao_final capturas)
+	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados $(if $(DISPLAY),,capturas)
 	@tools/executa.sh $(BUILD)
 
 # Warnings are errors here. Three builds: g++ (with the web page, tested in Chromium),
@@ -109,8 +115,12 @@ convergencia:
 	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \
 	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
 	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
-	      --grafico docs/convergencia.png --markdown $(CONV)/convergencia.md; fi; done; \
+	      --grafico $(CONV)/convergencia.png --markdown $(CONV)/convergencia.md; fi; done; \
 	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
+
+# The tracked pictures that a make target draws: the convergence plot.
+docs: convergencia
+	cp $(CONV)/convergencia.png docs/convergencia.png
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

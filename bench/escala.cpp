@@ -197,5 +197,36 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     r.push_back({"grid 2048x2048 PLY to memory, " + std::to_string(linhas) + " threads vs 1", "ms", mediana(varios) * 1e3, mediana(um) * 1e3,
                  mediana(varios) / mediana(um)});
     r.push_back({"  speed-up", "x", mediana(um) / mediana(varios)});
+
+    // Memory on long parallels: a grid's writer takes a parallel in pieces, so the peak is
+    // the same for 4096 rings as for 2^27 (every grid within N (M + 1) <= 2^28).
+    for (const char* grade : {"4096,4095", "2097152,7", "134217728,1"}) {
+        const Execucao e = executa({programa, "--grade", grade, "--ply", "/dev/null"});
+        r.push_back({std::string("grid ") + grade + " PLY to /dev/null: peak RSS", "MiB", e.pico_rss, 0, 0, 64});
+    }
+
+    // The VTK analyses each vertex once, as the CSV does, however many arrays it writes: its
+    // time against the CSV's, both written to a file, in alternating pairs.
+    {
+        const std::string vtk = pasta + "/grade.vtk", csv = pasta + "/grade.csv";
+        std::vector<double> razoes_vtk, t_vtk, t_csv;
+        for (int i = 0; i < 5; ++i) {
+            double tv, tc;
+            if (i % 2 == 0) {
+                tv = executa({programa, "--grade", "1024,1023", "--vtk", vtk}).tempo;
+                tc = executa({programa, "--grade", "1024,1023", "--csv", csv}).tempo;
+            } else {
+                tc = executa({programa, "--grade", "1024,1023", "--csv", csv}).tempo;
+                tv = executa({programa, "--grade", "1024,1023", "--vtk", vtk}).tempo;
+            }
+            std::filesystem::remove(vtk);
+            std::filesystem::remove(csv);
+            t_vtk.push_back(tv);
+            t_csv.push_back(tc);
+            razoes_vtk.push_back(tv / tc);
+        }
+        r.push_back({"grid 1024x1023 VTK vs CSV, to a file (5 pairs)", "ms", mediana(t_vtk) * 1e3, mediana(t_csv) * 1e3,
+                     mediana(razoes_vtk), 1.30});
+    }
     return r;
 }

@@ -20,5 +20,9 @@ struct MedidaEscala {
 //   the median of 5 alternating pairs' ratios, target 1.30;
 // - the per-vertex cost of producing the PLY (one formatting thread, to memory; the fastest
 //   of several runs) at 5 sizes from 64^2 to 2048^2, target: each within 20 % of their median;
-// - the speed-up of the program's formatting threads over one, writing the file and to memory.
+// - the speed-up of the program's formatting threads over one, writing the file and to memory;
+// - the peak resident memory of --grade 4096,4095, 2097152,7 and 134217728,1 as PLY to
+//   /dev/null, target 64 MiB each;
+// - the VTK's wall time against the CSV's at --grade 1024,1023, both to a file: the median of
+//   5 alternating pairs' ratios, target 1.30.
 std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::string& pasta);

@@ -15,12 +15,12 @@ namespace {
 py::object avalia_malha(const MalhaPython& m, const py::object& K, const py::object& H, const py::object& k1, const py::object& k2)
 {
     const std::size_t n = std::size_t(m.malha->vertices());
-    const py::object dados[GRANDEZAS] = {K, H, k1, k2};
-    std::array<Reais, GRANDEZAS> estimativas;
-    std::array<const double*, GRANDEZAS> ponteiros{};
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+    const py::object dados[QUANTIDADES.size()] = {K, H, k1, k2};
+    std::array<Reais, QUANTIDADES.size()> estimativas;
+    std::array<const double*, QUANTIDADES.size()> ponteiros{};
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (dados[g].is_none()) continue;
-        const std::string nome(NOMES_GRANDEZAS[g]);
+        const std::string nome(nome_de(QUANTIDADES[g]));
         estimativas[g] = reais(dados[g], nome.c_str());
         const auto forma = forma_de(estimativas[g]);
         if (forma != std::vector<py::ssize_t>{py::ssize_t(n)})
@@ -41,7 +41,7 @@ py::object avalia_malha(const MalhaPython& m, const py::object& K, const py::obj
     {
         const bool* interior = static_cast<const bool*>(m.interior.data());
         const std::int32_t *i = static_cast<const std::int32_t*>(m.i.data()), *k = static_cast<const std::int32_t*>(m.k.data());
-        const double* exato[GRANDEZAS] = {static_cast<const double*>(m.K.data()), static_cast<const double*>(m.H.data()),
+        const double* exato[QUANTIDADES.size()] = {static_cast<const double*>(m.K.data()), static_cast<const double*>(m.H.data()),
                                          static_cast<const double*>(m.k1.data()), static_cast<const double*>(m.k2.data())};
         py::gil_scoped_release livre;
         std::vector<Exato> exatos(n);

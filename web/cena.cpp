@@ -30,21 +30,10 @@ fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the la
 fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
 std::vector<std::array<float, 3>> direcoes_d1, direcoes_d2;  // segment ends, model units
+std::vector<std::array<float, 3>> direcoes_normais;          // the surface's unit normal at each segment
 
 constexpr int CAIXAS = 40;
 constexpr int SEGMENTOS_CIRCULO = 180;
-
-// The sampled range of a quantity along the profile (it does not depend on theta).
-Intervalo faixa_ao_longo(Quantidade q)
-{
-    double menor = INFINITY, maior = -INFINITY;
-    for (int i = 0; i <= PEDACOS_RAIZES; ++i) {
-        const double v = valor_de(analisa_ponto(perfil, double(i) / PEDACOS_RAIZES, 0), q);
-        menor = std::min(menor, v);
-        maior = std::max(maior, v);
-    }
-    return {menor, maior};
-}
 
 void calcula_direcoes();
 
@@ -68,7 +57,12 @@ void reconstroi()
         dados_legenda.contornos.clear();
         if (ajustes_pagina.contornos > 0) {
             const Quantidade q = ajustes_pagina.sombreada.quantidade;
-            const Intervalo i = ajustes_pagina.superficie && !malha_suja ? dados_legenda.intervalo : faixa_ao_longo(q);
+            // the shaded surface's colour range, or over the wireframe the quantity's exact extremes
+            Intervalo i = dados_legenda.intervalo;
+            if (!ajustes_pagina.superficie || malha_suja) {
+                const Extremos e = extremos(perfil, q);
+                i = {e.menor, e.maior};
+            }
             for (int n = 1; n <= ajustes_pagina.contornos && i.maior > i.menor; ++n) {
                 const double nivel = i.menor + (i.maior - i.menor) * n / (ajustes_pagina.contornos + 1);
                 dados_legenda.contornos.emplace_back(nivel, parallelos_no_nivel(perfil, q, nivel).t);
@@ -121,7 +115,11 @@ void calcula_direcoes()
 {
     direcoes_d1.clear();
     direcoes_d2.clear();
+    direcoes_normais.clear();
     if (!ajustes_pagina.direcoes) return;
+    const auto normal = [](const Vetor& n) {
+        direcoes_normais.push_back({static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])});
+    };
     const auto [raio, comprimento] = medidas();
     const auto junta = [](std::vector<std::array<float, 3>>& v, const Vetor& p, const Vetor& d, double meio) {
         v.push_back({static_cast<float>(p[0] - meio * d[0]), static_cast<float>(p[1] - meio * d[1]), static_cast<float>(p[2] - meio * d[2])});
@@ -135,6 +133,7 @@ void calcula_direcoes()
                 const Vetor ponto{p[0], p[1], p[2]};
                 junta(direcoes_d1, ponto, de_float(superficie.direcao1[j][k]), meio);
                 junta(direcoes_d2, ponto, de_float(superficie.direcao2[j][k]), meio);
+                normal(de_float(superficie.normais[j][k]));
             }
         return;
     }
@@ -146,15 +145,30 @@ void calcula_direcoes()
             const Ponto p = analisa_ponto(perfil, double(k) / passos, 2 * std::numbers::pi * i / aneis);
             junta(direcoes_d1, p.position, p.d1, meio);
             junta(direcoes_d2, p.position, p.d2, meio);
+            normal(p.normal);
         }
 }
 
+// The crosses fade where the surface turns away from the eye: full colour where the normal
+// is within 60 degrees of the line of sight, none beyond 84 degrees (|cos| 0.1), linear
+// between, so they do not pile up along the silhouette. The view is orthographic: the line of
+// sight is the modelview's eye z axis, the same for every point.
 void direcoes()
 {
+    const fixo::Matriz& m = ultima_modelview;
+    const double escala = std::sqrt(m[2] * m[2] + m[6] * m[6] + m[10] * m[10]);
     for (const auto& [cor, pontas] : {std::pair{COR_D1, &direcoes_d1}, std::pair{COR_D2, &direcoes_d2}}) {
-        cor_gl(cor);
         glBegin(GL_LINES);
-        for (const auto& q : *pontas) glVertex3f(q[0], q[1], q[2]);
+        for (std::size_t i = 0; i < direcoes_normais.size(); ++i) {
+            const auto& n = direcoes_normais[i];
+            const double de_frente = std::abs(m[2] * n[0] + m[6] * n[1] + m[10] * n[2]) / escala;
+            const auto f = static_cast<float>(std::clamp((de_frente - 0.1) / 0.4, 0.0, 1.0));
+            if (f == 0.0f) continue;
+            glColor3f(cor.r * f, cor.g * f, cor.b * f);
+            const auto &a = (*pontas)[2 * i], &b = (*pontas)[2 * i + 1];
+            glVertex3f(a[0], a[1], a[2]);
+            glVertex3f(b[0], b[1], b[2]);
+        }
         glEnd();
     }
 }

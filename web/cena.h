@@ -64,7 +64,7 @@ inline constexpr Cor COR_ZERO_K{1.0f, 1.0f, 1.0f}, COR_ZERO_H{1.0f, 0.0f, 1.0f},
 // The marker of the selected grid vertex (the keys' w/s/q/e), drawn where the viewer's own
 // drawing has no frame there: modes g and m over the wireframe, and the shaded surface in any
 // mode. vertice_marcado says whether the next frame draws it.
-inline constexpr Cor COR_VERTICE{1.0f, 0.45f, 0.75f};
+inline constexpr Cor COR_VERTICE{0.55f, 0.45f, 1.0f};  // violet: apart from H = 0's magenta and the fan's green
 bool vertice_marcado();
 
 // Polylines of another part of the page (a geodesic, ...), in model units, each in its own

@@ -115,9 +115,10 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 }
 
 // {"modo", "xRot", "yRot", "zoom", "centro", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
-//  "K", "H", "faixaK", "faixaH", "cores", "verticeMarcado", "pontos"}: the view state, the selected vertex, the
-// ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and
-// middle), whether the selected vertex has its own marker and the profile's control points.
+//  "K", "H", "k1", "k2", "escala", "faixaK", "faixaH", "cores", "verticeMarcado", "pontos"}: the view state, the
+// selected vertex, the scene's scale (the profile's extent, model units), the ranges of the
+// maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and middle), whether
+// the selected vertex has its own marker and the profile's control points.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
@@ -137,6 +138,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     vetor("tangente2", superficie.tangente2[j][k]);
     junta("\"K\":%.9g,", superficie.curvaturas[j][k][0]);
     junta("\"H\":%.9g,", superficie.curvaturas[j][k][1]);
+    junta("\"k1\":%.9g,", superficie.principais[j][k][0]);
+    junta("\"k2\":%.9g,", superficie.principais[j][k][1]);
+    junta("\"escala\":%.17g,", perfil_de(pontos_atuais.p).extensao());
     junta("\"faixaK\":[%.9g,", superficie.MenorGauss);
     junta("%.9g],", superficie.MaiorGauss);
     junta("\"faixaH\":[%.9g,", superficie.MenorMed);

@@ -22,7 +22,7 @@ constexpr double MAX_PASSOS = 1e5;            // per geodesic: longer paths take
 constexpr double ESPACO_VERTICES = 0.01;      // model units between vertices drawn: a fifth of a pixel unzoomed
 constexpr std::size_t MAX_VERTICES = 60000;   // drawn for the whole fan; each path is sampled down to its share
 constexpr Cor COR_ESCOLHIDA = {1.0f, 1.0f, 1.0f};         // the geodesic at the chosen psi
-constexpr Cor COR_LEQUE = {1.0f, 0.45f, 1.0f};            // the rest of the fan
+constexpr Cor COR_LEQUE = {0.45f, 1.0f, 0.45f};           // the rest of the fan: green, apart from every other line
 constexpr const char* CANAL = "geodesica";                // the scene's name for these lines
 
 std::vector<std::vector<float>> caminhos;  // x, y, z of each drawn geodesic, model units
@@ -70,7 +70,8 @@ extern "C" {
 // Answers, for the geodesic at psi:
 // {"c", "deriva", "raio", "retorno" (the t where it first turns, or null), "retornos",
 //  "polos", "fim" ("comprimento", "borda" or "degenerada"), "s" (its length traced), "passo",
-//  "pontos" (points traced)}; or {"erro": sentence} and nothing drawn.
+//  "pontos" (points traced), "cor", "corLeque" (the colours of the one at psi and of the
+//  rest, 0..1)}; or {"erro": sentence} and nothing drawn.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                                                      double t, double teta, double psi, double comprimento, int leque)
 {
@@ -118,7 +119,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x
     resposta += std::string("\"fim\":\"") + nome_do_fim(escolhida.fim) + "\",";
     junta("\"s\":%.17g,", escolhida.pontos.empty() ? 0.0 : escolhida.pontos.back().s);
     junta("\"passo\":%.17g,", passo);
-    junta("\"pontos\":%.0f}", double(escolhida.pontos.size()));
+    junta("\"pontos\":%.0f,", double(escolhida.pontos.size()));
+    for (const auto& [nome, c] : {std::pair{"cor", COR_ESCOLHIDA}, std::pair{"corLeque", COR_LEQUE}}) {
+        resposta += std::string("\"") + nome + "\":[";
+        junta("%.9g,", c.r);
+        junta("%.9g,", c.g);
+        junta("%.9g],", c.b);
+    }
+    resposta.back() = '}';
     if (pede_redesenho) pede_redesenho();
     return resposta.c_str();
 }

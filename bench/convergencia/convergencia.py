@@ -1,11 +1,13 @@
 """How two curvature estimators converge to the exact values, scored by revolucao_dados itself.
 
     convergencia.py --dados REVOLUCAO_DADOS --jato JET_FITTING --pasta DIR --grafico PNG [--markdown MD]
-    convergencia.py vtk MESH.ply ESTIMATES.csv SIGN
+    convergencia.py vtk MESH.vtu|MESH.ply ESTIMATES.csv SIGN
 
-For each profile, mesh pattern and grid, revolucao_dados writes the mesh (PLY and OBJ); VTK's
-vtkCurvatures (this script, in a child process) and CGAL's jet fitting (JET_FITTING) estimate
-K and H at every vertex; revolucao_dados scores each estimate against the exact values
+For each profile, mesh pattern and grid, revolucao_dados writes the mesh with its positions in
+double (--double: a VTU that VTK's XML reader keeps in double, and an OBJ with 17 digits for
+CGAL; the PLY, for the exact values, too), and once more in 32-bit float for the valence-6
+pattern, where float positions limit the finest grids; VTK's vtkCurvatures (this script, in
+a child process) and CGAL's jet fitting (JET_FITTING) estimate K and H at every vertex; revolucao_dados scores each estimate against the exact values
 (--avalia, --json). Prints the interior RMS error of K and H per grid and the fitted order of
 convergence (the least-squares slope of log error against log h, h = 1/M the step in t; the
 step in theta keeps a fixed ratio to it), and draws them on log-log axes into PNG.
@@ -34,6 +36,7 @@ PERFIS = [
 ]
 MALHAS = [
     ("iguais", "diagonals all one way (valence 6)", ["--diagonais", "iguais"]),
+    ("iguais float", "the same, written with 32-bit float positions (the files' default)", ["--diagonais", "iguais"]),
     ("alternadas", "checkerboard diagonals (valence 4 and 8)", ["--diagonais", "alternadas"]),
     ("tremor 0.2", "diagonals one way, every inner vertex moved by up to 0.2 of a step", ["--tremor", "0.2"]),
 ]
@@ -81,18 +84,28 @@ def sinal_vtk():
     return -1.0 if (mediana > 0) == (fora > 0) else 1.0
 
 
-def estima_vtk(ply, saida, sinal):
-    """vtkCurvatures on the triangles of PLY; K, H (times sign), k1, k2 per vertex, in order."""
+def estima_vtk(malha, saida, sinal):
+    """vtkCurvatures on the triangles of MALHA (a VTU, read in its precision, or a PLY, which
+    VTK reads in float); K, H (times sign), k1, k2 per vertex, in order."""
     import vtk
     from vtk.util.numpy_support import vtk_to_numpy
     import numpy as np
-    leitor = vtk.vtkPLYReader()
-    leitor.SetFileName(ply)
-    leitor.Update()
+    if malha.endswith(".vtu"):
+        leitor = vtk.vtkXMLUnstructuredGridReader()
+        leitor.SetFileName(malha)
+        leitor.Update()
+        superficie = vtk.vtkPolyData()  # the same points and triangles, in their order
+        superficie.SetPoints(leitor.GetOutput().GetPoints())
+        superficie.SetPolys(leitor.GetOutput().GetCells())
+    else:
+        leitor = vtk.vtkPLYReader()
+        leitor.SetFileName(malha)
+        leitor.Update()
+        superficie = leitor.GetOutput()
     valores = {}
     for nome, modo in (("K", "Gauss"), ("H", "Mean")):
         curv = vtk.vtkCurvatures()
-        curv.SetInputData(leitor.GetOutput())
+        curv.SetInputData(superficie)
         getattr(curv, "SetCurvatureTypeTo" + ("Gaussian" if modo == "Gauss" else "Mean"))()
         curv.Update()
         valores[nome] = vtk_to_numpy(curv.GetOutput().GetPointData().GetArray(modo + "_Curvature")).astype(float)
@@ -148,9 +161,10 @@ def um_caso(a, sinal, perfil, malha, grade):
     nome = "%s_%s_%dx%d" % (perfil[0], malha[0].replace(" ", ""), grade[0], grade[1])
     base = os.path.join(a.pasta, nome)
     opcoes = (["--pontos", perfil[2]] if perfil[2] else []) + ["--grade", "%d,%d" % grade] + malha[2]
-    roda([a.dados] + opcoes + ["--ply", base + ".ply", "--obj", base + ".obj"])
+    dupla = not malha[0].endswith("float")
+    roda([a.dados] + opcoes + ["--ply", base + ".ply", "--obj", base + ".obj"] + (["--vtu", base + ".vtu", "--double"] if dupla else []))
     estimativas = {"VTK": base + "_vtk.csv", "CGAL": base + "_cgal.csv"}
-    roda([sys.executable, os.path.abspath(__file__), "vtk", base + ".ply", estimativas["VTK"], repr(sinal)])
+    roda([sys.executable, os.path.abspath(__file__), "vtk", base + (".vtu" if dupla else ".ply"), estimativas["VTK"], repr(sinal)])
     roda([a.jato, base + ".obj", estimativas["CGAL"]])
     notas = {}
     for estimador, csv in estimativas.items():
@@ -159,8 +173,8 @@ def um_caso(a, sinal, perfil, malha, grade):
         notas["faixas"] = faixas(base + ".ply", estimativas, grade[1])
     for csv in estimativas.values():
         os.remove(csv)
-    os.remove(base + ".ply")
-    os.remove(base + ".obj")
+    for extensao in (".ply", ".obj") + ((".vtu",) if dupla else ()):
+        os.remove(base + extensao)
     return notas
 
 
@@ -183,7 +197,7 @@ def desenha(resultados, hs, caminho):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
     cores = {"VTK": "tab:blue", "CGAL": "tab:orange"}
-    tracos = {"iguais": ("-", "o"), "alternadas": ("--", "s"), "tremor 0.2": (":", "^")}
+    tracos = {"iguais": ("-", "o"), "iguais float": ((0, (3, 1, 1, 1)), "x"), "alternadas": ("--", "s"), "tremor 0.2": (":", "^")}
     fig, eixos = plt.subplots(2, len(PERFIS), figsize=(11, 8.5), sharex=True)
     for c, perfil in enumerate(PERFIS):
         for l, g in enumerate(GRANDEZAS):
@@ -192,7 +206,7 @@ def desenha(resultados, hs, caminho):
                 for est in ESTIMADORES:
                     erros = resultados[(perfil[0], malha[0], est, g)]
                     traco, marca = tracos[malha[0]]
-                    ax.loglog(hs, erros, traco, marker=marca, color=cores[est], label="%s, %s" % (est, malha[0]))
+                    ax.loglog(hs, erros, linestyle=traco, marker=marca, color=cores[est], label="%s, %s" % (est, malha[0]))
             # Reference slopes h and h^2 through the middle of the plotted range.
             todos = [e for (p, _, _, q), v in resultados.items() if p == perfil[0] and q == g for e in v]
             meio = math.exp(sum(math.log(e) for e in todos) / len(todos))
@@ -208,7 +222,8 @@ def desenha(resultados, hs, caminho):
                 ax.set_xlabel("h = 1/M (step in t)")
             ax.set_ylabel("RMS error of %s (1/units%s)" % (g, "^2" if g == "K" else ""))
     eixos[0][0].legend(fontsize=7, ncol=2)
-    fig.suptitle("Convergence of VTK's vtkCurvatures and CGAL's jet fitting (degree 2, 2 rings), --grade 18,15 to 576,480")
+    fig.suptitle("Convergence of VTK's vtkCurvatures and CGAL's jet fitting (degree 2, 2 rings), --grade 18,15 to 576,480;\n"
+                 "meshes with --double positions, and 'iguais float' the same valence-6 meshes in 32-bit float")
     fig.tight_layout()
     fig.savefig(caminho, dpi=90)
 

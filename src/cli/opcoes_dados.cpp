@@ -14,7 +14,8 @@
 const char* const USO_DADOS =
     "usage: revolucao_dados [--pontos x0,y0,x1,y1,x2,y2,x3,y3 | --perfil CHAIN|PRESET|@FILE]\n"
     "                       [--grade N,M [--diagonais iguais|alternadas] [--tremor F] [--semente S]]\n"
-    "                       [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--qualidade K|H|k1|k2]\n"
+    "                       [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--vtu FILE]\n"
+    "                       [--qualidade K|H|k1|k2] [--double]\n"
     "       revolucao_dados [--pontos ... | --perfil ...] [--grade ...] --avalia ESTIMATES.csv [--json FILE]\n"
     "       revolucao_dados [--pontos ... | --perfil ...] --geodesica T,TETA,PSI,LENGTH [--passo H]\n"
     "                       [--csv FILE] [--vtk FILE]\n"
@@ -44,6 +45,10 @@ const char* const USO_DADOS =
     "  --csv FILE        one row per vertex\n"
     "  --ply FILE        binary little-endian PLY, triangles\n"
     "  --obj FILE        Wavefront OBJ: v, vn and triangles\n"
+    "  --vtu FILE        VTK XML unstructured grid (appended raw binary): every point array of\n"
+    "                    --vtk and the principal ones (ParaView, PyVista, meshio)\n"
+    "  --double          a --grade mesh's positions and values in double: PLY double, VTK and\n"
+    "                    VTU double, 17 significant digits in text (else float, 9 digits)\n"
     "  --qualidade Q     the field the PLY repeats as `quality`: K (default), H, k1 or k2\n"
     "  --avalia FILE     scores a CSV of estimates (columns K, H, k1, k2; one row per vertex in\n"
     "                    the order this command writes them, or matched by i,k) against the\n"
@@ -68,7 +73,7 @@ std::vector<Saida> OpcoesDados::saidas() const
 {
     std::vector<Saida> r;
     const std::pair<std::string_view, const std::string*> todas[] = {
-        {"--vtk", &vtk}, {"--csv", &csv}, {"--ply", &ply}, {"--obj", &obj}, {"--json", &json}};
+        {"--vtk", &vtk}, {"--csv", &csv}, {"--ply", &ply}, {"--obj", &obj}, {"--vtu", &vtu}, {"--json", &json}};
     for (const auto& [opcao, caminho] : todas)
         if (!caminho->empty()) r.push_back({opcao, *caminho});
     return r;
@@ -127,6 +132,7 @@ Grade& grade(OpcoesDados& o)
 struct Opcao {
     std::string_view nome;
     Leitor le;
+    bool sem_valor = false;  // a switch: `le` is called with an empty value
 };
 
 const Opcao OPCOES[] = {
@@ -172,7 +178,7 @@ const Opcao OPCOES[] = {
          return std::nullopt;
      }},
     {"--qualidade", [](OpcoesDados& o, const std::string& v) -> Erro {
-         for (Quantidade q : {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2})
+         for (Quantidade q : QUANTIDADES)
              if (v == nome_de(q)) {
                  o.qualidade = q;
                  return std::nullopt;
@@ -183,6 +189,11 @@ const Opcao OPCOES[] = {
     {"--csv", [](OpcoesDados& o, const std::string& v) { return arquivo(o.csv, "--csv", v); }},
     {"--ply", [](OpcoesDados& o, const std::string& v) { return arquivo(o.ply, "--ply", v); }},
     {"--obj", [](OpcoesDados& o, const std::string& v) { return arquivo(o.obj, "--obj", v); }},
+    {"--vtu", [](OpcoesDados& o, const std::string& v) { return arquivo(o.vtu, "--vtu", v); }},
+    {"--double", [](OpcoesDados& o, const std::string&) -> Erro {
+         o.dupla = true;
+         return std::nullopt;
+     }, true},
     {"--avalia", [](OpcoesDados& o, const std::string& v) { return arquivo(o.avalia, "--avalia", v); }},
     {"--json", [](OpcoesDados& o, const std::string& v) { return arquivo(o.json, "--json", v); }},
     {"--geodesica", [](OpcoesDados& o, const std::string& v) -> Erro {
@@ -214,7 +225,7 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
     if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");
     if (tem("--json") && o.avalia.empty()) return std::string("--json writes the scores of --avalia: give --avalia with it");
     if (o.geodesica) {
-        for (std::string_view n : {"--grade", "--diagonais", "--tremor", "--semente", "--ply", "--obj", "--qualidade", "--avalia"})
+        for (std::string_view n : {"--grade", "--diagonais", "--tremor", "--semente", "--ply", "--obj", "--vtu", "--qualidade", "--avalia", "--double"})
             if (tem(n)) return "--geodesica writes a path, as --csv and --vtk only: " + std::string(n) + " does not go with it";
         if (o.passo > o.geodesica->comprimento) return std::string("--passo must not be longer than the geodesic");
         if (o.geodesica->comprimento / o.passo > MAX_PASSOS_GEODESICA) {
@@ -225,11 +236,13 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
         }
     }
     if (!o.avalia.empty())
-        for (std::string_view n : {"--vtk", "--csv", "--ply", "--obj", "--qualidade"})
+        for (std::string_view n : {"--vtk", "--csv", "--ply", "--obj", "--vtu", "--qualidade", "--double"})
             if (tem(n)) return "--avalia scores estimates and writes no surface: " + std::string(n) + " does not go with it";
+    if (o.dupla && !o.grade)
+        return std::string("--double writes a --grade mesh's double values (the viewer's grid holds floats): give --grade N,M with it");
     if (o.saidas().empty() && o.avalia.empty())
         return o.geodesica ? std::string("nothing to write: give --csv FILE, --vtk FILE or both")
-                           : std::string("nothing to write: give --vtk, --csv, --ply or --obj FILE, or --avalia FILE");
+                           : std::string("nothing to write: give --vtk, --csv, --ply, --obj or --vtu FILE, or --avalia FILE");
     int padrao = 0;
     for (const Saida& s : o.saidas()) padrao += s.caminho == "-";
     if (padrao > 1) return std::string("only one of the outputs can go to standard output");
@@ -253,9 +266,9 @@ std::variant<OpcoesDados, std::string> le_opcoes_dados(std::span<const std::stri
         for (const Opcao& c : OPCOES)
             if (c.nome == a) opcao = &c;
         if (!opcao) return "unknown argument " + aspas(a);
-        if (i + 1 >= argumentos.size()) return a + " needs a value";
+        if (!opcao->sem_valor && i + 1 >= argumentos.size()) return a + " needs a value";
         if (!dadas.insert(opcao->nome).second) return a + " is given more than once";
-        if (Erro e = opcao->le(o, argumentos[++i])) return *e;
+        if (Erro e = opcao->le(o, opcao->sem_valor ? std::string() : argumentos[++i])) return *e;
     }
     if (Erro e = combinacao(o, dadas)) return *e;
     return o;

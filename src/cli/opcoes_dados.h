@@ -45,14 +45,15 @@ struct OpcoesDados {
                                     // the viewer's 36 x 30 grid. The ranges are checked here,
                                     // recusa_grade's question for the profile is the caller's.
     Quantidade qualidade = Quantidade::K;  // the field the PLY repeats as `quality`
-    std::string vtk, csv, ply, obj; // empty: not written
+    std::string vtk, csv, ply, obj, vtu;  // empty: not written
+    bool dupla = false;             // --double: a --grade mesh's positions and values in double
     std::string avalia;             // the estimates to score; empty: no scoring
     std::string json;               // the scores as JSON; only with --avalia
     std::optional<PedidoGeodesica> geodesica;
     double passo = PASSO_GEODESICA; // the geodesic's step, in (0, comprimento]
 
     Tarefa tarefa() const;
-    // The files this run writes (--vtk, --csv, --ply, --obj, --json), in that order.
+    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json), in that order.
     std::vector<Saida> saidas() const;
 };
 

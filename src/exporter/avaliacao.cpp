@@ -154,13 +154,13 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
     campos(linhas[0], nomes);
     for (auto& n : nomes)
         if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
-    std::array<std::optional<std::size_t>, GRANDEZAS> coluna;
+    std::array<std::optional<std::size_t>, QUANTIDADES.size()> coluna;
     std::optional<std::size_t> coluna_indice, coluna_k;
     for (std::size_t c = 0; c < nomes.size(); ++c) {
         for (std::size_t q = c + 1; q < nomes.size(); ++q)
             if (!nomes[c].empty() && nomes[c] == nomes[q]) return na_linha(1, "column " + citado(nomes[c]) + " appears twice");
-        for (std::size_t g = 0; g < GRANDEZAS; ++g)
-            if (nomes[c] == NOMES_GRANDEZAS[g]) coluna[g] = c;
+        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+            if (nomes[c] == nome_de(QUANTIDADES[g])) coluna[g] = c;
         if (nomes[c] == nome_indice) coluna_indice = c;
         if (nomes[c] == "k") coluna_k = c;
     }
@@ -182,8 +182,8 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
         linha_de.assign(exatos.size(), 0);
     }
 
-    std::array<std::vector<double>, GRANDEZAS> estimativas;  // per quantity, in vertex order
-    for (std::size_t g = 0; g < GRANDEZAS; ++g)
+    std::array<std::vector<double>, QUANTIDADES.size()> estimativas;  // per quantity, in vertex order
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
         if (coluna[g]) estimativas[g].resize(exatos.size());
     const std::size_t linhas_esperadas = exatos.size() + 1;
     for (std::size_t l = 1; l < linhas.size(); ++l) {
@@ -210,20 +210,20 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
             if (linha_de[v] != 0) return na_linha(numero_linha, "the vertex " + par() + " was already given on line " + std::to_string(linha_de[v]));
             linha_de[v] = numero_linha;
         }
-        for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
             if (!coluna[g]) continue;
             const auto x = numero(c[*coluna[g]]);
-            if (!x) return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is not a finite number");
+            if (!x) return na_linha(numero_linha, std::string(nome_de(QUANTIDADES[g])) + " = " + citado(c[*coluna[g]]) + " is not a finite number");
             if (std::abs(*x) > MAIOR_ESTIMATIVA)
-                return na_linha(numero_linha, std::string(NOMES_GRANDEZAS[g]) + " = " + citado(c[*coluna[g]]) + " is larger in magnitude than 1e100");
+                return na_linha(numero_linha, std::string(nome_de(QUANTIDADES[g])) + " = " + citado(c[*coluna[g]]) + " is larger in magnitude than 1e100");
             estimativas[g][v] = *x;
         }
     }
     if (linhas.size() < linhas_esperadas)
         return na_linha(linhas.size() + 1, "the file ends after " + std::to_string(linhas.size() - 1) + " rows; the mesh has " + std::to_string(exatos.size()) + " vertices");
 
-    std::array<const double*, GRANDEZAS> dados{};
-    for (std::size_t g = 0; g < GRANDEZAS; ++g)
+    std::array<const double*, QUANTIDADES.size()> dados{};
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
         if (coluna[g]) dados[g] = estimativas[g].data();
     const bool por_indice = a.por_indice;
     a = avalia_estimativas(exatos, dados);
@@ -231,18 +231,18 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
     return a;
 }
 
-Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, GRANDEZAS>& estimativas)
+Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, QUANTIDADES.size()>& estimativas)
 {
     Avaliacao a;
     a.vertices = exatos.size();
-    for (std::size_t g = 0; g < GRANDEZAS; ++g) {
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (!estimativas[g]) continue;
         Acumulador todos, interior;
         for (std::size_t v = 0; v < exatos.size(); ++v) {
             todos.soma(estimativas[g][v], exatos[v].valor[g]);
             if (exatos[v].interior) interior.soma(estimativas[g][v], exatos[v].valor[g]);
         }
-        a.grandezas.push_back({static_cast<Grandeza>(g), todos.fim(), interior.fim()});
+        a.quantidades.push_back({QUANTIDADES[g], todos.fim(), interior.fim()});
     }
     return a;
 }
@@ -266,10 +266,10 @@ std::string texto_avaliacao(const Avaliacao& a)
     std::snprintf(b, sizeof b, "%-8s  %-8s  %10s  %12s  %12s  %12s  %12s  %12s\n", "quantity", "vertices", "n", "rms",
                   "median", "max", "rel median", "rel max");
     t += b;
-    for (const auto& g : a.grandezas) {
+    for (const auto& g : a.quantidades) {
         const std::pair<const char*, const Estatisticas*> conjuntos[] = {{"all", &g.todos}, {"interior", &g.interior}};
         for (const auto& [nome, e] : conjuntos) {
-            std::snprintf(b, sizeof b, "%-8s  %-8s  %10zu", std::string(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]).c_str(), nome, e->n);
+            std::snprintf(b, sizeof b, "%-8s  %-8s  %10zu", std::string(nome_de(g.quantidade)).c_str(), nome, e->n);
             t += b;
             for (const double x : {e->rms, e->mediana, e->maximo, e->rel_mediana, e->rel_maximo})
                 t += "  " + (e->n == 0 ? std::string(11, ' ') + "-" : formata("%12.5e", x));
@@ -289,10 +289,10 @@ std::string json_avaliacao(const Avaliacao& a)
         return t;
     };
     std::string t = "{";
-    for (std::size_t i = 0; i < a.grandezas.size(); ++i) {
-        const auto& g = a.grandezas[i];
+    for (std::size_t i = 0; i < a.quantidades.size(); ++i) {
+        const auto& g = a.quantidades[i];
         t += i == 0 ? "\n  \"" : ",\n  \"";
-        t += std::string(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]) + "\": {" + objeto(g.todos) + ", \"interior\": {" + objeto(g.interior) + "}}";
+        t += std::string(nome_de(g.quantidade)) + "\": {" + objeto(g.todos) + ", \"interior\": {" + objeto(g.interior) + "}}";
     }
     t += "\n}\n";
     return t;

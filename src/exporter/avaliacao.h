@@ -13,21 +13,19 @@
 
 #include "surface/grade.h"
 #include "surface/perfil.h"
+#include "surface/ponto.h"
 #include "surface/superficie.h"
 
-// The quantities an estimate may give, in the order they are reported. Signs are against the
-// drawn normal: a cylinder of radius R has K = 0, H = -1/(2R), k1 = 0, k2 = -1/R.
-enum class Grandeza { K, H, k1, k2 };
-inline constexpr std::size_t GRANDEZAS = 4;
-// The CSV column (and JSON key) of each quantity, case-sensitive: K 1/units^2, the rest 1/units.
-inline constexpr std::array<std::string_view, GRANDEZAS> NOMES_GRANDEZAS = {"K", "H", "k1", "k2"};
+// The quantities an estimate may give are the four of surface/ponto.h, reported in the order
+// of QUANTIDADES, each in the CSV column (and JSON key) nome_de names, case-sensitive. Signs
+// are against the drawn normal: a cylinder of radius R has K = 0, H = -1/(2R), k1 = 0, k2 = -1/R.
 
 // One vertex of the mesh being scored, in the order the export writes them.
 struct Exato {
     int indice = 0;         // ring: i with --grade, j on the viewer's grid
     int k = 0;              // sample along the profile
     bool interior = false;  // false on a pole, on the t = 0 and t = 1 parallels, on the axis
-    std::array<double, GRANDEZAS> valor{};  // indexed by Grandeza
+    std::array<double, QUANTIDADES.size()> valor{};  // indexed by Quantidade
 };
 
 // The errors e = estimate - exact of one quantity over a set of vertices. With n = 0 the
@@ -41,13 +39,13 @@ struct Estatisticas {
     double rel_maximo = 0;   // largest of the same
 };
 
-struct AvaliacaoGrandeza {
-    Grandeza grandeza;
+struct AvaliacaoQuantidade {
+    Quantidade quantidade;
     Estatisticas todos, interior;
 };
 
 struct Avaliacao {
-    std::vector<AvaliacaoGrandeza> grandezas;  // those the header names, in Grandeza order
+    std::vector<AvaliacaoQuantidade> quantidades;  // those the header names, in QUANTIDADES order
     std::size_t vertices = 0;
     bool por_indice = false;  // rows matched by their index columns, not by their order
 };
@@ -81,11 +79,11 @@ inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice);
 
-// Scores estimates already read: estimativas[g] holds one value of quantity g per vertex, in
-// the order of `exatos` (exatos.size() of them), or is nullptr where that quantity is not
-// given. Each value must be finite and at most MAIOR_ESTIMATIVA in magnitude (the caller
-// checks). por_indice is false.
-Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, GRANDEZAS>& estimativas);
+// Scores estimates already read: estimativas[q] holds one value of quantity QUANTIDADES[q] per
+// vertex, in the order of `exatos` (exatos.size() of them), or is nullptr where that quantity
+// is not given. Each value must be finite and at most MAIOR_ESTIMATIVA in magnitude (the
+// caller checks). por_indice is false.
+Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, QUANTIDADES.size()>& estimativas);
 
 // The scores as a text table, one row per quantity and vertex set, with a title line.
 std::string texto_avaliacao(const Avaliacao& a);

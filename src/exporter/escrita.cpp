@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 
+#include "exporter/guardada.h"
 #include "exporter/plano.h"
 #include "surface/segmentos.h"
 
@@ -13,11 +15,11 @@ static_assert(std::endian::native == std::endian::little, "PLY records are copie
 namespace {
 
 template <class T>
-void copia3(float d[3], const T& o)
+void copia3(double d[3], const T& o)
 {
-    d[0] = static_cast<float>(o[0]);
-    d[1] = static_cast<float>(o[1]);
-    d[2] = static_cast<float>(o[2]);
+    d[0] = o[0];
+    d[1] = o[1];
+    d[2] = o[2];
 }
 
 // ---- Sources
@@ -29,6 +31,7 @@ public:
         for (int j = 0; j < ANEIS; ++j) {
             std::vector<Celula> c;
             celulas(j, c);
+            indices_antes_[j] = indices_;
             for (const Celula& x : c) {
                 ++celulas_;
                 indices_ += x.n;
@@ -37,12 +40,12 @@ public:
             const float theta = static_cast<float>(j * 10.0 * std::numbers::pi / 180.0);
             for (int k = 0; k < aSteps; ++k) {
                 Valores& v = valores_[j * aSteps + k];
-                std::memcpy(v.pos, s_.pts_super[j][k], sizeof v.pos);
-                std::memcpy(v.n, s_.normais[j][k], sizeof v.n);
-                std::memcpy(v.t1, s_.tangente1[j][k], sizeof v.t1);
-                std::memcpy(v.t2, s_.tangente2[j][k], sizeof v.t2);
-                std::memcpy(v.d1, s_.direcao1[j][k], sizeof v.d1);
-                std::memcpy(v.d2, s_.direcao2[j][k], sizeof v.d2);
+                copia3(v.pos, s_.pts_super[j][k]);
+                copia3(v.n, s_.normais[j][k]);
+                copia3(v.t1, s_.tangente1[j][k]);
+                copia3(v.t2, s_.tangente2[j][k]);
+                copia3(v.d1, s_.direcao1[j][k]);
+                copia3(v.d2, s_.direcao2[j][k]);
                 v.K = s_.curvaturas[j][k][0];
                 v.H = s_.curvaturas[j][k][1];
                 v.k1 = s_.principais[j][k][0];
@@ -61,7 +64,9 @@ public:
     std::int64_t celulas() const override { return celulas_; }
     std::int64_t triangulos() const override { return triangulos_; }
     std::int64_t indices_das_celulas() const override { return indices_; }
-    std::span<const Valores> vertices(int j, std::vector<Valores>&) const override
+    std::int64_t primeiro_do_bloco(int j) const override { return std::int64_t(j) * aSteps; }
+    std::int64_t indices_antes_do_bloco(int j) const override { return indices_antes_[j]; }
+    std::span<const Valores> vertices(int j, std::vector<Valores>&, Campos) const override
     {
         return std::span<const Valores>(valores_).subspan(std::size_t(j) * aSteps, aSteps);
     }
@@ -118,21 +123,35 @@ private:
     const Superficie& s_;
     std::vector<Valores> valores_;
     std::int64_t celulas_ = 0, indices_ = 0, triangulos_ = 0;
+    std::int64_t indices_antes_[ANEIS];
 };
 
+// A block is a piece of at most PEDACO vertices of one parallel, or the triangles of at most
+// PEDACO rings of one band: the memory held stays bounded however long a parallel is. Each
+// parallel and band has the same number of blocks; a pole's are empty but the first.
 class FonteMalha : public Fonte {
 public:
-    explicit FonteMalha(const Malha& m) : m_(m) {}
-    int blocos_de_vertices() const override { return m_.paralelos(); }
-    int blocos_de_celulas() const override { return m_.passos(); }
+    static constexpr int PEDACO = 2048;
+    explicit FonteMalha(const Malha& m) : m_(m), pedacos_((m.aneis() + PEDACO - 1) / PEDACO) {}
+    int blocos_de_vertices() const override { return m_.paralelos() * pedacos_; }
+    int blocos_de_celulas() const override { return m_.passos() * pedacos_; }
     std::int64_t vertices() const override { return m_.vertices(); }
     std::int64_t celulas() const override { return m_.triangulos(); }
     std::int64_t triangulos() const override { return m_.triangulos(); }
     std::int64_t indices_das_celulas() const override { return 3 * m_.triangulos(); }
-    std::span<const Valores> vertices(int k, std::vector<Valores>& saida) const override
+    bool calcula() const override { return true; }
+    std::int64_t primeiro_do_bloco(int bloco) const override
+    {
+        if (bloco >= blocos_de_vertices()) return m_.vertices();
+        const int k = bloco / pedacos_, de = std::min((bloco % pedacos_) * PEDACO, m_.vertices_no_paralelo(k));
+        return m_.primeiro(k) + de;
+    }
+    std::span<const Valores> vertices(int bloco, std::vector<Valores>& saida, Campos) const override
     {
         thread_local std::vector<Vertice> pontos;
-        m_.paralelo(k, pontos);
+        const int k = bloco / pedacos_, no_paralelo = m_.vertices_no_paralelo(k);
+        const int de = std::min((bloco % pedacos_) * PEDACO, no_paralelo);
+        m_.paralelo(k, de, std::min(de + PEDACO, no_paralelo), pontos);
         saida.resize(pontos.size());
         for (std::size_t n = 0; n < pontos.size(); ++n) {
             const Ponto& p = pontos[n].ponto;
@@ -143,22 +162,32 @@ public:
             copia3(v.t2, p.tangente2);
             copia3(v.d1, p.d1);
             copia3(v.d2, p.d2);
-            v.K = static_cast<float>(p.K);
-            v.H = static_cast<float>(p.H);
-            v.k1 = static_cast<float>(p.k1);
-            v.k2 = static_cast<float>(p.k2);
-            v.t = static_cast<float>(p.t);
-            v.theta = static_cast<float>(p.theta);
+            v.K = p.K;
+            v.H = p.H;
+            v.k1 = p.k1;
+            v.k2 = p.k2;
+            v.t = p.t;
+            v.theta = p.theta;
             v.i = pontos[n].i;
             v.k = pontos[n].k;
             v.s = m_.perfil().segmento_de(p.t);
         }
         return saida;
     }
-    void celulas(int k, std::vector<Celula>& saida) const override
+    // Band k holds 2 N triangles, or N next to a pole; only band 0 can precede another as
+    // a pole's.
+    std::int64_t indices_antes_do_bloco(int bloco) const override
+    {
+        const int k = bloco / pedacos_, n = m_.aneis();
+        const std::int64_t antes = 2 * std::int64_t(n) * k - (k > 0 && m_.polo(0) ? n : 0);
+        const std::int64_t por_anel = m_.triangulos_na_faixa(k) / n;
+        return 3 * (antes + por_anel * std::min((bloco % pedacos_) * PEDACO, n));
+    }
+    void celulas(int bloco, std::vector<Celula>& saida) const override
     {
         thread_local std::vector<Triangulo> t;
-        m_.faixa(k, t);
+        const int de = (bloco % pedacos_) * PEDACO;
+        m_.faixa(bloco / pedacos_, de, std::min(de + PEDACO, m_.aneis()), t);
         saida.resize(t.size());
         for (std::size_t n = 0; n < t.size(); ++n) saida[n] = Celula{3, {t[n].a, t[n].b, t[n].c, 0}};
     }
@@ -184,27 +213,36 @@ public:
 
 private:
     const Malha& m_;
+    int pedacos_;  // blocks per parallel and per band
 };
 
 // ---- Text pieces
 
-char* tres(char* p, const float v[3], char sep)
+// A value as the file's precision has it: rounded to float, or the double; in the formats
+// read as text by people, negative zero as 0 (sem_zero).
+char* escreve_valor(char* p, double x, bool dupla) { return dupla ? escreve_double(p, x) : escreve_float(p, static_cast<float>(x)); }
+char* escreve_valor_sem_zero(char* p, double x, bool dupla)
 {
-    p = escreve_float(p, v[0]);
+    return dupla ? escreve_double_sem_zero_negativo(p, x) : escreve_float_sem_zero_negativo(p, static_cast<float>(x));
+}
+
+char* tres(char* p, const double v[3], char sep, bool dupla)
+{
+    p = escreve_valor(p, v[0], dupla);
     *p++ = sep;
-    p = escreve_float(p, v[1]);
+    p = escreve_valor(p, v[1], dupla);
     *p++ = sep;
-    p = escreve_float(p, v[2]);
+    p = escreve_valor(p, v[2], dupla);
     return p;
 }
 
-char* tres_sem_zero_negativo(char* p, const float v[3], char sep)
+char* tres_sem_zero_negativo(char* p, const double v[3], char sep, bool dupla)
 {
-    p = escreve_float_sem_zero_negativo(p, v[0]);
+    p = escreve_valor_sem_zero(p, v[0], dupla);
     *p++ = sep;
-    p = escreve_float_sem_zero_negativo(p, v[1]);
+    p = escreve_valor_sem_zero(p, v[1], dupla);
     *p++ = sep;
-    p = escreve_float_sem_zero_negativo(p, v[2]);
+    p = escreve_valor_sem_zero(p, v[2], dupla);
     return p;
 }
 
@@ -240,7 +278,7 @@ const char* const SINAIS =
     "H = +1/(2R), k1 = +1/R around, k2 = 0); k1 >= k2 with unit directions d1, d2";
 const char* const UNIDADES = "units: lengths as the control points, curvatures in 1/units (K in 1/units^2), theta in radians";
 
-float qualidade(const Valores& v, Quantidade q)
+double qualidade(const Valores& v, Quantidade q)
 {
     switch (q) {
     case Quantidade::K: return v.K;
@@ -258,68 +296,73 @@ Peca texto(std::string t)
     return p;
 }
 
-Peca sobre_vertices(std::string t, std::function<void(Texto&, const Valores&)> f)
+Peca sobre_vertices(std::string t, std::size_t maior, std::function<void(Texto&, const Valores&)> f)
 {
     Peca p;
     p.texto = std::move(t);
+    p.maior_por_item = maior;
     p.sobre = Peca::Sobre::vertices;
     p.vertice = std::move(f);
     return p;
 }
 
-Peca sobre_celulas(std::string t, std::function<void(Texto&, const Celula&)> f)
+Peca sobre_celulas(std::string t, std::size_t maior, std::function<void(Texto&, const Celula&, std::int64_t)> f)
 {
     Peca p;
     p.texto = std::move(t);
+    p.maior_por_item = maior;
     p.sobre = Peca::Sobre::celulas;
     p.celula = std::move(f);
     return p;
 }
 
-// A float per line, or three separated by spaces.
-std::function<void(Texto&, const Valores&)> escalar(float Valores::*campo)
+// A piece of one float per line, of three separated by spaces, or of one integer per line.
+Peca escalar(std::string t, double Valores::*campo, bool dupla)
 {
-    return [campo](Texto& t, const Valores& v) {
-        t.garante(MAIOR_NUMERO + 1);
-        char* p = escreve_float(t.fim(), v.*campo);
-        *p++ = '\n';
-        t.ate(p);
-    };
+    Peca p = sobre_vertices(std::move(t), MAIOR_NUMERO + 1, [campo, dupla](Texto& x, const Valores& v) {
+        char* q = escreve_valor(x.fim(), v.*campo, dupla);
+        *q++ = '\n';
+        x.ate(q);
+    });
+    p.campos = campos_de(campo);
+    return p;
 }
 
-std::function<void(Texto&, const Valores&)> vetor(float (Valores::*campo)[3])
+Peca vetor(std::string t, double (Valores::*campo)[3], bool dupla)
 {
-    return [campo](Texto& t, const Valores& v) {
-        t.garante(3 * MAIOR_NUMERO + 3);
-        char* p = tres(t.fim(), v.*campo, ' ');
-        *p++ = '\n';
-        t.ate(p);
-    };
+    Peca p = sobre_vertices(std::move(t), 3 * MAIOR_NUMERO + 3, [campo, dupla](Texto& x, const Valores& v) {
+        char* q = tres(x.fim(), v.*campo, ' ', dupla);
+        *q++ = '\n';
+        x.ate(q);
+    });
+    p.campos = campos_de(campo);
+    return p;
 }
 
-std::function<void(Texto&, const Valores&)> inteiro(std::int32_t Valores::*campo)
+Peca inteiro(std::string t, std::int32_t Valores::*campo)
 {
-    return [campo](Texto& t, const Valores& v) {
-        t.garante(MAIOR_NUMERO + 1);
-        char* p = escreve_inteiro(t.fim(), v.*campo);
-        *p++ = '\n';
-        t.ate(p);
-    };
+    Peca p = sobre_vertices(std::move(t), MAIOR_NUMERO + 1, [campo](Texto& x, const Valores& v) {
+        char* q = escreve_inteiro(x.fim(), v.*campo);
+        *q++ = '\n';
+        x.ate(q);
+    });
+    p.campos = campos_de(campo);
+    return p;
 }
 
-std::vector<Peca> plano_vtk(const Fonte& f, const Perfil& perfil)
+std::vector<Peca> plano_vtk(const Fonte& f, const Perfil& perfil, bool dupla)
 {
     const std::string n = std::to_string(f.vertices());
+    const std::string tipo = dupla ? " double" : " float";
     std::string linha = titulo(perfil);
     if (f.nome_do_anel()[0] == 'i') linha += "; " + f.descricao();
     if (linha.size() > 255) linha.resize(255);  // the format's limit for its title line
-    const std::string cabecalho = "# vtk DataFile Version 3.0\n" + linha + "\nASCII\nDATASET POLYDATA\nPOINTS " + n + " float\n";
+    const std::string cabecalho = "# vtk DataFile Version 3.0\n" + linha + "\nASCII\nDATASET POLYDATA\nPOINTS " + n + tipo + "\n";
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(cabecalho, vetor(&Valores::pos)));
+    r.push_back(vetor(cabecalho, &Valores::pos, dupla));
     r.push_back(texto(f.linhas_vtk()));
     r.push_back(sobre_celulas("POLYGONS " + std::to_string(f.celulas()) + " " + std::to_string(f.celulas() + f.indices_das_celulas()) + "\n",
-                              [](Texto& t, const Celula& c) {
-                                  t.garante(5 * (MAIOR_NUMERO + 1));
+                              5 * (MAIOR_NUMERO + 1), [](Texto& t, const Celula& c, std::int64_t) {
                                   char* p = t.fim();
                                   *p++ = char('0' + c.n);
                                   for (int i = 0; i < c.n; ++i) {
@@ -332,55 +375,54 @@ std::vector<Peca> plano_vtk(const Fonte& f, const Perfil& perfil)
     // The first array of each kind is the active one; the rest go in a FIELD block, which
     // every reader of the format reads whole (VTK's keeps only the first SCALARS and
     // VECTORS unless told otherwise).
-    r.push_back(sobre_vertices("POINT_DATA " + n + "\nSCALARS K float 1\nLOOKUP_TABLE default\n", escalar(&Valores::K)));
-    r.push_back(sobre_vertices("NORMALS normal float\n", vetor(&Valores::n)));
-    r.push_back(sobre_vertices("VECTORS tangente1 float\n", vetor(&Valores::t1)));
+    r.push_back(escalar("POINT_DATA " + n + "\nSCALARS K" + tipo + " 1\nLOOKUP_TABLE default\n", &Valores::K, dupla));
+    r.push_back(vetor("NORMALS normal" + tipo + "\n", &Valores::n, dupla));
+    r.push_back(vetor("VECTORS tangente1" + tipo + "\n", &Valores::t1, dupla));
     // The store's file keeps the layout it has always had; a grid's adds the principal
     // curvatures, their directions and the parameters.
     const bool grade = f.nome_do_anel()[0] == 'i', cadeia = !perfil.texto().empty();
     const int campos = (grade ? 10 : 4) + (cadeia ? 1 : 0);
-    r.push_back(sobre_vertices("FIELD FieldData " + std::to_string(campos) + "\nH 1 " + n + " float\n", escalar(&Valores::H)));
-    r.push_back(sobre_vertices("tangente2 3 " + n + " float\n", vetor(&Valores::t2)));
-    r.push_back(sobre_vertices(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", inteiro(&Valores::i)));
-    r.push_back(sobre_vertices("k 1 " + n + " int\n", inteiro(&Valores::k)));
-    if (cadeia) r.push_back(sobre_vertices("s 1 " + n + " int\n", inteiro(&Valores::s)));
+    r.push_back(escalar("FIELD FieldData " + std::to_string(campos) + "\nH 1 " + n + tipo + "\n", &Valores::H, dupla));
+    r.push_back(vetor("tangente2 3 " + n + tipo + "\n", &Valores::t2, dupla));
+    r.push_back(inteiro(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", &Valores::i));
+    r.push_back(inteiro("k 1 " + n + " int\n", &Valores::k));
+    if (cadeia) r.push_back(inteiro("s 1 " + n + " int\n", &Valores::s));
     if (!grade) return r;
-    r.push_back(sobre_vertices("k1 1 " + n + " float\n", escalar(&Valores::k1)));
-    r.push_back(sobre_vertices("k2 1 " + n + " float\n", escalar(&Valores::k2)));
-    r.push_back(sobre_vertices("d1 3 " + n + " float\n", vetor(&Valores::d1)));
-    r.push_back(sobre_vertices("d2 3 " + n + " float\n", vetor(&Valores::d2)));
-    r.push_back(sobre_vertices("t 1 " + n + " float\n", escalar(&Valores::t)));
-    r.push_back(sobre_vertices("theta 1 " + n + " float\n", escalar(&Valores::theta)));
+    r.push_back(escalar("k1 1 " + n + tipo + "\n", &Valores::k1, dupla));
+    r.push_back(escalar("k2 1 " + n + tipo + "\n", &Valores::k2, dupla));
+    r.push_back(vetor("d1 3 " + n + tipo + "\n", &Valores::d1, dupla));
+    r.push_back(vetor("d2 3 " + n + tipo + "\n", &Valores::d2, dupla));
+    r.push_back(escalar("t 1 " + n + tipo + "\n", &Valores::t, dupla));
+    r.push_back(escalar("theta 1 " + n + tipo + "\n", &Valores::theta, dupla));
     return r;
 }
 
-std::vector<Peca> plano_csv(const Fonte& f, bool cadeia)
+std::vector<Peca> plano_csv(const Fonte& f, bool cadeia, bool dupla)
 {
     const std::string cabecalho = std::string(f.nome_do_anel()) +
                                   ",k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta" +
                                   (cadeia ? ",s\n" : "\n");
-    return {sobre_vertices(cabecalho, [cadeia](Texto& t, const Valores& v) {
-        t.garante(27 * (MAIOR_NUMERO + 1));
+    return {sobre_vertices(cabecalho, 27 * (MAIOR_NUMERO + 1), [cadeia, dupla](Texto& t, const Valores& v) {
         char* p = t.fim();
         p = escreve_inteiro(p, v.i);
         *p++ = ',';
         p = escreve_inteiro(p, v.k);
         *p++ = ',';
-        p = escreve_float_sem_zero_negativo(p, v.t);
-        for (const float* x : {v.pos, v.n, v.t1, v.t2}) {
+        p = escreve_valor_sem_zero(p, v.t, dupla);
+        for (const double* x : {v.pos, v.n, v.t1, v.t2}) {
             *p++ = ',';
-            p = tres_sem_zero_negativo(p, x, ',');
+            p = tres_sem_zero_negativo(p, x, ',', dupla);
         }
-        for (float x : {v.K, v.H, v.k1, v.k2}) {
+        for (double x : {v.K, v.H, v.k1, v.k2}) {
             *p++ = ',';
-            p = escreve_float_sem_zero_negativo(p, x);
+            p = escreve_valor_sem_zero(p, x, dupla);
         }
-        for (const float* x : {v.d1, v.d2}) {
+        for (const double* x : {v.d1, v.d2}) {
             *p++ = ',';
-            p = tres_sem_zero_negativo(p, x, ',');
+            p = tres_sem_zero_negativo(p, x, ',', dupla);
         }
         *p++ = ',';
-        p = escreve_float_sem_zero_negativo(p, v.theta);
+        p = escreve_valor_sem_zero(p, v.theta, dupla);
         if (cadeia) {
             *p++ = ',';
             p = escreve_inteiro(p, v.s);
@@ -401,36 +443,36 @@ std::string comentarios(const Fonte& f, const Perfil& perfil, const char* prefix
     return c;
 }
 
-std::vector<Peca> plano_ply(const Fonte& f, const Perfil& perfil, Quantidade q)
+std::vector<Peca> plano_ply(const Fonte& f, const Perfil& perfil, Quantidade q, bool dupla)
 {
     std::string cabecalho = "ply\nformat binary_little_endian 1.0\n" + comentarios(f, perfil, "comment ", q, true);
     cabecalho += "element vertex " + std::to_string(f.vertices()) + "\n";
     for (const char* nome : {"x", "y", "z", "nx", "ny", "nz", "K", "H", "k1", "k2", "d1x", "d1y", "d1z", "d2x", "d2y", "d2z", "t", "theta", "quality"})
-        cabecalho += std::string("property float ") + nome + "\n";
+        cabecalho += std::string(dupla ? "property double " : "property float ") + nome + "\n";
     const bool cadeia = !perfil.texto().empty();
     cabecalho += cadeia ? "property int i\nproperty int k\nproperty int s\n" : "property int i\nproperty int k\n";
     cabecalho += "element face " + std::to_string(f.triangulos()) + "\nproperty list uchar int vertex_indices\nend_header\n";
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(cabecalho, [q, cadeia](Texto& t, const Valores& v) {
-        struct Registro {
-            float f[19];
-            std::int32_t i[3];
-        } reg;
-        static_assert(sizeof reg == 88);
-        const float campos[19] = {v.pos[0], v.pos[1], v.pos[2], v.n[0], v.n[1], v.n[2], v.K, v.H, v.k1, v.k2,
-                                  v.d1[0], v.d1[1], v.d1[2], v.d2[0], v.d2[1], v.d2[2], v.t, v.theta, qualidade(v, q)};
-        std::memcpy(reg.f, campos, sizeof campos);
-        reg.i[0] = v.i;
-        reg.i[1] = v.k;
-        reg.i[2] = v.s;
-        const std::size_t tamanho = cadeia ? sizeof reg : sizeof reg - sizeof reg.i[2];
-        t.garante(sizeof reg);
+    // A record: the 19 values as float or double, then i, k (and s), little-endian.
+    r.push_back(sobre_vertices(cabecalho, 19 * 8 + 12, [q, cadeia, dupla](Texto& t, const Valores& v) {
+        const double valores[19] = {v.pos[0], v.pos[1], v.pos[2], v.n[0], v.n[1], v.n[2], v.K, v.H, v.k1, v.k2,
+                                    v.d1[0], v.d1[1], v.d1[2], v.d2[0], v.d2[1], v.d2[2], v.t, v.theta, qualidade(v, q)};
         char* p = t.fim();
-        std::memcpy(p, &reg, tamanho);
-        t.ate(p + tamanho);
+        if (dupla) {
+            std::memcpy(p, valores, sizeof valores);
+            p += sizeof valores;
+        } else {
+            float simples[19];
+            for (int c = 0; c < 19; ++c) simples[c] = static_cast<float>(valores[c]);
+            std::memcpy(p, simples, sizeof simples);
+            p += sizeof simples;
+        }
+        const std::int32_t inteiros[3] = {v.i, v.k, v.s};
+        const std::size_t n = cadeia ? sizeof inteiros : sizeof inteiros - sizeof inteiros[2];
+        std::memcpy(p, inteiros, n);
+        t.ate(p + n);
     }));
-    r.push_back(sobre_celulas("", [](Texto& t, const Celula& c) {
-        t.garante(2 * 13);
+    r.push_back(sobre_celulas("", 2 * 13, [](Texto& t, const Celula& c, std::int64_t) {
         char* p = t.fim();
         for (int n = 2; n < c.n; ++n) {  // a fan from the first corner
             const std::int32_t v[3] = {c.v[0], c.v[n - 1], c.v[n]};
@@ -443,25 +485,23 @@ std::vector<Peca> plano_ply(const Fonte& f, const Perfil& perfil, Quantidade q)
     return r;
 }
 
-std::vector<Peca> plano_obj(const Fonte& f, const Perfil& perfil)
+std::vector<Peca> plano_obj(const Fonte& f, const Perfil& perfil, bool dupla)
 {
     std::vector<Peca> r;
-    r.push_back(sobre_vertices(comentarios(f, perfil, "# ", Quantidade::K, false), [](Texto& t, const Valores& v) {
-        t.garante(6 * (MAIOR_NUMERO + 1) + 8);
+    r.push_back(sobre_vertices(comentarios(f, perfil, "# ", Quantidade::K, false), 6 * (MAIOR_NUMERO + 1) + 8, [dupla](Texto& t, const Valores& v) {
         char* p = t.fim();
         *p++ = 'v';
         *p++ = ' ';
-        p = tres_sem_zero_negativo(p, v.pos, ' ');
+        p = tres_sem_zero_negativo(p, v.pos, ' ', dupla);
         *p++ = '\n';
         *p++ = 'v';
         *p++ = 'n';
         *p++ = ' ';
-        p = tres_sem_zero_negativo(p, v.n, ' ');
+        p = tres_sem_zero_negativo(p, v.n, ' ', dupla);
         *p++ = '\n';
         t.ate(p);
     }));
-    r.push_back(sobre_celulas("", [](Texto& t, const Celula& c) {
-        t.garante(2 * (6 * (MAIOR_NUMERO + 2) + 4));
+    r.push_back(sobre_celulas("", 2 * (6 * (MAIOR_NUMERO + 2) + 4), [](Texto& t, const Celula& c, std::int64_t) {
         char* p = t.fim();
         for (int n = 2; n < c.n; ++n) {
             const std::int32_t v[3] = {c.v[0], c.v[n - 1], c.v[n]};
@@ -480,11 +520,134 @@ std::vector<Peca> plano_obj(const Fonte& f, const Perfil& perfil)
     return r;
 }
 
+// VTK's XML unstructured grid with its data appended raw: an XML header whose DataArrays
+// give each array's offset into the appended block, then per array a UInt64 byte count and
+// the values, little-endian. Offsets are known ahead from the counts alone.
+std::vector<Peca> plano_vtu(const Fonte& f, const Perfil& perfil, bool dupla)
+{
+    const std::int64_t V = f.vertices(), C = f.celulas(), I = f.indices_das_celulas();
+    const std::size_t largura = dupla ? 8 : 4;
+    const char* real = dupla ? "Float64" : "Float32";
+    // The arrays in the order of the document: the point data, the points, the cells.
+    struct Arranjo {
+        int secao;  // 0 point data, 1 points, 2 cells
+        std::string atributos;
+        std::int64_t bytes;
+        Peca peca;
+    };
+    std::vector<Arranjo> arranjos;
+    const auto arranjo = [&](int secao, const std::string& atributos, std::int64_t bytes, Peca p) {
+        arranjos.push_back({secao, atributos, bytes, std::move(p)});
+    };
+    const auto valores = [&](const std::string& nome, auto campo, int componentes) {
+        Peca p = sobre_vertices("", std::size_t(componentes) * largura, [campo, componentes, dupla](Texto& t, const Valores& v) {
+            const double* x;
+            if constexpr (std::is_same_v<decltype(campo), double Valores::*>) {
+                x = &(v.*campo);
+            } else {
+                x = v.*campo;
+            }
+            char* q = t.fim();
+            for (int c = 0; c < componentes; ++c) {
+                if (dupla) {
+                    std::memcpy(q, &x[c], 8);
+                    q += 8;
+                } else {
+                    const float simples = static_cast<float>(x[c]);
+                    std::memcpy(q, &simples, 4);
+                    q += 4;
+                }
+            }
+            t.ate(q);
+        });
+        p.campos = campos_de(campo);
+        arranjo(nome.empty() ? 1 : 0,
+                std::string("type=\"") + real + "\"" + (nome.empty() ? "" : " Name=\"" + nome + "\"") + " NumberOfComponents=\"" +
+                    std::to_string(componentes) + "\"",
+                V * componentes * std::int64_t(largura), std::move(p));
+    };
+    const auto inteiros = [&](const std::string& nome, std::int32_t Valores::*campo) {
+        Peca p = sobre_vertices("", 4, [campo](Texto& t, const Valores& v) {
+            std::memcpy(t.fim(), &(v.*campo), 4);
+            t.ate(t.fim() + 4);
+        });
+        p.campos = campos_de(campo);
+        arranjo(0, "type=\"Int32\" Name=\"" + nome + "\" NumberOfComponents=\"1\"", V * 4, std::move(p));
+    };
+    valores("K", &Valores::K, 1);
+    valores("H", &Valores::H, 1);
+    valores("k1", &Valores::k1, 1);
+    valores("k2", &Valores::k2, 1);
+    valores("normal", &Valores::n, 3);
+    valores("tangente1", &Valores::t1, 3);
+    valores("tangente2", &Valores::t2, 3);
+    valores("d1", &Valores::d1, 3);
+    valores("d2", &Valores::d2, 3);
+    valores("t", &Valores::t, 1);
+    valores("theta", &Valores::theta, 1);
+    inteiros(f.nome_do_anel(), &Valores::i);
+    inteiros("k", &Valores::k);
+    if (!perfil.texto().empty()) inteiros("s", &Valores::s);
+    valores("", &Valores::pos, 3);
+    arranjo(2, "type=\"Int64\" Name=\"connectivity\"", I * 8, sobre_celulas("", 4 * 8, [](Texto& t, const Celula& c, std::int64_t) {
+        char* q = t.fim();
+        for (int i = 0; i < c.n; ++i) {
+            const std::int64_t v = c.v[i];
+            std::memcpy(q, &v, 8);
+            q += 8;
+        }
+        t.ate(q);
+    }));
+    arranjo(2, "type=\"Int64\" Name=\"offsets\"", C * 8, sobre_celulas("", 8, [](Texto& t, const Celula& c, std::int64_t antes) {
+        const std::int64_t fim = antes + c.n;
+        std::memcpy(t.fim(), &fim, 8);
+        t.ate(t.fim() + 8);
+    }));
+    arranjo(2, "type=\"UInt8\" Name=\"types\"", C, sobre_celulas("", 1, [](Texto& t, const Celula& c, std::int64_t) {
+        *t.fim() = char(c.n == 3 ? 5 : 9);  // VTK_TRIANGLE, VTK_QUAD
+        t.ate(t.fim() + 1);
+    }));
+    // Appended in the reverse of the document's order: meshio 7 finds each array as the
+    // first DataArray in the document with its offset, after renumbering those it has read,
+    // and must not meet one of those first.
+    std::vector<std::int64_t> deslocamentos(arranjos.size());
+    std::int64_t deslocamento = 0;
+    for (std::size_t a = arranjos.size(); a-- > 0;) {
+        deslocamentos[a] = deslocamento;
+        deslocamento += std::int64_t(sizeof(std::uint64_t)) + arranjos[a].bytes;
+    }
+    std::string secoes[3];
+    for (std::size_t a = 0; a < arranjos.size(); ++a)
+        secoes[arranjos[a].secao] += "        <DataArray " + arranjos[a].atributos + " format=\"appended\" offset=\"" +
+                                     std::to_string(deslocamentos[a]) + "\"/>\n";
+    // The profile in a comment, which may not hold "--".
+    std::string titulo_xml = titulo(perfil);
+    for (std::size_t i = titulo_xml.find("--"); i != std::string::npos; i = titulo_xml.find("--", i)) titulo_xml.erase(i, 1);
+    std::vector<Peca> r;
+    r.push_back(texto("<?xml version=\"1.0\"?>\n<!-- " + titulo_xml +
+                      " -->\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
+                      "header_type=\"UInt64\">\n  <UnstructuredGrid>\n    <Piece NumberOfPoints=\"" +
+                      std::to_string(V) + "\" NumberOfCells=\"" + std::to_string(C) +
+                      "\">\n      <PointData Scalars=\"K\" Normals=\"normal\" Vectors=\"tangente1\">\n" + secoes[0] +
+                      "      </PointData>\n      <Points>\n" + secoes[1] + "      </Points>\n      <Cells>\n" + secoes[2] +
+                      "      </Cells>\n    </Piece>\n  </UnstructuredGrid>\n  <AppendedData encoding=\"raw\">\n   _"));
+    for (std::size_t a = arranjos.size(); a-- > 0;) {
+        const std::uint64_t n = std::uint64_t(arranjos[a].bytes);  // each array's byte count first
+        arranjos[a].peca.texto.assign(reinterpret_cast<const char*>(&n), sizeof n);
+        r.push_back(std::move(arranjos[a].peca));
+    }
+    r.push_back(texto("\n  </AppendedData>\n</VTKFile>\n"));
+    return r;
+}
+
 // Writes every piece in order from one thread, handing `saida` blocks of about a MiB.
-std::optional<std::string> escreve(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida)
+std::optional<std::string> escreve(const Fonte& fonte, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida,
+                                   Precisao precisao)
 {
     constexpr std::size_t BLOCO = std::size_t(1) << 20;
-    const std::vector<Peca> pecas = plano(f, perfil, formato, q);
+    const std::vector<Peca> pecas = plano(fonte, perfil, formato, q, precisao);
+    const auto guardadas = guardada(fonte, pecas, precisao);
+    const Fonte& f = guardadas ? *guardadas : fonte;
     Texto t(BLOCO + (BLOCO >> 2));  // untouched memory costs nothing
     Rascunho r;
     for (const Peca& p : pecas) {
@@ -507,13 +670,15 @@ std::optional<std::string> escreve(const Fonte& f, const Perfil& perfil, Formato
 std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s, const Perfil& perfil) { return std::make_unique<FonteSuperficie>(s, perfil); }
 std::unique_ptr<Fonte> fonte_da_malha(const Malha& m) { return std::make_unique<FonteMalha>(m); }
 
-std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade)
+std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao)
 {
+    const bool dupla = precisao == Precisao::dupla;
     switch (formato) {
-    case Formato::vtk: return plano_vtk(f, perfil);
-    case Formato::csv: return plano_csv(f, !perfil.texto().empty());
-    case Formato::ply: return plano_ply(f, perfil, qualidade);
-    case Formato::obj: return plano_obj(f, perfil);
+    case Formato::vtk: return plano_vtk(f, perfil, dupla);
+    case Formato::csv: return plano_csv(f, !perfil.texto().empty(), dupla);
+    case Formato::ply: return plano_ply(f, perfil, qualidade, dupla);
+    case Formato::obj: return plano_obj(f, perfil, dupla);
+    case Formato::vtu: return plano_vtu(f, perfil, dupla);
     }
     return {};
 }
@@ -531,21 +696,28 @@ int blocos_da_peca(const Fonte& f, const Peca& p)
 void formata_bloco(const Fonte& f, const Peca& p, int bloco, Rascunho& r, Texto& t)
 {
     if (p.sobre == Peca::Sobre::vertices) {
-        for (const Valores& v : f.vertices(bloco, r.valores)) p.vertice(t, v);
+        const auto v = f.vertices(bloco, r.valores, p.campos);
+        t.garante(v.size() * p.maior_por_item);
+        for (const Valores& x : v) p.vertice(t, x);
     } else if (p.sobre == Peca::Sobre::celulas) {
         f.celulas(bloco, r.celulas);
-        for (const Celula& c : r.celulas) p.celula(t, c);
+        t.garante(r.celulas.size() * p.maior_por_item);
+        std::int64_t antes = f.indices_antes_do_bloco(bloco);
+        for (const Celula& c : r.celulas) {
+            p.celula(t, c, antes);
+            antes += c.n;
+        }
     }
 }
 
 std::optional<std::string> escreve_superficie(const Superficie& s, const Perfil& perfil, Formato formato,
                                               Quantidade qualidade, const EscreveBloco& saida)
 {
-    return escreve(FonteSuperficie(s, perfil), perfil, formato, qualidade, saida);
+    return escreve(FonteSuperficie(s, perfil), perfil, formato, qualidade, saida, Precisao::simples);
 }
 
 std::optional<std::string> escreve_malha(const Malha& m, Formato formato, Quantidade qualidade,
-                                         const EscreveBloco& saida)
+                                         const EscreveBloco& saida, Precisao precisao)
 {
-    return escreve(FonteMalha(m), m.perfil(), formato, qualidade, saida);
+    return escreve(FonteMalha(m), m.perfil(), formato, qualidade, saida, precisao);
 }

@@ -2,8 +2,9 @@
 // destination: the viewer's 36 x 30 store, or the mesh of any grid (surface/grade.h).
 //
 // Every float is written as the 32-bit float it is (9 significant digits in text, so it reads
-// back as the same float; little-endian IEEE in PLY); the mesh's double analysis is rounded
-// once to float. Angles are in radians, lengths in the units of the control points,
+// back as the same float; little-endian IEEE in PLY and VTU); the mesh's double analysis is
+// rounded once to float, or written as it is in Precisao::dupla (below, "float" then reads
+// "double"). Angles are in radians, lengths in the units of the control points,
 // curvatures in 1/units (K in 1/units^2), signed against the written normal as in
 // surface/ponto.h.
 //
@@ -24,22 +25,26 @@
 //   (j,k)-(j+1,k+1)), counter-clockwise about the normals.
 // - obj: comment lines as in PLY, then per vertex "v x y z" and "vn nx ny nz", then the
 //   same triangles as "f a//a b//b c//c" (1-based); negative zero is written 0.
+// - vtu: VTK's XML UnstructuredGrid (version 1.0, UInt64 headers), every array appended raw
+//   (little-endian): as point data K (the active scalars), H, k1, k2, normal (the active
+//   normals), tangente1 (the active vectors), tangente2, d1, d2, t, theta (Float32), then
+//   j or i, k (and s) (Int32); the points; the cells as connectivity and offsets (Int64) and
+//   types (UInt8: 5 a triangle, 9 the store's quads). The profile is named in an XML comment.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "exporter/bloco.h"
 #include "surface/grade.h"
 #include "surface/superficie.h"
 
-enum class Formato { vtk, csv, ply, obj };
+enum class Formato { vtk, csv, ply, obj, vtu };
 
-// Takes the next block of the file, in order; returns what went wrong, as a sentence, or
-// nothing. The writers stop at the first failure and return it. (The same type as the
-// geodesic's writers take.)
-using EscreveBloco = std::function<std::optional<std::string>(std::string_view bloco)>;
+// How a grid's positions and values are written: rounded once to 32-bit float (9
+// significant digits in text, PLY `float`, VTK `float`), or as the doubles the analysis
+// gives (17 significant digits, PLY `double`, VTK `double`). Integers are written alike.
+enum class Precisao { simples, dupla };
 
 // The store built from profile `perfil` (named in the file's header: its control points, or
 // its chain, whose files also carry the segment index s).
@@ -49,4 +54,4 @@ std::optional<std::string> escreve_superficie(const Superficie& s, const Perfil&
 // The mesh of a grid, its profile named in the header as for the store. One parallel at a
 // time: the memory held is a few parallels' worth, whatever the grid's size.
 std::optional<std::string> escreve_malha(const Malha& m, Formato formato, Quantidade qualidade,
-                                         const EscreveBloco& saida);
+                                         const EscreveBloco& saida, Precisao precisao = Precisao::simples);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "exporter/guardada.h"
 #include "exporter/plano.h"
 
 namespace {
@@ -16,9 +17,11 @@ struct Tarefa {
     int peca, inicio, fim;
 };
 
-// About this many vertices or cells per task: enough work to outweigh the hand-over, few
-// enough bytes (tens of KiB) to stay in a core's cache until written.
-constexpr int ITENS_POR_TAREFA = 4096;
+// About this many bytes of text per task, at the most each item can take: enough work to
+// outweigh the hand-over, few enough to stay in a core's cache until written. A task holds
+// at least one block (at most 2048 items: a CSV row takes up to 650 bytes), so the 3 linhas +
+// 1 texts held at once stay well within 64 MiB.
+constexpr std::int64_t BYTES_POR_TAREFA = 512 * 1024;
 
 std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
 {
@@ -31,16 +34,19 @@ std::vector<Tarefa> tarefas(const Fonte& f, const std::vector<Peca>& pecas)
             continue;
         }
         const std::int64_t por_bloco = std::max<std::int64_t>(1, itens[pecas[p].sobre == Peca::Sobre::celulas] / n);
-        const int passo = int(std::max<std::int64_t>(1, ITENS_POR_TAREFA / por_bloco));
+        const std::int64_t bytes = std::max<std::int64_t>(1, por_bloco * std::int64_t(pecas[p].maior_por_item));
+        const int passo = int(std::clamp<std::int64_t>(BYTES_POR_TAREFA / bytes, 1, n));
         for (int b = 0; b < n; b += passo) r.push_back({p, b, std::min(n, b + passo)});
     }
     return r;
 }
 
-std::optional<std::string> escreve(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida,
-                                   int linhas)
+std::optional<std::string> escreve(const Fonte& fonte, const Perfil& perfil, Formato formato, Quantidade q, const EscreveBloco& saida,
+                                   int linhas, Precisao precisao)
 {
-    const std::vector<Peca> pecas = plano(f, perfil, formato, q);
+    const std::vector<Peca> pecas = plano(fonte, perfil, formato, q, precisao);
+    const auto guardadas = guardada(fonte, pecas, precisao);
+    const Fonte& f = guardadas ? *guardadas : fonte;
     const std::vector<Tarefa> lista = tarefas(f, pecas);
     auto formata = [&](const Tarefa& t, Rascunho& r, Texto& texto) {
         texto.limpa();
@@ -131,11 +137,11 @@ int linhas_de_formatacao()
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {
-    return escreve(*fonte_da_superficie(s, perfil), perfil, formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_superficie(s, perfil), perfil, formato, qualidade, saida, linhas, Precisao::simples);
 }
 
-std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato,
-                                                     Quantidade qualidade, const EscreveBloco& saida, int linhas)
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato, Quantidade qualidade, const EscreveBloco& saida,
+                                                     int linhas, Precisao precisao)
 {
-    return escreve(*fonte_da_malha(m), m.perfil(), formato, qualidade, saida, linhas);
+    return escreve(*fonte_da_malha(m), m.perfil(), formato, qualidade, saida, linhas, precisao);
 }

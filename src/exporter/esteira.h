@@ -16,5 +16,5 @@ int linhas_de_formatacao();
 // calling thread alone). At most a few blocks per thread are held at once.
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas);
-std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato,
-                                                     Quantidade qualidade, const EscreveBloco& saida, int linhas);
+std::optional<std::string> escreve_malha_em_paralelo(const Malha& m, Formato formato, Quantidade qualidade, const EscreveBloco& saida,
+                                                     int linhas, Precisao precisao = Precisao::simples);

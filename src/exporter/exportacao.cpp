@@ -5,10 +5,8 @@
 #include "exporter/esteira.h"
 #include "exporter/gravacao.h"
 
-namespace {
-
-template <class F>
-std::optional<std::string> grava(const std::string& caminho, F&& escreve)
+std::optional<std::string> grava(const std::string& caminho,
+                                 const std::function<std::optional<std::string>(const EscreveBloco&)>& escreve)
 {
     auto aberta = Gravacao::abre(caminho);
     if (const auto* erro = std::get_if<std::string>(&aberta)) return *erro;
@@ -16,8 +14,6 @@ std::optional<std::string> grava(const std::string& caminho, F&& escreve)
     if (auto falha = escreve([&](std::string_view bloco) { return destino.escreve(bloco); })) return falha;
     return destino.conclui();
 }
-
-}  // namespace
 
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const Perfil& perfil,
                                             Formato formato, Quantidade qualidade)
@@ -28,7 +24,7 @@ std::optional<std::string> grava_superficie(const std::string& caminho, const Su
 }
 
 std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, Formato formato,
-                                       Quantidade qualidade, int linhas)
+                                       Quantidade qualidade, int linhas, Precisao precisao)
 {
-    return grava(caminho, [&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, formato, qualidade, e, linhas); });
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, formato, qualidade, e, linhas, precisao); });
 }

@@ -1,10 +1,16 @@
 // The exports written to files: each whole or not at all (exporter/gravacao.h).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "exporter/escrita.h"
+
+// Opens `caminho` ("-": standard output), hands `escreve` the sink into it and concludes the
+// file if `escreve` returns nothing; what went wrong first, or nothing.
+std::optional<std::string> grava(const std::string& caminho,
+                                 const std::function<std::optional<std::string>(const EscreveBloco&)>& escreve);
 
 // The store in `formato` at `caminho` ("-": standard output); what went wrong, or nothing.
 std::optional<std::string> grava_superficie(const std::string& caminho, const Superficie& s, const Perfil& perfil,
@@ -12,4 +18,4 @@ std::optional<std::string> grava_superficie(const std::string& caminho, const Su
 
 // A grid's mesh, formatted by `linhas` threads ahead of the writer (exporter/esteira.h).
 std::optional<std::string> grava_malha(const std::string& caminho, const Malha& m, Formato formato,
-                                       Quantidade qualidade, int linhas);
+                                       Quantidade qualidade, int linhas, Precisao precisao = Precisao::simples);

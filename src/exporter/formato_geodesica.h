@@ -1,18 +1,14 @@
-// A geodesic as text for other tools: CSV rows and a legacy VTK polyline, streamed in blocks.
+// A geodesic as text for other tools: CSV rows and a legacy VTK polyline, streamed in blocks
+// of about 64 KiB.
 // Every number is written with the fewest digits that read back as the same double.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "exporter/bloco.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
-
-// Takes one block of text on its way to the destination; returns what went wrong, as a
-// sentence, or nothing. Blocks are about 64 KiB; the first error stops the writing.
-using EscreveBloco = std::function<std::optional<std::string>(std::string_view)>;
 
 // The header line s,t,theta,psi,x,y,z,clairaut and one row per point of the path, in order
 // (angles in radians). Returns the sink's first error, or nothing.

@@ -7,7 +7,10 @@
 // writes the file it names (the link stays as it is). A file replaced keeps its permission
 // bits (and, where the system allows it, its owner and group); a new file gets 0666 less the
 // umask. Anything else at the destination (a device such as /dev/full, a pipe) is written to
-// directly. "-" is standard output. Errors are one sentence naming the path as given.
+// directly, and so is a descriptor already open, named as /dev/stdout, /dev/fd/N or
+// /proc/self/fd/N: at its offset, appending if it appends. "-" is standard output. SIGINT,
+// SIGTERM and SIGHUP, where they keep their default action, remove the temporary files
+// before they end the program. Errors are one sentence naming the path as given.
 #pragma once
 
 #include <sys/types.h>
@@ -48,6 +51,7 @@ private:
     std::string caminho_;      // as given, for messages
     std::string final_;        // the file the rename creates (links resolved); empty: written directly
     std::string temporario_;   // the temporary file beside it; empty once renamed or removed
+    int vaga_ = -1;            // where the signal handler finds it; -1: not there
     int fd_ = -1;
     bool fecha_fd_ = false;    // false for standard output
     bool concluida_ = false;

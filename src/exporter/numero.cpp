@@ -153,6 +153,10 @@ char* escreve_float(char* p, float x)
 
 char* escreve_float_sem_zero_negativo(char* p, float x) { return escreve_float(p, x == 0 ? 0.0f : x); }
 
+char* escreve_double(char* p, double x) { return std::to_chars(p, p + MAIOR_NUMERO, x, std::chars_format::general, 17).ptr; }
+
+char* escreve_double_sem_zero_negativo(char* p, double x) { return escreve_double(p, x == 0 ? 0.0 : x); }
+
 char* escreve_inteiro(char* p, std::int64_t n)
 {
     // Most integers written are indices below 10^4: by pairs of digits.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -17,15 +18,33 @@
 #include "exporter/escrita.h"
 #include "exporter/numero.h"
 
-// One vertex as written: float values, ring and parallel.
+// One vertex as written: its values (a grid's in double, the store's floats as they are),
+// ring, parallel and segment. The files round the values to float unless written in double.
 struct Valores {
-    float pos[3], n[3], t1[3], t2[3];
-    float K, H, k1, k2;
-    float d1[3], d2[3];
-    float t, theta;
+    double pos[3], n[3], t1[3], t2[3];
+    double K, H, k1, k2;
+    double d1[3], d2[3];
+    double t, theta;
     std::int32_t i, k;
     std::int32_t s;  // the chain's segment (surface/perfil.h)
 };
+
+// Which of a Valores' 27 numbers (the 24 doubles, then the 3 integers, in order) a piece
+// reads: bit f for number f.
+using Campos = std::uint32_t;
+inline constexpr int DUPLOS = 24, CAMPOS = 27;
+static_assert(offsetof(Valores, i) == DUPLOS * sizeof(double) && sizeof(Valores) >= DUPLOS * 8 + 3 * 4);
+inline constexpr Campos TODOS_OS_CAMPOS = (Campos{1} << CAMPOS) - 1;
+template <class T>
+Campos campos_de(T Valores::*campo)
+{
+    static const Valores v{};
+    const auto de = std::size_t(reinterpret_cast<const char*>(&(v.*campo)) - reinterpret_cast<const char*>(&v));
+    const auto indice = [](std::size_t byte) { return byte < DUPLOS * 8 ? byte / 8 : DUPLOS + (byte - DUPLOS * 8) / 4; };
+    Campos r = 0;
+    for (std::size_t f = indice(de); f < indice(de + sizeof(T)); ++f) r |= Campos{1} << f;
+    return r;
+}
 
 // A cell: 3 or 4 vertex indices, counter-clockwise about the normals.
 struct Celula {
@@ -42,9 +61,17 @@ public:
     virtual std::int64_t celulas() const = 0;
     virtual std::int64_t triangulos() const = 0;  // cells split into triangles
     virtual std::int64_t indices_das_celulas() const = 0;  // sum of the cells' sizes
-    // The vertices of block `bloco`: kept by the source, or made in `rascunho`.
-    virtual std::span<const Valores> vertices(int bloco, std::vector<Valores>& rascunho) const = 0;
+    // Index of the first vertex of block `bloco` (0 <= bloco <= blocos_de_vertices(): the
+    // last is vertices()); the block holds the vertices up to the next block's first.
+    virtual std::int64_t primeiro_do_bloco(int bloco) const = 0;
+    // Whether vertices() analyses the surface on every call (else it hands out kept values).
+    virtual bool calcula() const { return false; }
+    // The vertices of block `bloco`: kept by the source, or made in `rascunho`; only the
+    // numbers in `campos` need be filled.
+    virtual std::span<const Valores> vertices(int bloco, std::vector<Valores>& rascunho, Campos campos) const = 0;
     virtual void celulas(int bloco, std::vector<Celula>& saida) const = 0;
+    // The sum of the sizes of the cells of the blocks before `bloco`.
+    virtual std::int64_t indices_antes_do_bloco(int bloco) const = 0;
     virtual const char* nome_do_anel() const = 0;  // "j" for the store, "i" on a grid
     virtual std::string linhas_vtk() const = 0;    // a LINES block, or nothing
     virtual std::string descricao() const = 0;     // the grid, for comment lines
@@ -96,10 +123,13 @@ struct Peca {
     std::string texto;
     enum class Sobre { nada, vertices, celulas } sobre = Sobre::nada;
     std::function<void(Texto&, const Valores&)> vertice;  // appends one vertex's text
-    std::function<void(Texto&, const Celula&)> celula;    // appends one cell's text
+    Campos campos = TODOS_OS_CAMPOS;                        // what `vertice` reads
+    std::size_t maior_por_item = 0;  // the most bytes `vertice` or `celula` appends (room is made first)
+    // Appends one cell's text; `antes` is the sum of the sizes of the cells before it.
+    std::function<void(Texto&, const Celula&, std::int64_t antes)> celula;
 };
 
-std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade);
+std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao);
 
 // Number of blocks piece `p` runs over.
 int blocos_da_peca(const Fonte& f, const Peca& p);

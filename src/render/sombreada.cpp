@@ -50,7 +50,15 @@ Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a)
             }
         }
     }
-    s.intervalo = intervalo_de(s.valores, s.areas, a.faixa);
+    // dados and simetrica span the quantity's exact extremes over the surface, whatever the
+    // grid; p2-98 is the grid's area-weighted percentiles.
+    if (a.faixa == TipoFaixa::p2_98) {
+        s.intervalo = intervalo_de(s.valores, s.areas, a.faixa);
+    } else {
+        const Extremos e = extremos(p, a.quantidade);
+        const double ambos[2] = {e.menor, e.maior};
+        s.intervalo = intervalo_de(ambos, {}, a.faixa);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         const Cor c = cor_no_mapa(a.mapa, posicao_no_mapa(a.mapa, s.valores[i], s.intervalo));
         float* cor = &s.vertices[i * FLOATS_POR_VERTICE + 6];

@@ -30,7 +30,8 @@ struct Sombreada {
 };
 
 // The mesh of profile `p` (one constroi_se_aceito accepts) on the grid of `a` (one
-// recusa_grade accepts for it), coloured by its quantity on its map over its range.
+// recusa_grade accepts for it), coloured by its quantity on its map over its range: for
+// dados and simetrica, that of the quantity's exact extremes over the surface (raizes.h).
 Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a);
 
 // The area-weighted histogram of `s.valores` over `s.intervalo` in `caixas` equal bins

@@ -77,7 +77,7 @@ int grava_saidas(const OpcoesDados& o, F&& grava)
 {
     int estado = 0;
     const std::pair<const std::string*, Formato> saidas[] = {
-        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}};
+        {&o.vtk, Formato::vtk}, {&o.csv, Formato::csv}, {&o.ply, Formato::ply}, {&o.obj, Formato::obj}, {&o.vtu, Formato::vtu}};
     for (const auto& [caminho, formato] : saidas)
         if (!caminho->empty())
             if (const auto falha = grava(*caminho, formato)) estado = falha_de_escrita(*falha);
@@ -105,7 +105,7 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     const Malha m(p, *o.grade);
     const int linhas = linhas_de_formatacao();
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_malha(caminho, m, formato, o.qualidade, linhas);
+        return grava_malha(caminho, m, formato, o.qualidade, linhas, o.dupla ? Precisao::dupla : Precisao::simples);
     });
 }
 
@@ -135,7 +135,8 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         return ESTADO_USO;
     }
     const Avaliacao& a = std::get<Avaliacao>(notas);
-    if (o.json != "-") std::fputs(texto_avaliacao(a).c_str(), stdout);
+    if (o.json != "-")
+        if (const auto falha = grava_arquivo("-", texto_avaliacao(a))) return falha_de_escrita(*falha);
     if (!o.json.empty())
         if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) return falha_de_escrita(*falha);
     return 0;
@@ -149,21 +150,12 @@ int geodesica(const OpcoesDados& o, const Perfil& perfil)
     const PedidoGeodesica& g = *o.geodesica;
     const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
     int estado = 0;
-    const auto grava = [&](const std::string& caminho, const auto& escreve_formato) {
-        auto aberta = Gravacao::abre(caminho);
-        if (const auto* erro = std::get_if<std::string>(&aberta)) {
-            estado = falha_de_escrita(*erro);
-            return;
-        }
-        Gravacao& destino = std::get<Gravacao>(aberta);
-        auto falha = escreve_formato([&](std::string_view bloco) { return destino.escreve(bloco); });
-        if (!falha) falha = destino.conclui();
-        if (falha) estado = falha_de_escrita(*falha);
-    };
     if (!o.csv.empty())
-        grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); });
+        if (const auto falha = grava(o.csv, [&](const EscreveBloco& e) { return escreve_geodesica_csv(perfil, inicio, e); }))
+            estado = falha_de_escrita(*falha);
     if (!o.vtk.empty())
-        grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); });
+        if (const auto falha = grava(o.vtk, [&](const EscreveBloco& e) { return escreve_geodesica_vtk(perfil, inicio, e); }))
+            estado = falha_de_escrita(*falha);
     return estado;
 }
 

@@ -49,7 +49,7 @@ Malha::Malha(const Perfil& p, const Grade& g)
 {
     for (const Juncao& j : juncoes(p))
         if (j.salta()) saltos_.push_back(j.t);
-    for (int i = 0; i < g.aneis; ++i) {
+    for (int i = 0; i < (g.aneis <= ANEIS_EM_TABELA ? g.aneis : 0); ++i) {
         double t, theta;
         parametros(i, 0, t, theta);
         angulos_.push_back(theta);
@@ -102,14 +102,15 @@ void Malha::parametros(int i, int k, double& t, double& theta) const
     theta = 2 * std::numbers::pi * di / grade_.aneis;
 }
 
-void Malha::paralelo(int k, std::vector<Vertice>& saida) const
+void Malha::paralelo(int k, std::vector<Vertice>& saida) const { paralelo(k, 0, vertices_no_paralelo(k), saida); }
+
+void Malha::paralelo(int k, int de, int ate, std::vector<Vertice>& saida) const
 {
     saida.clear();
-    const int n = vertices_no_paralelo(k);
-    saida.reserve(std::size_t(n));
+    saida.reserve(std::size_t(ate - de));
     const bool movido = grade_.tremor > 0 && (fechada_ || (k > 0 && k < grade_.passos));
     if (movido) {
-        for (int i = 0; i < n; ++i) {
+        for (int i = de; i < ate; ++i) {
             double t, theta;
             parametros(i, k, t, theta);
             saida.push_back({analisa_ponto(perfil_, t, theta), i, k});
@@ -121,21 +122,25 @@ void Malha::paralelo(int k, std::vector<Vertice>& saida) const
     const double t = double(k) / grade_.passos;
     const Amostra a = avalia(perfil_, t);
     Quadro<double> q;
-    for (int i = 0; i < n; ++i) {
-        analisa(a, senos_[i], cossenos_[i], q);
-        saida.push_back({ponto_de(q, t, angulos_[i]), i, k});
+    const bool tabela = !angulos_.empty();
+    for (int i = de; i < ate; ++i) {
+        const double theta = tabela ? angulos_[i] : 2 * std::numbers::pi * i / grade_.aneis;
+        analisa(a, tabela ? senos_[i] : std::sin(theta), tabela ? cossenos_[i] : std::cos(theta), q);
+        saida.push_back({ponto_de(q, t, theta), i, k});
     }
 }
 
-void Malha::faixa(int k, std::vector<Triangulo>& saida) const
+void Malha::faixa(int k, std::vector<Triangulo>& saida) const { faixa(k, 0, grade_.aneis, saida); }
+
+void Malha::faixa(int k, int de, int ate, std::vector<Triangulo>& saida) const
 {
     saida.clear();
     const int n = grade_.aneis;
-    saida.reserve(std::size_t(triangulos_na_faixa(k)));
+    saida.reserve(std::size_t(triangulos_na_faixa(k) / n * (ate - de)));
     const int k1 = fechada_ && k + 1 == grade_.passos ? 0 : k + 1;
     const std::int32_t base = std::int32_t(primeiro(k)), acima = std::int32_t(primeiro(k1));
     const bool polo_aqui = polo(k), polo_acima = polo(k + 1);
-    for (int i = 0; i < n; ++i) {
+    for (int i = de; i < ate; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
         const std::int32_t a = polo_aqui ? base : base + i, b = polo_aqui ? base : base + j;
         const std::int32_t c = polo_acima ? acima : acima + j, d = polo_acima ? acima : acima + i;

@@ -104,20 +104,27 @@ public:
     // The parameters (t, theta) of vertex (i, k), 0 <= i < N, tremor included.
     void parametros(int i, int k, double& t, double& theta) const;
     // The vertices of parallel k in index order (i = 0..N-1, or the pole), replacing the
-    // contents of `saida`.
+    // contents of `saida`; or only i = de..ate-1 of them (0 <= de <= ate <=
+    // vertices_no_paralelo(k)), so that a long parallel can be produced in bounded pieces.
     void paralelo(int k, std::vector<Vertice>& saida) const;
+    void paralelo(int k, int de, int ate, std::vector<Vertice>& saida) const;
     // The triangles between parallels k and k + 1, for i = 0..N-1 in order, with j = i + 1
     // mod N; replaces `saida`:
     //   diagonal (i,k)-(j,k+1):  [(i,k) (i,k+1) (j,k+1)], [(i,k) (j,k+1) (j,k)]
     //   diagonal (j,k)-(i,k+1):  [(i,k) (i,k+1) (j,k)],   [(j,k) (i,k+1) (j,k+1)]
     //   pole at k:               [P (i,k+1) (j,k+1)]
     //   pole at k + 1:           [(i,k) P (j,k)]
+    // or only those of i = de..ate-1 (0 <= de <= ate <= N).
     void faixa(int k, std::vector<Triangulo>& saida) const;
+    void faixa(int k, int de, int ate, std::vector<Triangulo>& saida) const;
 
 private:
     Perfil perfil_;
     Grade grade_;
     bool fechada_, polo_inicio_, polo_fim_;
     std::vector<double> saltos_;  // the t of the joints where a curvature jumps
-    std::vector<double> angulos_, senos_, cossenos_;  // of the rings in place, i = 0..N-1
+    // The rings' angles, sines and cosines, i = 0..N-1, when N <= ANEIS_EM_TABELA (1.5 MiB);
+    // for more rings they are computed per vertex, to the same values.
+    static constexpr int ANEIS_EM_TABELA = 1 << 16;
+    std::vector<double> angulos_, senos_, cossenos_;
 };

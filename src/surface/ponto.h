@@ -51,6 +51,7 @@ Ponto analisa_ponto_a_esquerda(const Perfil& p, double t, double theta);
 
 // The four curvatures a reader can pick: K in 1/units^2, the others in 1/units.
 enum class Quantidade { K, H, k1, k2 };
+inline constexpr std::array<Quantidade, 4> QUANTIDADES = {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2};
 
 double valor_de(const Ponto& p, Quantidade q);
 // "K", "H", "k1", "k2": the quantity's name in files, on the command line and on the page.

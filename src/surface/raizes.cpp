@@ -101,3 +101,22 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
     n.t = raizes(f);
     return n;
 }
+
+Extremos extremos(const Perfil& p, Quantidade q)
+{
+    const auto f = [&](double t) { return valor_de(analisa_ponto(p, t, 0), q); };
+    Extremos e{INFINITY, -INFINITY};
+    const auto inclui = [&](double v) {
+        e.menor = std::min(e.menor, v);
+        e.maior = std::max(e.maior, v);
+    };
+    for (int i = 0; i <= PEDACOS_RAIZES; ++i) inclui(f(static_cast<double>(i) / PEDACOS_RAIZES));
+    if (parallelos_no_nivel(p, q, e.menor).constante) return {e.menor, e.menor};
+    constexpr double H = 1e-7;
+    const auto derivada = [&](double t) {
+        const double a = std::max(0.0, t - H), b = std::min(1.0, t + H);
+        return (f(b) - f(a)) / (b - a);
+    };
+    for (const double t : raizes(derivada)) inclui(f(t));
+    return e;
+}

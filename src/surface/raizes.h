@@ -30,3 +30,14 @@ struct Nivel {
 // the level on the grid is under 1e-12 of the larger of its largest magnitude and the scale
 // the profile's size gives it (1/L for H, k1, k2 and 1/L^2 for K, L its control points' extent).
 Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel);
+
+// The smallest and largest values quantity `q` takes over the whole surface of profile `p`
+// (one constroi_se_aceito accepts): the largest and smallest of its values at the grid's
+// PEDACOS_RAIZES + 1 parallels and at every t where its derivative in t changes sign, found
+// as the roots are (a central difference of step 1e-7, one-sided at the ends, bracketed and
+// refined by Brent's method), so the extremes are exact to rounding, not the grid's. A
+// constant quantity gives its value twice. Units: those of the quantity.
+struct Extremos {
+    double menor, maior;
+};
+Extremos extremos(const Perfil& p, Quantidade q);

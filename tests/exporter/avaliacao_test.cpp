@@ -35,7 +35,7 @@ std::vector<Exato> malha(int N, int M)
     auto valores = [](int i, int k) {
         const double K = k % 3 == 0 ? 0.0 : 0.25 * std::sin(0.7 * k + 0.3 * i);
         const double H = -0.5 + 0.05 * k - 0.01 * i;
-        return std::array<double, GRANDEZAS>{K, H, H + 0.2, H - 0.2};
+        return std::array<double, QUANTIDADES.size()>{K, H, H + 0.2, H - 0.2};
     };
     v.push_back({0, 0, false, valores(0, 0)});
     for (int k = 1; k <= M; ++k)
@@ -65,7 +65,7 @@ std::string csv(const std::vector<Exato>& m, const std::vector<std::size_t>& gra
         std::iota(ordem.begin(), ordem.end(), std::size_t{0});
     }
     std::string t = com_indice ? "i,k" : "";
-    for (const auto g : grandezas) t += (t.empty() ? "" : ",") + std::string(NOMES_GRANDEZAS[g]);
+    for (const auto g : grandezas) t += (t.empty() ? "" : ",") + std::string(nome_de(QUANTIDADES[g]));
     t += '\n';
     for (const auto v : ordem) {
         std::string linha = com_indice ? std::to_string(m[v].indice) + "," + std::to_string(m[v].k) : "";
@@ -144,8 +144,8 @@ TEST_P(ScorerExact, GivesZeroEverywhere)
     if (GetParam().embaralhado) std::reverse(ordem.begin(), ordem.end());
     const auto a = avaliado(csv(m, {0, 1, 2, 3}, sem_erro, GetParam().com_indice, ordem), m);
     EXPECT_EQ(a.por_indice, GetParam().com_indice);
-    ASSERT_EQ(a.grandezas.size(), 4u);
-    for (const auto& g : a.grandezas) {
+    ASSERT_EQ(a.quantidades.size(), 4u);
+    for (const auto& g : a.quantidades) {
         EXPECT_EQ(g.todos.n, m.size());
         EXPECT_EQ(g.interior.n, 6u * 4u);
         for (const auto* e : {&g.todos, &g.interior})
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Scorer, ScorerExact,
 
 struct CasoPerturbado {
     const char* nome;
-    std::vector<std::size_t> grandezas;
+    std::vector<std::size_t> quantidades;
     Estimativa f;
     bool com_indice;
 };
@@ -175,13 +175,13 @@ TEST_P(ScorerPerturbed, MatchesASecondComputation)
         std::vector<std::size_t> ordem(m.size());
         std::iota(ordem.begin(), ordem.end(), std::size_t{0});
         if (caso.com_indice) std::rotate(ordem.begin(), ordem.begin() + 5, ordem.end());
-        const auto a = avaliado(csv(m, caso.grandezas, caso.f, caso.com_indice, ordem), m);
-        ASSERT_EQ(a.grandezas.size(), caso.grandezas.size());
-        std::vector<std::size_t> em_ordem = caso.grandezas;
+        const auto a = avaliado(csv(m, caso.quantidades, caso.f, caso.com_indice, ordem), m);
+        ASSERT_EQ(a.quantidades.size(), caso.quantidades.size());
+        std::vector<std::size_t> em_ordem = caso.quantidades;
         std::sort(em_ordem.begin(), em_ordem.end());
         for (std::size_t q = 0; q < em_ordem.size(); ++q) {
             const std::size_t g = em_ordem[q];
-            EXPECT_EQ(static_cast<std::size_t>(a.grandezas[q].grandeza), g);
+            EXPECT_EQ(static_cast<std::size_t>(a.quantidades[q].quantidade), g);
             std::vector<double> est, ex, est_int, ex_int;
             for (std::size_t v = 0; v < m.size(); ++v) {
                 const double x = caso.f(v, g, m[v].valor[g]);
@@ -192,9 +192,9 @@ TEST_P(ScorerPerturbed, MatchesASecondComputation)
                     ex_int.push_back(m[v].valor[g]);
                 }
             }
-            const std::string onde = std::string(NOMES_GRANDEZAS[g]) + ", M = " + std::to_string(M);
-            confere(a.grandezas[q].todos, segunda_conta(est, ex), onde + ", all");
-            confere(a.grandezas[q].interior, segunda_conta(est_int, ex_int), onde + ", interior");
+            const std::string onde = std::string(nome_de(QUANTIDADES[g])) + ", M = " + std::to_string(M);
+            confere(a.quantidades[q].todos, segunda_conta(est, ex), onde + ", all");
+            confere(a.quantidades[q].interior, segunda_conta(est_int, ex_int), onde + ", interior");
         }
     }
 }
@@ -217,9 +217,9 @@ TEST(Scorer, AConstantOffsetGivesItsSizeAsEveryAbsoluteFigure)
 {
     const auto m = malha(5, 4);
     const auto a = avaliado(csv(m, {1}, [](std::size_t, std::size_t, double x) { return x - 0.125; }, false), m);
-    ASSERT_EQ(a.grandezas.size(), 1u);
-    EXPECT_EQ(a.grandezas[0].grandeza, Grandeza::H);
-    for (const double x : {a.grandezas[0].todos.rms, a.grandezas[0].todos.mediana, a.grandezas[0].todos.maximo})
+    ASSERT_EQ(a.quantidades.size(), 1u);
+    EXPECT_EQ(a.quantidades[0].quantidade, Quantidade::H);
+    for (const double x : {a.quantidades[0].todos.rms, a.quantidades[0].todos.mediana, a.quantidades[0].todos.maximo})
         EXPECT_NEAR(x, 0.125, 1e-15);
 }
 
@@ -271,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"RepeatedColumn", [](std::string s) { return troca_linha(s, 1, "i,k,K,K"); }, 1, "twice"},
         CasoMalformado{"OnlyOneIndexColumn", [](std::string s) { return troca_linha(s, 1, "j,k,K,H"); }, 1, "not 'i'"},
         CasoMalformado{"TooFewRows", [](std::string s) { return sem_ultimas(s, 2); }, 13, "ends after 11 rows"},
+        CasoMalformado{"OneRowShort", [](std::string s) { return sem_ultimas(s, 1); }, 14, "ends after 12 rows"},
         CasoMalformado{"TooManyRows", [](std::string s) { return s + "0,1,0,0\n"; }, 15, "more rows"},
         CasoMalformado{"MissingField", [](std::string s) { return troca_linha(s, 4, "0,1,0.5"); }, 4, "3 fields"},
         CasoMalformado{"ExtraField", [](std::string s) { return troca_linha(s, 6, "2,1,0.5,1,2"); }, 6, "5 fields"},
@@ -287,16 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"DuplicateIndex", [](std::string s) { return troca_linha(s, 12, "0,1,0,0"); }, 12, "already given on line 3"}),
     nome_do_caso<CasoMalformado>);
 
+// Two unnamed columns are two other columns, not one named twice.
 TEST(Scorer, ReadsSpacesCrlfQuotedNamesAndIgnoresOtherColumns)
 {
     const auto m = malha(3, 2);
-    std::string t = "\"x\" , \"K\",t\r\n";
-    for (const auto& v : m) t += " 1.5 ,\t" + g17(v.valor[0]) + " , some text\r\n";
+    std::string t = "\"x\" , \"K\",t,,\r\n";
+    for (const auto& v : m) t += " 1.5 ,\t" + g17(v.valor[0]) + " , some text,,\r\n";
     t += "\r\n\n";
     const auto a = avaliado(t, m);
-    ASSERT_EQ(a.grandezas.size(), 1u);
-    EXPECT_EQ(a.grandezas[0].todos.n, m.size());
-    EXPECT_EQ(a.grandezas[0].todos.maximo, 0.0);
+    ASSERT_EQ(a.quantidades.size(), 1u);
+    EXPECT_EQ(a.quantidades[0].todos.n, m.size());
+    EXPECT_EQ(a.quantidades[0].todos.maximo, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -310,8 +312,8 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
     EXPECT_EQ(j.size(), 2u);
     const std::vector<std::string> chaves = {"interior", "max", "median", "n", "rel_max", "rel_median", "rms"};
     for (std::size_t q = 0; q < 2; ++q) {
-        const auto& g = a.grandezas[q];
-        const std::string nome(NOMES_GRANDEZAS[static_cast<int>(g.grandeza)]);
+        const auto& g = a.quantidades[q];
+        const std::string nome(nome_de(g.quantidade));
         ASSERT_TRUE(j.contains(nome)) << nome;
         std::vector<std::string> tem;
         for (const auto& [c, valor] : j[nome].items()) tem.push_back(c);
@@ -427,6 +429,15 @@ TEST_F(ScorerProgram, WritesTheJsonAloneWhenItGoesToStandardOutput)
     ASSERT_EQ(r.estado, 0) << r.erros;
     EXPECT_TRUE(nlohmann::json::accept(r.saida)) << r.saida;
     EXPECT_EQ(r.saida.find("quantity"), std::string::npos);  // no table mixed in
+}
+
+// The table that cannot be written is a failure, as the JSON's is.
+TEST_F(ScorerProgram, ATableThatCannotBeWrittenExitsWithStatus1)
+{
+    ASSERT_EQ(dados({"--csv", temporaria / "s.csv"}).estado, 0);
+    const auto r = roda_ate_o_fim({"sh", "-c", "exec \"$0\" --avalia \"$1\" > /dev/full", REVOLUCAO_DADOS_BIN, temporaria / "s.csv"}, temporaria);
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.erros.find("cannot write standard output"), std::string::npos) << r.erros;
 }
 
 struct CasoArquivoRuim {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ namespace {
 
 const float fixo[4][3] = {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}};
 const float cilindro[4][3] = {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}};
+const float fechado[4][3] = {{0, 0, 0}, {3, 0, 0}, {3, 2, 0}, {0, 2, 0}};  // a pole at each end
 
 std::string texto_de(const std::function<std::optional<std::string>(const EscreveBloco&)>& escreve)
 {
@@ -33,9 +35,9 @@ std::string texto_de(const std::function<std::optional<std::string>(const Escrev
     return r;
 }
 
-std::string malha(const Malha& m, Formato f, Quantidade q = Quantidade::K)
+std::string malha(const Malha& m, Formato f, Quantidade q = Quantidade::K, Precisao precisao = Precisao::simples)
 {
-    return texto_de([&](const EscreveBloco& e) { return escreve_malha(m, f, q, e); });
+    return texto_de([&](const EscreveBloco& e) { return escreve_malha(m, f, q, e, precisao); });
 }
 
 // A binary little-endian PLY as its header says: elements, typed properties, records.
@@ -92,6 +94,10 @@ Ply le_ply(const std::string& b)
                 float x;
                 le(&x, 4);
                 valores[nome] = x;
+            } else if (tipo == "double") {
+                double x;
+                le(&x, 8);
+                valores[nome] = x;
             } else if (tipo == "int") {
                 std::int32_t x;
                 le(&x, 4);
@@ -120,6 +126,7 @@ struct CasoPly {
     Diagonais diagonais;
     double tremor;
     Quantidade qualidade;
+    Precisao precisao = Precisao::simples;
 };
 void PrintTo(const CasoPly& c, std::ostream* os) { *os << c.nome; }
 
@@ -128,6 +135,12 @@ const CasoPly casos_ply[] = {
     {"fixo_tremor_H", fixo, 9, 5, Diagonais::alternadas, 0.3, Quantidade::H},
     {"cilindro_k1", cilindro, 5, 3, Diagonais::iguais, 0, Quantidade::k1},
     {"cilindro_k2", cilindro, 4, 1, Diagonais::alternadas, 0.1, Quantidade::k2},
+    // Parallels longer than the writer's pieces of them, with poles, moved or in place.
+    {"fechado_long_parallels", fechado, 4099, 3, Diagonais::alternadas, 0.2, Quantidade::K},
+    {"fixo_more_rings_than_their_table", fixo, 65537, 1, Diagonais::iguais, 0, Quantidade::K},
+    // In double: the analysis itself, not rounded.
+    {"fixo_tremor_double", fixo, 9, 5, Diagonais::alternadas, 0.3, Quantidade::k1, Precisao::dupla},
+    {"fechado_long_parallels_double", fechado, 2100, 2, Diagonais::iguais, 0, Quantidade::H, Precisao::dupla},
 };
 
 class PlyDaGrade : public testing::TestWithParam<CasoPly> {};
@@ -143,12 +156,14 @@ TEST_P(PlyDaGrade, ReadsBackAsTheMesh)
     g.diagonais = c.diagonais;
     g.tremor = c.tremor;
     const Malha m(perfil_de(c.P), g);
-    const Ply p = le_ply(malha(m, Formato::ply, c.qualidade));
+    const Ply p = le_ply(malha(m, Formato::ply, c.qualidade, c.precisao));
+    const bool dupla = c.precisao == Precisao::dupla;
+    const auto escrito = [dupla](double x) { return dupla ? x : double(static_cast<float>(x)); };
 
     const char* nomes[] = {"x", "y", "z", "nx", "ny", "nz", "K", "H", "k1", "k2", "d1x", "d1y", "d1z", "d2x", "d2y", "d2z", "t", "theta", "quality"};
     ASSERT_EQ(p.propriedades.size(), 21u);
     using Propriedade = std::pair<std::string, std::string>;
-    for (int i = 0; i < 19; ++i) EXPECT_EQ(p.propriedades[i], Propriedade("float", nomes[i]));
+    for (int i = 0; i < 19; ++i) EXPECT_EQ(p.propriedades[i], Propriedade(dupla ? "double" : "float", nomes[i]));
     EXPECT_EQ(p.propriedades[19], Propriedade("int", "i"));
     EXPECT_EQ(p.propriedades[20], Propriedade("int", "k"));
     EXPECT_EQ(p.lista_de_faces, "property list uchar int vertex_indices");
@@ -166,9 +181,9 @@ TEST_P(PlyDaGrade, ReadsBackAsTheMesh)
             const Ponto& a = x.ponto;
             const double esperado[] = {a.position[0], a.position[1], a.position[2], a.normal[0], a.normal[1], a.normal[2],
                                        a.K, a.H, a.k1, a.k2, a.d1[0], a.d1[1], a.d1[2], a.d2[0], a.d2[1], a.d2[2], a.t, a.theta};
-            for (int i = 0; i < 18; ++i) EXPECT_EQ(l.at(nomes[i]), static_cast<float>(esperado[i])) << nomes[i] << " at " << n - 1;
+            for (int i = 0; i < 18; ++i) EXPECT_EQ(l.at(nomes[i]), escrito(esperado[i])) << nomes[i] << " at " << n - 1;
             const double q[] = {a.K, a.H, a.k1, a.k2};
-            EXPECT_EQ(l.at("quality"), static_cast<float>(q[static_cast<int>(c.qualidade)]));
+            EXPECT_EQ(l.at("quality"), escrito(q[static_cast<int>(c.qualidade)]));
             EXPECT_EQ(l.at("i"), x.i);
             EXPECT_EQ(l.at("k"), k);
         }
@@ -246,6 +261,24 @@ TEST(TextoDaGrade, CsvAndObjFollowTheMesh)
         }
     }
     EXPECT_FALSE(std::getline(csv, linha));
+    // In double, 17 significant digits: every value reads back as the analysis's double, and
+    // the legacy VTK says double.
+    std::istringstream duplo(malha(m, Formato::csv, Quantidade::K, Precisao::dupla));
+    std::getline(duplo, linha);
+    for (const Ponto& a : pontos) {
+        ASSERT_TRUE(std::getline(duplo, linha));
+        std::vector<double> c;
+        std::istringstream in(linha);
+        for (std::string campo; std::getline(in, campo, ',');) c.push_back(std::stod(campo));
+        ASSERT_EQ(c.size(), 26u);
+        const double esperado[] = {a.t, a.position[0], a.position[1], a.position[2], a.normal[0], a.K, a.H, a.k1, a.k2, a.d2[2], a.theta};
+        const double lido[] = {c[2], c[3], c[4], c[5], c[6], c[15], c[16], c[17], c[18], c[24], c[25]};
+        for (std::size_t i = 0; i < std::size(lido); ++i) EXPECT_EQ(lido[i], esperado[i] == 0 ? 0.0 : esperado[i]) << linha;
+    }
+    const std::string vtk = malha(m, Formato::vtk, Quantidade::K, Precisao::dupla);
+    EXPECT_NE(vtk.find("POINTS " + std::to_string(m.vertices()) + " double\n"), std::string::npos);
+    EXPECT_NE(vtk.find("SCALARS K double 1\n"), std::string::npos);
+    EXPECT_EQ(vtk.find(" float\n"), std::string::npos);
 
     std::istringstream obj(malha(m, Formato::obj));
     std::size_t nv = 0, nn = 0;
@@ -303,6 +336,31 @@ TEST(Esteira, TheSameBytesFromAnyNumberOfThreads)
                       da_superficie)
                 << static_cast<int>(f) << " with " << linhas;
         }
+    }
+}
+
+// The VTK's point arrays, read back from the writer's scratch copy of the vertices, are the
+// bytes of a VTK analysed anew for each array (no scratch folder to put the copy in).
+TEST(Esteira, TheScratchCopyChangesNoByte)
+{
+    Grade g;
+    g.aneis = 2500;
+    g.passos = 4;
+    g.tremor = 0.3;
+    const Malha m(perfil_de(fechado), g);
+    for (int linhas : {1, 3}) {
+        const auto vtk = [&] { return texto_de([&](const EscreveBloco& e) { return escreve_malha_em_paralelo(m, Formato::vtk, Quantidade::K, e, linhas); }); };
+        const std::string com_copia = vtk();
+        const char* antes = std::getenv("TMPDIR");
+        const std::string guardado = antes ? antes : "";
+        setenv("TMPDIR", "/nao/existe", 1);
+        const std::string sem_copia = vtk();
+        if (antes) {
+            setenv("TMPDIR", guardado.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        EXPECT_EQ(com_copia, sem_copia) << linhas << " threads";
     }
 }
 

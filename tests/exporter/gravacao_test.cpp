@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,6 +74,16 @@ int rename_registrado(const char* de, const char* para)
 {
     registro.push_back("rename");
     return ::rename(de, para);
+}
+// A folder's fsync fails with this errno; a file's is the system's.
+int erro_da_pasta = 0;
+int fsync_da_pasta_falha(int fd)
+{
+    struct stat info {};
+    fstat(fd, &info);
+    if (!S_ISDIR(info.st_mode)) return ::fsync(fd);
+    errno = erro_da_pasta;
+    return -1;
 }
 ssize_t disco_cheio(int, const void*, std::size_t)
 {
@@ -158,6 +170,25 @@ TEST_F(Escrita, TheFileIsOnDiskBeforeItsRenameAndTheFolderAfterIt)
     EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "y\n");
 }
 
+// A file system that cannot sync folders (EINVAL) has done all it can once the rename is made;
+// any other error there is a failure, though the file is in place.
+TEST_F(Escrita, AFolderThatCannotSyncIsNoFailure)
+{
+    chamadas_gravacao.fsync = fsync_da_pasta_falha;
+    const std::pair<int, bool> casos[] = {{EINVAL, true}, {EIO, false}};
+    for (const auto& [erro, escrito] : casos) {
+        SCOPED_TRACE(std::strerror(erro));
+        erro_da_pasta = erro;
+        const auto falha = grava_arquivo(pasta + "/a.vtk", "x\n");
+        EXPECT_EQ(!falha, escrito) << falha.value_or("");
+        if (falha) {
+            EXPECT_NE(falha->find("cannot sync the folder of " + pasta + "/a.vtk"), std::string::npos) << *falha;
+        }
+        EXPECT_EQ(le_arquivo(pasta + "/a.vtk"), "x\n");
+        EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.vtk"});
+    }
+}
+
 TEST_F(Escrita, AFullDiskLeavesTheOldFileAndNothingBesideIt)
 {
     escreve(pasta + "/a.vtk", "antigo\n");
@@ -222,6 +253,7 @@ const CasoLink casos_link[] = {
     {"link into another folder", {"outra/", "outra/b.vtk", "a.vtk -> outra/b.vtk"}, "a.vtk", "outra/b.vtk"},
     {"relative to the link's own folder", {"l/", "d/", "d/b.vtk", "l/a.vtk -> ../d/b.vtk"}, "l/a.vtk", "d/b.vtk"},
     {"a chain of links", {"c.vtk", "b.vtk -> c.vtk", "a.vtk -> b.vtk"}, "a.vtk", "c.vtk"},
+    {"a chain of five links", {"f.vtk", "e.vtk -> f.vtk", "d.vtk -> e.vtk", "c.vtk -> d.vtk", "b.vtk -> c.vtk", "a.vtk -> b.vtk"}, "a.vtk", "f.vtk"},
     {"a link to a file not there yet", {"a.vtk -> novo.vtk"}, "a.vtk", "novo.vtk"},
     {"absolute link", {"d/", "d/b.vtk", "a.vtk => d/b.vtk"}, "a.vtk", "d/b.vtk"},
 };
@@ -270,6 +302,108 @@ TEST_F(Escrita, ALinkLoopIsRefused)
     EXPECT_TRUE(fs::is_symlink(pasta + "/a.vtk"));
     EXPECT_EQ(temporaria.conteudo().size(), 2u);
 }
+
+// A descriptor already open, named through the kernel's links: written as it is, at its
+// offset (a shell's >> appends), whatever the file's path or kind; nothing made beside it.
+struct CasoDescritor {
+    const char* nome;
+    const char* caminho;  // with %d for the descriptor
+    bool pipe;            // a pipe's write end; else the file longo/... opened for append
+};
+void PrintTo(const CasoDescritor& c, std::ostream* os) { *os << c.nome; }
+
+const CasoDescritor casos_descritor[] = {
+    {"dev fd", "/dev/fd/%d", false},
+    {"proc self fd", "/proc/self/fd/%d", false},
+    {"a thread's fd folder", "/proc/thread-self/fd/%d", false},
+    {"a pipe", "/dev/fd/%d", true},
+    {"a link to dev fd", "link -> /dev/fd/%d", false},
+};
+
+class Descritores : public Escrita, public testing::WithParamInterface<CasoDescritor> {};
+
+TEST_P(Descritores, AreWrittenAsTheyAreOpen)
+{
+    const auto& c = GetParam();
+    // A path past the 64 bytes a procfs link claims to hold.
+    const std::string arquivo = pasta + "/" + std::string(70, 'x') + ".csv";
+    int fd = -1, leitura = -1;
+    if (c.pipe) {
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        leitura = p[0];
+        fd = p[1];
+    } else {
+        escreve(arquivo, "antes\n");
+        fd = open(arquivo.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+    }
+    char nome[64];
+    std::string caminho(c.caminho);
+    if (const auto seta = caminho.find(" -> "); seta != std::string::npos) {
+        std::snprintf(nome, sizeof nome, caminho.substr(seta + 4).c_str(), fd);
+        fs::create_symlink(nome, pasta + "/" + caminho.substr(0, seta));
+        caminho = pasta + "/" + caminho.substr(0, seta);
+    } else {
+        std::snprintf(nome, sizeof nome, c.caminho, fd);
+        caminho = nome;
+    }
+    const auto antes = temporaria.conteudo();
+    EXPECT_EQ(grava_arquivo(caminho, "novo\n"), std::nullopt);
+    EXPECT_EQ(grava_arquivo(caminho, "outro\n"), std::nullopt);
+    close(fd);
+    EXPECT_EQ(temporaria.conteudo(), antes);
+    if (c.pipe) {
+        char b[64] = {};
+        EXPECT_EQ(read(leitura, b, sizeof b), 11);
+        EXPECT_STREQ(b, "novo\noutro\n");
+        close(leitura);
+    } else {
+        EXPECT_EQ(le_arquivo(arquivo), "antes\nnovo\noutro\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Descritores, testing::ValuesIn(casos_descritor), [](const testing::TestParamInfo<CasoDescritor>& i) {
+    std::string n;
+    for (const char* p = i.param.nome; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
+
+TEST_F(Escrita, ADescriptorNotOpenIsRefused)
+{
+    const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string caminho = "/dev/fd/" + std::to_string(fd);
+    const auto falha = grava_arquivo(caminho, "x\n");
+    ASSERT_TRUE(falha.has_value());
+    EXPECT_NE(falha->find("cannot open " + caminho), std::string::npos) << *falha;
+}
+
+// SIGINT, SIGTERM and SIGHUP in the middle of a write remove the temporary file and then end
+// the program as they would have.
+class Sinais : public Escrita, public testing::WithParamInterface<int> {};
+
+TEST_P(Sinais, RemoveTheTemporaryFileAndEndTheProgram)
+{
+    const std::string destino = pasta + "/a.ply";
+    EXPECT_EXIT(
+        {
+            std::signal(GetParam(), SIG_DFL);
+            auto aberta = Gravacao::abre(destino);
+            if (!std::holds_alternative<Gravacao>(aberta)) std::_Exit(3);
+            Gravacao& g = std::get<Gravacao>(aberta);
+            if (g.escreve(std::string(200000, 'z')) || temporaria.conteudo().size() != 1) std::_Exit(4);
+            raise(GetParam());
+            std::_Exit(5);
+        },
+        testing::KilledBySignal(GetParam()), "");
+    EXPECT_TRUE(temporaria.conteudo().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Sinais, testing::Values(SIGINT, SIGTERM, SIGHUP), [](const testing::TestParamInfo<int>& i) {
+    return std::string(sigabbrev_np(i.param));
+});
 
 struct CasoDestino {
     const char* nome;

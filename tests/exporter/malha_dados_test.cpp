@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -147,5 +148,61 @@ TEST_F(MalhaDados, TheSameSeedGivesTheSameBytes)
         EXPECT_NE(a, le_arquivo(temporaria / ("c" + std::string(ext)))) << ext;
     }
 }
+
+// --vtu read back by meshio and by VTK's XML reader: the same points, cells and arrays from
+// both, every value the CSV's, in float or, with --double, in double.
+struct CasoVtu {
+    const char* nome;
+    std::vector<std::string> opcoes;
+    int pontos;
+    std::map<std::string, int> celulas;  // by meshio's type
+    const char* real;                    // the numpy type of points and values
+    std::vector<std::string> inteiros;   // the index arrays
+};
+void PrintTo(const CasoVtu& c, std::ostream* os) { *os << c.nome; }
+
+const CasoVtu casos_vtu[] = {
+    {"viewer_grid", {}, 1080, {{"triangle", 36}, {"quad", 36 * 28}}, "float32", {"j", "k"}},
+    {"grid_alternadas_tremor", {"--grade", "16,9", "--diagonais", "alternadas", "--tremor", "0.3"}, 16 * 10 - 15, {{"triangle", 2 * 16 * 9 - 16}}, "float32", {"i", "k"}},
+    {"tube_double", {"--pontos", "2,0,2,1,2,2,2,3", "--grade", "7,3", "--double"}, 28, {{"triangle", 42}}, "float64", {"i", "k"}},
+    {"torus_chain_double", {"--perfil", "toro:2,1", "--grade", "16,12", "--double"}, 192, {{"triangle", 384}}, "float64", {"i", "k", "s"}},
+};
+
+class Vtu : public MalhaDados, public testing::WithParamInterface<CasoVtu> {};
+
+TEST_P(Vtu, MeshioAndVtksXmlReaderReadTheCsvsValues)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> a = {"--vtu", temporaria / "m.vtu", "--csv", temporaria / "m.csv", "--vtk", temporaria / "m.vtk"};
+    a.insert(a.end(), c.opcoes.begin(), c.opcoes.end());
+    const Resultado r = dados(a);
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    const Resultado lido = roda({PYTHON_VTK, LE_VTU_PY, temporaria / "m.vtu", temporaria / "m.csv", temporaria / "m.vtk"});
+    ASSERT_EQ(lido.estado, 0) << lido.erros;
+    const auto j = nlohmann::json::parse(lido.saida);
+    EXPECT_EQ(j["points"], c.pontos);
+    EXPECT_EQ(j["vtk_points"], c.pontos);
+    int total = 0;
+    for (const auto& [tipo, n] : c.celulas) {
+        EXPECT_EQ(j["cells"][tipo], n) << tipo;
+        total += n;
+    }
+    EXPECT_EQ(j["cells"].size(), c.celulas.size());
+    EXPECT_EQ(j["vtk_cells"], total);
+    EXPECT_EQ(j["points_type"], c.real);
+    EXPECT_TRUE(j["readers_agree"].get<bool>());
+    EXPECT_TRUE(j["cells_equal_vtk"].get<bool>());
+    EXPECT_TRUE(j["csv_equals_vtu"].get<bool>());
+    const std::pair<const char*, int> reais[] = {{"K", 1}, {"H", 1}, {"k1", 1}, {"k2", 1}, {"normal", 3}, {"tangente1", 3},
+                                                 {"tangente2", 3}, {"d1", 3}, {"d2", 3}, {"t", 1}, {"theta", 1}};
+    EXPECT_EQ(j["arrays"].size(), std::size(reais) + c.inteiros.size()) << j["arrays"].dump();
+    for (const auto& [nome, componentes] : reais) {
+        EXPECT_EQ(j["arrays"][nome]["type"], c.real) << nome;
+        EXPECT_EQ(j["arrays"][nome]["components"], componentes) << nome;
+    }
+    for (const std::string& nome : c.inteiros) EXPECT_EQ(j["arrays"][nome]["type"], "int32") << nome;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exporter, Vtu, testing::ValuesIn(casos_vtu), [](const auto& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -282,4 +282,20 @@ TEST_F(Exportacao, DashIsStandardOutputAndHelpSaysHow)
     EXPECT_NE(ajuda.saida.find("--vtk"), std::string::npos);
 }
 
+// Standard output named as a path is written as the shell opened it: to the pipe, and
+// appended to a file opened for append (the lines before it kept).
+TEST_F(Exportacao, StandardOutputByItsNameIsWrittenAsItIsOpen)
+{
+    const Resultado traco = roda({"dados", "--csv", "-"});
+    ASSERT_EQ(traco.estado, 0);
+    const Resultado nomeada = roda({"dados", "--csv", "/dev/stdout"});
+    EXPECT_EQ(nomeada.estado, 0) << nomeada.erros;
+    EXPECT_EQ(nomeada.saida, traco.saida);
+    std::ofstream(pasta + "/log.csv") << "antigo\n";
+    const Resultado anexada = roda_ate_o_fim({"sh", "-c", "exec \"$0\" --csv /dev/stdout >> \"$1\"", REVOLUCAO_DADOS_BIN, pasta + "/log.csv"}, temporaria);
+    EXPECT_EQ(anexada.estado, 0) << anexada.erros;
+    EXPECT_EQ(le_arquivo(pasta + "/log.csv"), "antigo\n" + traco.saida);
+    EXPECT_EQ(arquivos(), std::vector<std::string>{"log.csv"});
+}
+
 }  // namespace

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     }
     const auto& a = std::get<Avaliacao>(r);
     confere(a.vertices == exatos.size());
-    confere(!a.grandezas.empty() && a.grandezas.size() <= GRANDEZAS);
-    for (const auto& g : a.grandezas) {
+    confere(!a.quantidades.empty() && a.quantidades.size() <= QUANTIDADES.size());
+    for (const auto& g : a.quantidades) {
         confere(g.todos.n == a.vertices);
         confere(g.interior.n <= g.todos.n);
         confere_estatisticas(g.todos, a.vertices);

@@ -234,7 +234,8 @@ TEST(Tremor, KeepsVerticesInTheirCellsAndFollowsTheSeed)
     const int N = 50, M = 40;
     const double F = 0.3;
     const Malha m(perfil_de(fixo), grade(N, M, Diagonais::iguais, F, 7));
-    double maior_t = 0, maior_theta = 0;
+    // The offsets' extremes, in steps: both signs reached.
+    double menor_t = 0, maior_t = 0, menor_theta = 0, maior_theta = 0;
     for (int k = 0; k <= M; ++k)
         for (int i = 0; i < m.vertices_no_paralelo(k); ++i) {
             double t, theta;
@@ -246,10 +247,14 @@ TEST(Tremor, KeepsVerticesInTheirCellsAndFollowsTheSeed)
             }
             EXPECT_LE(std::fabs(dt), F * (1 + 1e-12)) << i << "," << k;
             EXPECT_LE(std::fabs(dtheta), F * (1 + 1e-12)) << i << "," << k;
-            maior_t = std::max(maior_t, std::fabs(dt));
-            maior_theta = std::max(maior_theta, std::fabs(dtheta));
+            menor_t = std::min(menor_t, dt);
+            maior_t = std::max(maior_t, dt);
+            menor_theta = std::min(menor_theta, dtheta);
+            maior_theta = std::max(maior_theta, dtheta);
         }
+    EXPECT_LT(menor_t, -0.95 * F);
     EXPECT_GT(maior_t, 0.95 * F);
+    EXPECT_LT(menor_theta, -0.95 * F);
     EXPECT_GT(maior_theta, 0.95 * F);
 
     // The same seed in another mesh, evaluated backwards: the same parameters; another seed:
@@ -316,17 +321,35 @@ INSTANTIATE_TEST_SUITE_P(Surface, Recusas, testing::ValuesIn(recusas), [](const 
 
 namespace {
 
-// Whatever way a parallel is produced, each vertex is analisa_ponto at its own parameters,
-// to the bit.
+// Whatever way a parallel is produced, whole or in pieces, each vertex is analisa_ponto at
+// its own parameters, to the bit: with the rings' angles tabled, and with more rings than
+// the table takes.
 TEST(Grade, EveryVertexIsThePointAnalysisAtItsParameters)
 {
-    for (const double tremor : {0.0, 0.3}) {
-        const Perfil p = perfil_de(fixo);
-        const Malha m(p, grade(13, 9, Diagonais::iguais, tremor));
-        std::vector<Vertice> v;
+    const struct {
+        int N, M;
+        double tremor;
+        int pedaco;  // vertices per piece; 0: the whole parallel
+    } casos[] = {{13, 9, 0, 0}, {13, 9, 0.3, 0}, {13, 9, 0, 5}, {13, 9, 0.3, 4}, {70001, 2, 0, 30000}};
+    const Perfil p = perfil_de(fixo);
+    for (const auto& c : casos) {
+        const Malha m(p, grade(c.N, c.M, Diagonais::iguais, c.tremor));
+        std::vector<Vertice> v, pedaco;
         for (int k = 0; k <= m.passos(); ++k) {
-            m.paralelo(k, v);
-            for (const Vertice& x : v) {
+            const int n = m.vertices_no_paralelo(k);
+            if (c.pedaco == 0) {
+                m.paralelo(k, v);
+            } else {
+                v.clear();
+                for (int de = 0; de < n; de += c.pedaco) {
+                    m.paralelo(k, de, std::min(n, de + c.pedaco), pedaco);
+                    v.insert(v.end(), pedaco.begin(), pedaco.end());
+                }
+            }
+            ASSERT_EQ(int(v.size()), n);
+            for (int i = 0; i < n; ++i) {
+                const Vertice& x = v[std::size_t(i)];
+                ASSERT_EQ(x.i, i);
                 double t, theta;
                 m.parametros(x.i, k, t, theta);
                 const Ponto a = analisa_ponto(p, t, theta);
@@ -334,8 +357,28 @@ TEST(Grade, EveryVertexIsThePointAnalysisAtItsParameters)
                 EXPECT_TRUE(a.t == b.t && a.theta == b.theta && a.position == b.position && a.tangente1 == b.tangente1 &&
                             a.tangente2 == b.tangente2 && a.normal == b.normal && a.K == b.K && a.H == b.H && a.km == b.km &&
                             a.kp == b.kp && a.k1 == b.k1 && a.k2 == b.k2 && a.d1 == b.d1 && a.d2 == b.d2)
-                    << "(" << x.i << ", " << k << ") tremor " << tremor;
+                    << "(" << x.i << ", " << k << ") of " << c.N << "," << c.M << " tremor " << c.tremor;
             }
+        }
+    }
+}
+
+// A band produced in pieces is the band whole, in order.
+TEST(Grade, ABandInPiecesIsTheWholeBand)
+{
+    for (const Diagonais d : {Diagonais::iguais, Diagonais::alternadas}) {
+        const Malha m(perfil_de(fixo), grade(11, 4, d));
+        std::vector<Triangulo> inteira, pedaco;
+        for (int k = 0; k < m.passos(); ++k) {
+            m.faixa(k, inteira);
+            std::vector<Triangulo> juntas;
+            for (int de = 0; de < m.aneis(); de += 4) {
+                m.faixa(k, de, std::min(m.aneis(), de + 4), pedaco);
+                juntas.insert(juntas.end(), pedaco.begin(), pedaco.end());
+            }
+            ASSERT_EQ(juntas.size(), inteira.size()) << k;
+            for (std::size_t n = 0; n < juntas.size(); ++n)
+                EXPECT_TRUE(juntas[n].a == inteira[n].a && juntas[n].b == inteira[n].b && juntas[n].c == inteira[n].c) << k << ": " << n;
         }
     }
 }

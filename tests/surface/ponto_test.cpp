@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -229,6 +230,24 @@ TEST(Ponto, TheViewersStoreIsTheSameAnalysisInFloat)
             const bool paralelo = igual(s->direcao1[j][k], s->tangente2[j][k]) && igual(s->direcao2[j][k], s->tangente1[j][k]);
             EXPECT_TRUE(meridiano || paralelo) << j << "," << k;
         }
+}
+
+// Each quantity a reader picks is that field of the point, under its own name: a point of
+// the viewer's profile where K, H, k1 and k2 are four different numbers.
+TEST(Ponto, EachQuantityIsItsOwnField)
+{
+    const Ponto p = analisa_ponto(perfil_de(ctrlpoints), 0.4, 0.7);
+    const std::set<double> distintos = {p.K, p.H, p.k1, p.k2};
+    ASSERT_EQ(distintos.size(), 4u);
+    const struct {
+        Quantidade q;
+        double valor;
+        const char* nome;
+    } casos[] = {{Quantidade::K, p.K, "K"}, {Quantidade::H, p.H, "H"}, {Quantidade::k1, p.k1, "k1"}, {Quantidade::k2, p.k2, "k2"}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(valor_de(p, c.q), c.valor) << c.nome;
+        EXPECT_STREQ(nome_de(c.q), c.nome);
+    }
 }
 
 }  // namespace

@@ -128,6 +128,38 @@ TEST_P(ZerosDoPerfil, LevelsOfHAndKBracketTheClosedFormsSignChanges)
 INSTANTIATE_TEST_SUITE_P(Perfis, ZerosDoPerfil, testing::ValuesIn(perfis),
                          [](const testing::TestParamInfo<CasoPerfil>& i) { return std::string(i.param.nome); });
 
+// The extremes of K and H over the surface against the closed forms' own: the best of a
+// scan of 20000 parallels, refined by golden section in long double. A grid of 1024 pieces
+// misses them by some 1e-7 of their size.
+TEST_P(ZerosDoPerfil, ExtremesOfHAndKAreTheClosedFormsToRounding)
+{
+    const auto& P = GetParam().P;
+    for (const auto& caso : {std::pair{Quantidade::H, &media_fechada}, std::pair{Quantidade::K, &gauss_fechada}}) {
+        const auto fechada = caso.second;
+        const Extremos e = extremos(perfil_de(P), caso.first);
+        for (const int sinal : {-1, 1}) {  // -1: the smallest, as the largest of -f
+            const auto g = [&, f = fechada](long double t) { return sinal * f(referencia(P, t)); };
+            const int n = 20000;
+            int melhor = 0;
+            for (int i = 1; i <= n; ++i)
+                if (g(i / static_cast<long double>(n)) > g(melhor / static_cast<long double>(n))) melhor = i;
+            long double a = std::max(0, melhor - 1) / static_cast<long double>(n), b = std::min(n, melhor + 1) / static_cast<long double>(n);
+            const long double r = (std::sqrt(5.0L) - 1) / 2;
+            for (int i = 0; i < 200; ++i) {
+                const long double c = b - r * (b - a), d = a + r * (b - a);
+                if (g(c) > g(d))
+                    b = d;
+                else
+                    a = c;
+            }
+            const long double esperado = sinal * g((a + b) / 2);
+            const double obtido = sinal < 0 ? e.menor : e.maior;
+            EXPECT_NEAR(obtido, double(esperado), 1e-12 * std::max(1.0L, std::abs(esperado)))
+                << (caso.first == Quantidade::H ? "H" : "K") << (sinal < 0 ? " smallest" : " largest");
+        }
+    }
+}
+
 struct CasoConstante {
     const char* nome;
     float P[4][3];

@@ -178,6 +178,7 @@ describe('a geodesic link at the limits', () => {
     ['a fan of the most, 72', 'geodesica=0.5,0,60,2&leque=72', 72, '2 units'],
     ['shorter than the step', 'geodesica=0.5,0,60,0.0005', 1, '0.0005 units'],
     ['from the pole at t = 1', 'pontos=0,0,2,0,2,2,0,2&geodesica=1,0,30,2', 1, '2 units'],
+    ['up through the pole at t = 1 and on', 'pontos=0,0,2,0,2,2,0,2&geodesica=0.5,0,0,10', 1, '10 units, through the pole'],
   ];
   let plano;
   before(async () => { const p = await a.Pagina.de(ambiente); plano = await p.imagem(); await p.fecha(); });

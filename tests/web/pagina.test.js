@@ -166,6 +166,20 @@ describe('the selected vertex', () => {
     });
   }
 
+  it('gives k1 and k2 besides K and H, and a zero left by rounding as 0', async () => {
+    const p = await a.Pagina.de(ambiente, '?sonda=0.5,3.141592653589793');
+    await p.teclas('mqqqq' + 'w'.repeat(12));
+    const sonda = await p.sonda();
+    const { K, H } = a.vertice(a.FIXO, 5, 13), raiz = Math.sqrt(Math.max(0, H * H - K));
+    for (const [nome, valor] of [['K', K], ['H', H], ['k1', H + raiz], ['k2', H - raiz]])
+      assert.ok(Math.abs(Number(sonda[nome]) - valor) <= 2e-6, `${nome}: ${sonda[nome]} vs ${valor}`);
+    // the picked point at theta = pi: z = r sin(pi), some 1e-16 r
+    const posicao = await p.page.$eval('#sonda-ponto tr[data-campo="position"] td:last-child', (e) => e.textContent);
+    assert.match(posicao, /, 0\)$/);
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+
   it('in mode n over the wireframe is the viewer\'s frame alone', async () => {
     const p = await a.Pagina.de(ambiente);
     await p.teclas('gn' + 'w'.repeat(4));
@@ -355,6 +369,37 @@ describe('links, exactly', () => {
 });
 
 describe('colours the legend names', () => {
+  it('keep the overlays apart, each named', async () => {
+    const p = await a.Pagina.de(ambiente, '?modo=g&zeros=1&direcoes=1&geodesica=0.35,0,60,20&leque=4&sonda=0.5,1');
+    const cores = {};
+    for (const seletor of ['[data-zero="H"]', '[data-direcao="1"]', '[data-direcao="2"]', '[data-marca="vertice"]', '[data-marca="escolhido"]',
+      '[data-geodesica="psi"]', '[data-geodesica="leque"]'])
+      cores[seletor] = (await p.page.$eval('#legenda-linhas li' + seletor + ' .amostra', (e) => getComputedStyle(e).backgroundColor)).match(/\d+/g).map(Number);
+    const nomes = Object.keys(cores);
+    for (let i = 0; i < nomes.length; ++i)
+      for (let j = i + 1; j < nomes.length; ++j)
+        assert.ok(a.distancia(cores[nomes[i]], cores[nomes[j]]) >= 75, `${nomes[i]} ${cores[nomes[i]]} and ${nomes[j]} ${cores[nomes[j]]} look alike`);
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+
+  it('fade the principal directions where the surface turns away, so none piles up at the silhouette', async () => {
+    // the cylinder r = 2 seen from the front: its outline at x = 256 +- 2 * 51.2, ring 0 on it
+    const p = await a.Pagina.de(ambiente, '?pontos=2,0,2,1,2,2,2,3&modo=g&direcoes=1');
+    const s = await p.estado(), img = await p.imagem();
+    const d = [s.cores.d1, s.cores.d2].map((c) => c.map((x) => 255 * x));
+    let borda = 0, meio = 0;
+    for (let y = 0; y < 512; ++y)
+      for (let x = 0; x < 512; ++x) {
+        if (!d.some((c) => a.distancia(a.pixel(img, x, y), c) <= 40)) continue;
+        if (Math.abs(Math.abs(x + 0.5 - 256) - 102.4) <= 3) ++borda;
+        if (Math.abs(x + 0.5 - 256) <= 20) ++meio;
+      }
+    assert.ok(meio > 50, `${meio} pixels of full colour facing the eye`);
+    assert.equal(borda, 0, `${borda} pixels of full colour along the outline`);
+    await p.fecha();
+  });
+
   it('are the colours drawn', async () => {
     const p = await a.Pagina.de(ambiente);
     await p.teclas('w'.repeat(12) + 'qqqq');

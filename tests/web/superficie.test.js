@@ -279,6 +279,31 @@ describe('refused settings', () => {
   }
 });
 
+describe('the settings', () => {
+  const aplica = (p) => p.page.$$eval('#formulario-ajustes label', (ls) => Object.fromEntries(ls.map((l) => [l.querySelector('input,select').id, l.dataset.aplica])));
+  it('say whether the view shown uses them', async () => {
+    for (const [consulta, parados] of [['', ['resolucao', 'diagonais', 'tremor', 'semente', 'quantidade', 'mapa', 'faixa']],
+      ['?contornos=3', ['resolucao', 'diagonais', 'tremor', 'semente', 'mapa', 'faixa']], ['?vista=superficie', []]]) {
+      const p = await a.Pagina.de(ambiente, consulta);
+      const v = await aplica(p);
+      for (const [nome, sim] of Object.entries(v)) assert.equal(sim, parados.includes(nome) ? '0' : '1', `${consulta}: ${nome}`);
+      assert.equal((await p.texto('#ajustes-nota')) === '', parados.length === 0);
+      await p.fecha();
+    }
+  });
+
+  it('give contours and ranges from the quantity\'s exact extremes, the same on any grid', async () => {
+    const vistos = [];
+    for (const grade of ['36,30', '288,240']) {
+      const p = await a.Pagina.de(ambiente, `?vista=superficie&quantidade=H&faixa=simetrica&contornos=6&resolucao=${grade}`);
+      vistos.push([await p.page.$$eval('[data-contorno]', (ls) => ls.map((l) => l.dataset.contorno)), await p.texto('#legenda-menor')]);
+      await p.fecha();
+    }
+    assert.equal(vistos[0][0].length, 12);
+    assert.deepEqual(vistos[0], vistos[1]);
+  });
+});
+
 describe('grids at the limits', () => {
   const { spawnSync } = require('node:child_process');
   const CAPSULA = '0,0,2,0,2,2,0,2';  // on the axis at both ends

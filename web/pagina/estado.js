@@ -4,11 +4,12 @@
 //   programa   the program's state (revolucao_estado's object: the profile `pontos`, the
 //              selected vertex `posu`, `posv`, `t`, the mode, the view), as last shown
 //   escolhido  the picked point's exact values (revolucao_escolhe's object), or null
+//   geodesica  the geodesic fan drawn, {cor, corLeque (0..1 each), leque (how many)}, or null
 // Other panels may keep their own entries under other names.
 'use strict';
 
 const estadoPagina = (() => {
-  const valores = { programa: null, escolhido: null };
+  const valores = { programa: null, escolhido: null, geodesica: null };
   const ouvintes = [];
   const igual = (a, b) => a === b || JSON.stringify(a) === JSON.stringify(b);
   return Object.freeze({

@@ -102,6 +102,7 @@
     mostraInicio();
     if (!campo('geodesica-mostra').checked || !inicio) {
       Module.ccall('revolucao_geodesica_limpa', null, [], []);
+      estadoPagina.define({ geodesica: null });
       mostraValores(null);
       diz('', false);
       guardaNoEndereco(psi, comprimento, leque);
@@ -113,6 +114,7 @@
     else if (!(Number.isInteger(leque) && leque >= 1 && leque <= MAX_LEQUE)) erro = 'the fan takes a whole number of geodesics, 1 to ' + MAX_LEQUE;
     if (erro) {
       Module.ccall('revolucao_geodesica_limpa', null, [], []);
+      estadoPagina.define({ geodesica: null });
       mostraValores(null);
       diz(erro + '; nothing is drawn.', true);
       return null;
@@ -120,10 +122,12 @@
     const r = JSON.parse(Module.ccall('revolucao_geodesica', 'string', Array(13).fill('number'),
       [...pontos, inicio.t, inicio.teta, psi, comprimento, leque]));
     if (r.erro) {
+      estadoPagina.define({ geodesica: null });
       mostraValores(null);
       diz(r.erro[0].toUpperCase() + r.erro.slice(1) + '; nothing is drawn.', true);
       return null;
     }
+    estadoPagina.define({ geodesica: { cor: r.cor, corLeque: r.corLeque, leque } });
     mostraValores(r);
     diz('', false);
     guardaNoEndereco(psi, comprimento, leque);

@@ -24,9 +24,11 @@ function chama(nome, tipos, args) {
 }
 function estado() { return JSON.parse(chama('revolucao_estado')); }
 
-const f6 = (x) => x.toFixed(6);
+// A value within 1e-12 of its scale is a zero that rounding left behind (8.4e-17): shown as 0.
+const limpo = (x, escala) => (Math.abs(x) <= 1e-12 * escala ? 0 : x);
+const f6 = (x, escala = 1) => limpo(x, escala).toFixed(6);
 const f4 = (x) => Number(x.toPrecision(4)).toString();
-const vec = (v) => '(' + v.map(f6).join(', ') + ')';
+const vec = (v, escala = 1) => '(' + v.map((x) => f6(x, escala)).join(', ') + ')';
 // A colour of the program (0..1 each) as CSS, rounded as an 8-bit framebuffer stores it.
 const rgb = (c) => 'rgb(' + c.map((x) => Math.round(255 * x)).join(',') + ')';
 
@@ -114,6 +116,12 @@ function mostraLinhas(painel, s, l) {
   }
   if (s.verticeMarcado)
     linha(s.cores.vertice, `the selected vertex (ring ${s.posu}, sample ${s.posv}): a square and its frame's three axes`, { 'data-marca': 'vertice' });
+  const g = estadoPagina.le('geodesica');
+  if (g) {
+    linha(g.cor, 'the geodesic at ψ', { 'data-geodesica': 'psi' });
+    if (g.leque > 1) linha(g.corLeque, `the rest of the fan: ${g.leque - 1} more geodesic${g.leque > 2 ? 's' : ''}`, { 'data-geodesica': 'leque' });
+  }
+  if (estadoPagina.le('escolhido')) linha(s.cores.marca, 'the picked point: a circle and its frame\'s three axes', { 'data-marca': 'escolhido' });
   if (itens.length) painel.append(el('ul', { class: 'linhas-legenda', id: 'legenda-linhas' }, ...itens));
 }
 
@@ -156,15 +164,18 @@ function mostraLegendaArame(painel, s) {
 function mostraSonda(s) {
   const painel = document.getElementById('sonda');
   painel.replaceChildren(el('h2', {}, 'Selected vertex'));
+  const L = s.escala || 1;  // the scene's size: positions to it, curvatures to 1/L and 1/L²
   const linhas = [
     ['ring, sample', s.posu + ', ' + s.posv],
     ['t', f6(s.t)],
-    ['position', vec(s.ponto)],
+    ['position', vec(s.ponto, L)],
     ['normal', vec(s.normal)],
     ['tangente1', vec(s.tangente1)],
     ['tangente2', vec(s.tangente2)],
-    ['K', f6(s.K)],
-    ['H', f6(s.H)],
+    ['K', f6(s.K, 1 / (L * L))],
+    ['H', f6(s.H, 1 / L)],
+    ['k1', f6(s.k1, 1 / L)],
+    ['k2', f6(s.k2, 1 / L)],
   ];
   const t = el('table', { id: 'sonda-valores' });
   for (const [nome, valor] of linhas) t.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
@@ -176,17 +187,18 @@ function mostraSonda(s) {
       'Click the surface to pick a point: the exact values there.'));
     return;
   }
-  const g9 = (x) => Number(x.toPrecision(9)).toString();
-  const v9 = (v) => '(' + v.map(g9).join(', ') + ')';
+  const g9 = (x, escala = 1) => Number(limpo(x, escala).toPrecision(9)).toString();
+  const v9 = (v, escala = 1) => '(' + v.map((x) => g9(x, escala)).join(', ') + ')';
   const tabela = el('table', { id: 'sonda-ponto' });
-  for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position)], ['normal', v9(p.normal)],
-    ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K)], ['H', g9(p.H)], ['k1', g9(p.k1)], ['k2', g9(p.k2)]])
+  for (const [nome, valor] of [['t', g9(p.t)], ['θ (rad)', g9(p.theta)], ['position', v9(p.position, L)], ['normal', v9(p.normal)],
+    ['tangente1', v9(p.tangente1)], ['tangente2', v9(p.tangente2)], ['K', g9(p.K, 1 / (L * L))], ['H', g9(p.H, 1 / L)],
+    ['k1', g9(p.k1, 1 / L)], ['k2', g9(p.k2, 1 / L)]])
     tabela.append(el('tr', { 'data-campo': nome }, el('td', {}, nome), el('td', {}, valor)));
   painel.append(tabela);
 }
 let escolhaFalhou = false;  // the last click found no surface
 // A pick from anywhere (a click, the address, another panel) is shown with the rest.
-estadoPagina.assina((nomes) => { if (nomes.includes('escolhido') && pronto) agendaAtualizacao(); });
+estadoPagina.assina((nomes) => { if ((nomes.includes('escolhido') || nomes.includes('geodesica')) && pronto) agendaAtualizacao(); });
 
 function escolhe(x, y) {
   const r = chama('revolucao_escolhe', ['number', 'number'], [x, y]);
@@ -354,10 +366,29 @@ function confereGradeDoPerfil() {
   aviso.hidden = false;
 }
 
+const ROTULOS = { resolucao: 'grid', diagonais: 'diagonals', tremor: 'tremor', semente: 'seed', quantidade: 'colour by', mapa: 'map', faixa: 'range' };
+// What a setting does nothing to in the view shown, as where it still counts; none: it applies.
+function semEfeito(nome) {
+  if (ajustes.vista === 'superficie') return '';
+  if (GRADE.includes(nome)) return 'the wireframe is the viewer\'s own 36 × 30 grid; this sets the shaded surface\'s and the downloads\' mesh';
+  if (nome === 'quantidade' && ajustes.contornos === '0') return 'the wireframe is coloured by its mode (g: K, m: H); this sets the contours\', the shaded surface\'s and the downloads\' quantity';
+  if (nome === 'mapa' || nome === 'faixa') return 'the wireframe is coloured by the viewer\'s ramp over the grid\'s range; this sets the shaded surface\'s colours';
+  return '';
+}
+
 function mostraAjustes() {
   for (const nome of ['vista', 'resolucao', 'diagonais', 'tremor', 'semente', 'quantidade', 'mapa', 'faixa', 'contornos'])
     document.getElementById(nome).value = ajustes[nome];
   for (const nome of ['zeros', 'direcoes']) document.getElementById(nome).checked = ajustes[nome] === '1';
+  const parados = [];
+  for (const nome of Object.keys(PADROES)) {
+    const rotulo = document.getElementById(nome).closest('label'), motivo = semEfeito(nome);
+    rotulo.dataset.aplica = motivo ? '0' : '1';
+    rotulo.title = motivo ? 'Not used by this view: ' + motivo + '.' : '';
+    if (motivo) parados.push(ROTULOS[nome]);
+  }
+  document.getElementById('ajustes-nota').textContent = parados.length
+    ? 'Greyed, not used by the wireframe: ' + parados.join(', ') + ' (each one\'s tip says what it sets).' : '';
 }
 
 document.getElementById('formulario-ajustes').addEventListener('change', (e) => {

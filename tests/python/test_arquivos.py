@@ -98,6 +98,21 @@ def test_the_mesh_is_the_exact_analysis_at_its_own_parameters(par):
         np.testing.assert_array_equal(malha.interior, (malha.k > 0) & (malha.k < malha.m))
 
 
+@pytest.mark.parametrize("grade", [GRADES[2], GRADES[6], GRADES[10]], ids=["visualizador", "toro", "cadeia"])
+def test_every_double_is_the_double_plys(dados, tmp_path, grade):
+    """--double writes the analysis's own doubles: the module's arrays are them, bit for bit."""
+    dado, n, m, diagonais, tremor, semente = grade
+    opcoes = ["--grade", f"{n},{m}", "--diagonais", diagonais, "--tremor", repr(tremor), "--semente", str(semente)]
+    dados(*opcoes, *(dado or ()), "--double", "--ply", str(tmp_path / "d.ply"))
+    v = le_ply(tmp_path / "d.ply")["vertex"]
+    malha = revolucao.malha(perfil_de(dado), n, m, diagonais=diagonais, tremor=tremor, semente=semente)
+    colunas = {"V": ("x", "y", "z"), "normal": ("nx", "ny", "nz"), "d1": ("d1x", "d1y", "d1z"), "d2": ("d2x", "d2y", "d2z")}
+    for nome, trio in colunas.items():
+        np.testing.assert_array_equal(getattr(malha, nome).view(np.uint64), np.stack([v[c] for c in trio], axis=1).view(np.uint64), nome)
+    for nome in ("K", "H", "k1", "k2", "t", "theta"):
+        np.testing.assert_array_equal(getattr(malha, nome).view(np.uint64), v[nome].view(np.uint64), nome)
+
+
 # (profile, start t, theta and psi in degrees, length)
 GEODESICAS = [(None, 0.5, 10, 40, 3), (None, 0.0, 0, 30, 2), (None, 0.3, -20, 90, 5), (None, 0.7, 5, 180, 4),
               (("--perfil", "toro:3,1"), 0.1, 0, 60, 20), (("--perfil", "esfera:2"), 0.3, 0, 0, 8)]

@@ -28,8 +28,9 @@ help:
 	@echo "                AddressSanitizer and UBSan, and with clang++"
 	@echo "make web        build the web page into $(WEB)/site and serve it on 127.0.0.1:$(PORT) (PORT=...)"
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
-	@echo "make convergencia  VTK's and CGAL's curvature estimates scored against the exact values on"
-	@echo "                grids from 18x15 to 576x480: the table, and the plot $(CONV)/convergencia.png"
+	@echo "make convergencia  VTK's, CGAL's and MeshLab's curvature estimates scored against the exact"
+	@echo "                values on grids from 18x16 to 576x512, beside the orders the literature proves:"
+	@echo "                the table, and the plot $(CONV)/convergencia.png"
 	@echo "make docs       make convergencia, then its plot copied to docs/convergencia.png"
 	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
 	@echo "                what each executed and found; make test runs each for 3 s"
@@ -105,7 +106,8 @@ bench:
 	    bench/python/bench_python.py $(BUILD)/bench/referencia_python || exit $$?; \
 	  [ $$pagina -eq 0 ] || exit $$pagina; exit $$nativo
 
-# Its own build folder: the estimators need CGAL, which the other builds do not.
+# Its own build folder: the estimators need CGAL, which the other builds do not. MeshLab runs as
+# meshlabserver, in an Xvfb the study starts itself.
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
 convergencia:
 	@tools/dependencias.sh convergencia

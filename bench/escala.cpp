@@ -206,9 +206,11 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     }
 
     // The VTK analyses each vertex once, as the CSV does, however many arrays it writes: its
-    // time against the CSV's, both written to a file, in alternating pairs.
-    {
-        const std::string vtk = pasta + "/grade.vtk", csv = pasta + "/grade.csv";
+    // time against the CSV's, in alternating pairs, written to files and to /dev/null (the
+    // program's own work, without the disk).
+    for (const bool arquivo_de_verdade : {true, false}) {
+        const std::string vtk = arquivo_de_verdade ? pasta + "/grade.vtk" : "/dev/null";
+        const std::string csv = arquivo_de_verdade ? pasta + "/grade.csv" : "/dev/null";
         std::vector<double> razoes_vtk, t_vtk, t_csv;
         for (int i = 0; i < 5; ++i) {
             double tv, tc;
@@ -219,14 +221,16 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
                 tc = executa({programa, "--grade", "1024,1023", "--csv", csv}).tempo;
                 tv = executa({programa, "--grade", "1024,1023", "--vtk", vtk}).tempo;
             }
-            std::filesystem::remove(vtk);
-            std::filesystem::remove(csv);
+            if (arquivo_de_verdade) {
+                std::filesystem::remove(vtk);
+                std::filesystem::remove(csv);
+            }
             t_vtk.push_back(tv);
             t_csv.push_back(tc);
             razoes_vtk.push_back(tv / tc);
         }
-        r.push_back({"grid 1024x1023 VTK vs CSV, to a file (5 pairs)", "ms", mediana(t_vtk) * 1e3, mediana(t_csv) * 1e3,
-                     mediana(razoes_vtk), 1.30});
+        r.push_back({std::string("grid 1024x1023 VTK vs CSV, ") + (arquivo_de_verdade ? "to a file" : "to /dev/null") + " (5 pairs)", "ms",
+                     mediana(t_vtk) * 1e3, mediana(t_csv) * 1e3, mediana(razoes_vtk), 1.30});
     }
     return r;
 }

@@ -23,6 +23,6 @@ struct MedidaEscala {
 // - the speed-up of the program's formatting threads over one, writing the file and to memory;
 // - the peak resident memory of --grade 4096,4095, 2097152,7 and 134217728,1 as PLY to
 //   /dev/null, target 64 MiB each;
-// - the VTK's wall time against the CSV's at --grade 1024,1023, both to a file: the median of
-//   5 alternating pairs' ratios, target 1.30.
+// - the VTK's wall time against the CSV's at --grade 1024,1023, both to a file and both to
+//   /dev/null: the median of 5 alternating pairs' ratios, target 1.30 each.
 std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::string& pasta);

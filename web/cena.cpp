@@ -26,6 +26,7 @@ SuperficieGl superficie_gl;
 Legenda dados_legenda;
 std::map<std::string, std::vector<Polilinha>> outras;
 std::optional<Ponto> marca;
+int lado_canvas = LADO_JANELA;  // the canvas's side, its own pixels
 fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
 fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
@@ -207,14 +208,29 @@ void sobreposicoes()
     for (const auto& [nivel, ts] : dados_legenda.contornos)
         for (double t : ts) circulo(t, ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
     if (ajustes_pagina.direcoes) direcoes();
-    for (const auto& [canal, linhas] : outras)
-        for (const Polilinha& l : linhas) {
-            cor_gl(l.cor);
-            glBegin(GL_LINE_STRIP);
-            for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
-            glEnd();
-        }
+    const auto polilinhas = [](bool por_cima) {
+        for (const auto& [canal, linhas] : outras)
+            for (const Polilinha& l : linhas) {
+                if (l.por_cima != por_cima) continue;
+                cor_gl(l.cor);
+                glBegin(GL_LINE_STRIP);
+                for (const auto& q : l.pontos) glVertex3f(q[0], q[1], q[2]);
+                glEnd();
+            }
+    };
+    polilinhas(false);
     if (marca) desenha_marca(marca->position, marca->tangente1, marca->tangente2, marca->normal, COR_MARCA, 24);
+    // the lines over everything in a second batch, when the first was depth-tested
+    if (ajustes_pagina.superficie) {
+        bool alguma = false;
+        for (const auto& [canal, linhas] : outras)
+            for (const Polilinha& l : linhas) alguma = alguma || l.por_cima;
+        if (alguma) {
+            termina_lote();
+            lote_com_profundidade(false);
+        }
+    }
+    polilinhas(true);
 }
 
 // 4 x 4 inverse by cofactors (column-major, as GL's); the view's matrices are invertible.
@@ -300,6 +316,14 @@ void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas)
 void define_marca(std::optional<Ponto> p) { marca = std::move(p); }
 
 Ponto ponto_em(double t, double theta) { return analisa_ponto(perfil, t, theta); }
+const Perfil& perfil_mostrado() { return perfil; }
+
+void define_lado(int lado)
+{
+    lado_canvas = lado;
+    altera_tamanho(lado, lado);
+    pede_redesenho();
+}
 
 VistaPagina enquadramento()
 {
@@ -346,7 +370,7 @@ std::optional<Ponto> ponto_sob(double x, double y)
 {
     // The pixel's ray through the view volume, in model units: from the near plane to the far.
     const fixo::Matriz inv = inversa(ultima_clip);
-    const double cx = 2 * x / LADO_JANELA - 1, cy = 1 - 2 * y / LADO_JANELA;
+    const double cx = 2 * x / lado_canvas - 1, cy = 1 - 2 * y / lado_canvas;
     const Vetor o = aplica(inv, cx, cy, -1), f = aplica(inv, cx, cy, 1);
     const Vetor d{f[0] - o[0], f[1] - o[1], f[2] - o[2]};
 

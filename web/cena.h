@@ -73,20 +73,26 @@ bool vertice_marcado();
 struct Polilinha {
     std::vector<std::array<float, 3>> pontos;
     Cor cor;
+    bool por_cima = false;  // never hidden by the shaded surface (drawn after it, untested)
 };
 void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas);
 
-// Picking: the point of the surface under canvas pixel (x, y) (0..512 from the top left, the
-// canvas's own pixels) nearest the viewer, at the exact (t, theta) where the ray of that pixel
+// Picking: the point of the surface under canvas pixel (x, y) (0..side from the top left, the
+// canvas's own pixels; 512 unless define_lado said otherwise) nearest the viewer, at the exact (t, theta) where the ray of that pixel
 // meets the analytic surface, or nothing when the ray misses it. The frame of the last drawn
 // picture is used.
 std::optional<Ponto> ponto_sob(double x, double y);
+// The canvas's side in its own pixels (LADO_JANELA at load): the picture is drawn on a square
+// of `lado` pixels, framed as before, and picking reads pixels of that square. Redraws.
+void define_lado(int lado);
 // The model-to-clip and modelview matrices of the last frame drawn (for the benchmark's floor).
 fixo::Matriz clip_do_ultimo_quadro();
 fixo::Matriz modelview_do_ultimo_quadro();
 // The shaded surface's arrays as last built, kept for the benchmark when asked (else freed).
 void guarda_arrays(Sombreada* destino);
 
+// The profile shown.
+const Perfil& perfil_mostrado();
 // The analysis of the surface shown at (t, theta).
 Ponto ponto_em(double t, double theta);
 // The picked point drawn with a marker in every view, or none.

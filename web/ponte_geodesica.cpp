@@ -7,12 +7,15 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cena.h"
 #include "shell/callbacks.h"
+#include "surface/dominio.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -59,39 +62,24 @@ const char* nome_do_fim(FimGeodesica f)
     return "";
 }
 
-}  // namespace
-
-extern "C" {
-
-// Traces `leque` geodesics (1..MAX_LEQUE) on the profile P0..P3 = (x0, y0) .. (x3, y3) from
-// (t, teta) leaving at psi, psi + 360 / leque, ... degrees, each `comprimento` long (0 < it
-// <= 1e4), at the command's step 1e-3, or for a path of more than 1e5 steps at
-// comprimento / 1e5, or for one shorter than 1e-3 in a single step; draws them and redraws.
-// Answers, for the geodesic at psi:
-// {"c", "deriva", "raio", "retorno" (the t where it first turns, or null), "retornos",
-//  "polos", "fim" ("comprimento", "borda" or "degenerada"), "s" (its length traced), "passo",
-//  "pontos" (points traced), "cor", "corLeque" (the colours of the one at psi and of the
-//  rest, 0..1)}; or {"erro": sentence} and nothing drawn.
-EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
-                                                     double t, double teta, double psi, double comprimento, int leque)
+// A sentence as a JSON string.
+std::string texto_json(const std::string& frase)
 {
-    caminhos.clear();
-    resposta.clear();
-    if (!(std::isfinite(t) && std::isfinite(teta) && std::isfinite(psi) && std::isfinite(comprimento)))
-        resposta = "{\"erro\":\"every value must be a finite number\"}";
-    else if (!(t >= 0 && t <= 1))
-        resposta = "{\"erro\":\"t must lie on the profile, 0 <= t <= 1\"}";
-    else if (!(comprimento > 0 && comprimento <= 1e4))
-        resposta = "{\"erro\":\"the length must be greater than 0 and at most 1e4\"}";
-    else if (!(leque >= 1 && leque <= MAX_LEQUE))
-        resposta = "{\"erro\":\"the fan takes 1 to " + std::to_string(MAX_LEQUE) + " geodesics\"}";
-    if (!resposta.empty()) {
-        publica_geodesicas();
-        if (pede_redesenho) pede_redesenho();
-        return resposta.c_str();
+    std::string j = "\"";
+    for (const char ch : frase) {
+        if (ch == '"' || ch == '\\') j += '\\';
+        if (static_cast<unsigned char>(ch) < 0x20) {
+            j += ' ';
+            continue;
+        }
+        j += ch;
     }
-    const float pontos[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
-    const Perfil perfil = perfil_de(pontos);
+    return j + "\"";
+}
+
+// Traces the fan on `perfil` (see revolucao_geodesica) into caminhos, and answers.
+const char* traca_leque(const Perfil& perfil, double t, double teta, double psi, double comprimento, int leque)
+{
     const double passo = std::min(comprimento, std::max(PASSO_MINIMO, comprimento / MAX_PASSOS));
     Geodesica escolhida;
     for (int i = 0; i < leque; ++i) {
@@ -116,6 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x
         junta("\"retorno\":%.17g,", escolhida.retornos.front().t);
     junta("\"retornos\":%.0f,", double(escolhida.retornos.size()));
     junta("\"polos\":%.0f,", double(escolhida.polos.size()));
+    junta("\"voltas\":%.0f,", double(escolhida.voltas));
     resposta += std::string("\"fim\":\"") + nome_do_fim(escolhida.fim) + "\",";
     junta("\"s\":%.17g,", escolhida.pontos.empty() ? 0.0 : escolhida.pontos.back().s);
     junta("\"passo\":%.17g,", passo);
@@ -129,6 +118,73 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x
     resposta.back() = '}';
     if (pede_redesenho) pede_redesenho();
     return resposta.c_str();
+}
+
+// The start's refusal as the answer {"erro": sentence}, or nothing: the checks both entry
+// points make before tracing.
+bool recusa_inicio(double t, double teta, double psi, double comprimento, int leque)
+{
+    caminhos.clear();
+    resposta.clear();
+    if (!(std::isfinite(t) && std::isfinite(teta) && std::isfinite(psi) && std::isfinite(comprimento)))
+        resposta = "{\"erro\":\"every value must be a finite number\"}";
+    else if (!(t >= 0 && t <= 1))
+        resposta = "{\"erro\":\"t must lie on the profile, 0 <= t <= 1\"}";
+    else if (!(comprimento > 0 && comprimento <= 1e4))
+        resposta = "{\"erro\":\"the length must be greater than 0 and at most 1e4\"}";
+    else if (!(leque >= 1 && leque <= MAX_LEQUE))
+        resposta = "{\"erro\":\"the fan takes 1 to " + std::to_string(MAX_LEQUE) + " geodesics\"}";
+    return !resposta.empty();
+}
+
+// Nothing drawn; the answer stays the refusal.
+const char* recusado()
+{
+    publica_geodesicas();
+    if (pede_redesenho) pede_redesenho();
+    return resposta.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Traces `leque` geodesics (1..MAX_LEQUE) on the profile P0..P3 = (x0, y0) .. (x3, y3) from
+// (t, teta) leaving at psi, psi + 360 / leque, ... degrees, each `comprimento` long (0 < it
+// <= 1e4), at the command's step 1e-3, or for a path of more than 1e5 steps at
+// comprimento / 1e5, or for one shorter than 1e-3 in a single step; draws them and redraws.
+// Answers, for the geodesic at psi:
+// {"c", "deriva", "raio", "retorno" (the t where it first turns, or null), "retornos",
+//  "polos", "voltas" (on a closed chain, its passages through t = 0, upwards less downwards),
+//  "fim" ("comprimento", "borda" or "degenerada"), "s" (its length traced), "passo", "pontos"
+//  (points traced), "cor", "corLeque" (the colours of the one at psi and of the rest, 0..1)};
+//  or {"erro": sentence} and nothing drawn.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                                                     double t, double teta, double psi, double comprimento, int leque)
+{
+    if (recusa_inicio(t, teta, psi, comprimento, leque)) return recusado();
+    const float pontos[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x2, y2, 0}, {x3, y3, 0}};
+    return traca_leque(perfil_de(pontos), t, teta, psi, comprimento, leque);
+}
+
+// The same fan on the profile `perfil`: a chain's text or a preset's name, as the page's
+// ?perfil= and the command's --perfil take it (surface/texto_perfil.h), t wrapping round a
+// closed chain. A text the reader or the builder refuses answers {"erro": its sentence}.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica_cadeia(const char* perfil, double t, double teta, double psi, double comprimento,
+                                                            int leque)
+{
+    if (recusa_inicio(t, teta, psi, comprimento, leque)) return recusado();
+    auto lido = le_perfil(perfil ? perfil : "");
+    if (const auto* erro = std::get_if<std::string>(&lido)) {
+        resposta = "{\"erro\":" + texto_json(*erro) + "}";
+        return recusado();
+    }
+    const Perfil& cadeia = std::get<Perfil>(lido);
+    if (const auto recusa = recusa_perfil(cadeia)) {
+        resposta = "{\"erro\":" + texto_json(recusa->texto) + "}";
+        return recusado();
+    }
+    return traca_leque(cadeia, t, teta, psi, comprimento, leque);
 }
 
 // The vertices drawn, as [[x, y, z, x, y, z, ...], ...], one array per geodesic of the fan

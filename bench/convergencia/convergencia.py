@@ -1,26 +1,30 @@
-"""How two curvature estimators converge to the exact values, scored by revolucao_dados itself.
+"""How curvature estimators converge to the exact values, scored by revolucao_dados itself.
 
     convergencia.py --dados REVOLUCAO_DADOS --jato JET_FITTING --pasta DIR --grafico PNG [--markdown MD]
     convergencia.py vtk MESH.vtu|MESH.ply ESTIMATES.csv SIGN
 
 For each profile, mesh pattern and grid, revolucao_dados writes the mesh with its positions in
-double (--double: a VTU that VTK's XML reader keeps in double, and an OBJ with 17 digits for
-CGAL; the PLY, for the exact values, too), and once more in 32-bit float for the valence-6
-pattern, where float positions limit the finest grids; VTK's vtkCurvatures (this script, in
-a child process) and CGAL's jet fitting (JET_FITTING) estimate K and H at every vertex; revolucao_dados scores each estimate against the exact values
-(--avalia, --json). Prints the interior RMS error of K and H per grid and the fitted order of
-convergence (the least-squares slope of log error against log h, h = 1/M the step in t; the
-step in theta keeps a fixed ratio to it), and draws them on log-log axes into PNG.
+double (--double: a VTU that VTK's XML reader keeps in double, an OBJ with 17 digits for CGAL,
+and the PLY, for the exact values and for MeshLab, which reads it into its own floats), and once
+more in 32-bit float for the valence-6 pattern, where float positions limit the finest grids;
+VTK's vtkCurvatures (this script, in a child process), CGAL's jet fitting (JET_FITTING) and
+MeshLab's curvature filters (meshlabserver under a private Xvfb, meshlab.py) estimate the
+curvatures at every vertex; revolucao_dados scores each estimate against the exact values (--avalia, --json).
+Prints the interior RMS error per grid, the fitted order of convergence (the least-squares
+slope of log error against log h, h = 1/M the step in t; the step in theta keeps a fixed ratio
+to it) beside the order the literature proves (literatura.py), and draws K and H on log-log
+axes into PNG.
 
 The sign of H: revolucao_dados measures curvature against its drawn normal, which every
 triangle faces (counter-clockwise seen from that side): a sphere with outward normals has
-H = -1/R. vtkCurvatures measures it against the other side. Rather than assume that, the run
-measures VTK on a sphere whose triangles are checked to face outwards and multiplies VTK's
-H by the one sign that turns its value there into the program's convention, the same sign for
-every mesh: never a sign fitted to the data being scored. K does not depend on the side.
-CGAL's Monge normal is turned to the triangles' side inside JET_FITTING.
+H = -1/R. Rather than assume which side an estimator measures from, the run first gives every
+estimator a sphere whose triangles are checked to face outwards and takes, for each, the one
+sign that turns its H there into the program's convention; that sign multiplies its H (and its
+principal curvatures) on every mesh: never a sign fitted to the data being scored. K does not
+depend on the side. CGAL's Monge normal is turned to the triangles' side inside JET_FITTING.
 """
 import argparse
+import collections
 import concurrent.futures
 import json
 import math
@@ -29,10 +33,21 @@ import subprocess
 import sys
 import time
 
+import meshlab
+from literatura import REFERENCIAS, literatura, texto as texto_literatura
+from ply import vertices_ply
+
+# A profile: its name, what it is, revolucao_dados's options that give it, and whether the
+# chain is closed (a closed grid has no rim and no pole: every parallel is interior).
+Perfil = collections.namedtuple("Perfil", "nome descricao opcoes fechado")
 PERFIS = [
-    ("viewer", "the viewer's profile 0,0 6,0 -1,4 3,4: a pole at t = 0, an open rim at t = 1", None),
-    ("vase", "the vase 2,0 3,1 1,2 2,3: no pole, open rims at t = 0 and t = 1, a waist where K < 0",
-     "2,0,3,1,1,2,2,3"),
+    Perfil("viewer", "the viewer's profile 0,0 6,0 -1,4 3,4: a pole at t = 0, an open rim at t = 1", [], False),
+    Perfil("vase", "the vase 2,0 3,1 1,2 2,3: no pole, open rims at t = 0 and t = 1, a waist where K < 0",
+           ["--pontos", "2,0,3,1,1,2,2,3"], False),
+    Perfil("torus", "toro:3,1, the circle of radius 1 about (3, 0) in four rational quarters, closed: K > 0 outside, "
+           "K < 0 inside, K = 0 on the top and bottom circles", ["--perfil", "toro:3,1"], True),
+    Perfil("sphere", "esfera:1, two rational quarter circles from pole to pole: K = 1, H = k1 = k2 = -1",
+           ["--perfil", "esfera:1"], False),
 ]
 MALHAS = [
     ("iguais", "diagonals all one way (valence 6)", ["--diagonais", "iguais"]),
@@ -40,9 +55,35 @@ MALHAS = [
     ("alternadas", "checkerboard diagonals (valence 4 and 8)", ["--diagonais", "alternadas"]),
     ("tremor 0.2", "diagonals one way, every inner vertex moved by up to 0.2 of a step", ["--tremor", "0.2"]),
 ]
-GRADES = [(18, 15), (36, 30), (72, 60), (144, 120), (288, 240), (576, 480)]
-ESTIMADORES = ["VTK", "CGAL"]
-GRANDEZAS = ["K", "H"]
+# M a multiple of 4: every joint of a chain of up to four segments is a parallel, and a closed
+# chain takes checkerboard diagonals (which need N and M even there).
+GRADES = [(18, 16), (36, 32), (72, 64), (144, 128), (288, 256), (576, 512)]
+# The first grids, over which the second order column is fitted: before float positions (the
+# files' or an estimator's own) set a floor.
+GRADES_CEDO = 4
+GRANDEZAS = ["K", "H", "k1", "k2"]
+GRANDEZAS_DO_GRAFICO = ["K", "H"]
+TETO = 10.0  # the largest error plotted, 1/units^2 or 1/units
+
+
+class Estimador:
+    """An estimator: its name, what it is, the quantities it gives and the largest M it runs on."""
+
+    def __init__(self, nome, descricao, grandezas, maior_passos=None, meshlab_=None):
+        self.nome, self.descricao, self.grandezas = nome, descricao, grandezas
+        self.maior_passos, self.meshlab = maior_passos, meshlab_
+
+    def roda_em(self, grade):
+        return self.maior_passos is None or grade[1] <= self.maior_passos
+
+
+ESTIMADORES = [
+    Estimador("VTK", "VTK's vtkCurvatures: K from the angle defect over a third of the incident area, H from the "
+              "dihedral angles at the edges", ["K", "H"]),
+    Estimador("CGAL", "CGAL's jet fitting: a jet of degree 2 fitted to the vertex and its 2-ring (Monge form)",
+              GRANDEZAS),
+] + [Estimador(m.nome, m.descricao, m.grandezas, m.maior_passos, m) for m in meshlab.ESTIMADORES]
+CORES = ["tab:blue", "tab:orange", "tab:green", "tab:red", "tab:purple", "tab:brown", "tab:pink"]
 
 
 def roda(argv):
@@ -52,8 +93,22 @@ def roda(argv):
     return r.stdout
 
 
-def sinal_vtk():
-    """The factor that takes vtkCurvatures' mean curvature to the program's convention."""
+def sinal_de(valores_H, fora):
+    """The factor that takes an estimator's H on the outward sphere to the program's (negative) side.
+
+    `fora` is +1 when the sphere's triangles face outwards. Refuses a sphere on which the
+    estimator's H does not keep one sign at nine vertices in ten.
+    """
+    import numpy as np
+    h = np.asarray(valores_H, float)
+    mediana = float(np.median(h))
+    if mediana == 0 or np.mean(np.sign(h) == np.sign(mediana)) < 0.9:
+        return None
+    return -1.0 if (mediana > 0) == (fora > 0) else 1.0
+
+
+def esfera_de_calibracao(ply):
+    """A vtkSphereSource of radius 2 whose triangles all face outwards, also written to `ply`: (mesh, +1)."""
     import vtk
     esfera = vtk.vtkSphereSource()
     esfera.SetRadius(2.0)
@@ -70,26 +125,34 @@ def sinal_vtk():
         n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
         fora += 1 if sum(n[i] * (a[i] + b[i] + d[i]) for i in range(3)) > 0 else -1
     if abs(fora) != malha.GetNumberOfCells():
-        sys.exit("vtkSphereSource's triangles do not all face one way: cannot settle VTK's sign")
-    curv = vtk.vtkCurvatures()
-    curv.SetInputData(malha)
-    curv.SetCurvatureTypeToMean()
-    curv.Update()
-    h = curv.GetOutput().GetPointData().GetArray("Mean_Curvature")
-    valores = sorted(h.GetValue(i) for i in range(h.GetNumberOfTuples()))
-    mediana = valores[len(valores) // 2]
-    # On a sphere of radius 2 facing outwards the program's H is -0.5.
-    if not 0.4 < abs(mediana) < 0.6:
-        sys.exit("vtkCurvatures gives H = %g on a sphere of radius 2" % mediana)
-    return -1.0 if (mediana > 0) == (fora > 0) else 1.0
+        sys.exit("vtkSphereSource's triangles do not all face one way: cannot settle the sign of H")
+    escritor = vtk.vtkPLYWriter()
+    escritor.SetInputData(malha)
+    escritor.SetFileName(ply)
+    escritor.SetFileTypeToBinary()
+    escritor.SetDataByteOrderToLittleEndian()
+    escritor.Write()
+    return malha, (1 if fora > 0 else -1)
+
+
+def curvaturas_vtk(malha):
+    """vtkCurvatures' K and H (its own sign) at the vertices of the vtkPolyData `malha`."""
+    import vtk
+    from vtk.util.numpy_support import vtk_to_numpy
+    valores = {}
+    for nome, modo in (("K", "Gauss"), ("H", "Mean")):
+        curv = vtk.vtkCurvatures()
+        curv.SetInputData(malha)
+        getattr(curv, "SetCurvatureTypeTo" + ("Gaussian" if modo == "Gauss" else "Mean"))()
+        curv.Update()
+        valores[nome] = vtk_to_numpy(curv.GetOutput().GetPointData().GetArray(modo + "_Curvature")).astype(float)
+    return valores
 
 
 def estima_vtk(malha, saida, sinal):
-    """vtkCurvatures on the triangles of MALHA (a VTU, read in its precision, or a PLY, which
-    VTK reads in float); K, H (times sign), k1, k2 per vertex, in order."""
+    """vtkCurvatures on the triangles of MALHA (a VTU, read in its precision, or a PLY, which VTK
+    reads in float); K, H (times sign) per vertex, in order."""
     import vtk
-    from vtk.util.numpy_support import vtk_to_numpy
-    import numpy as np
     if malha.endswith(".vtu"):
         leitor = vtk.vtkXMLUnstructuredGridReader()
         leitor.SetFileName(malha)
@@ -102,75 +165,80 @@ def estima_vtk(malha, saida, sinal):
         leitor.SetFileName(malha)
         leitor.Update()
         superficie = leitor.GetOutput()
-    valores = {}
-    for nome, modo in (("K", "Gauss"), ("H", "Mean")):
-        curv = vtk.vtkCurvatures()
-        curv.SetInputData(superficie)
-        getattr(curv, "SetCurvatureTypeTo" + ("Gaussian" if modo == "Gauss" else "Mean"))()
-        curv.Update()
-        valores[nome] = vtk_to_numpy(curv.GetOutput().GetPointData().GetArray(modo + "_Curvature")).astype(float)
-    K, H = valores["K"], sinal * valores["H"]
-    raiz = np.sqrt(np.maximum(H * H - K, 0.0))
-    tabela = np.column_stack([K, H, H + raiz, H - raiz])
-    np.savetxt(saida, tabela, delimiter=",", header="K,H,k1,k2", comments="", fmt="%.17g")
+    v = curvaturas_vtk(superficie)
+    meshlab.escreve_csv({"K": v["K"], "H": sinal * v["H"]}, saida)
 
 
-def vertices_ply(caminho):
-    """The vertex properties of a binary little-endian PLY, by name (numpy arrays)."""
+def calibra(pasta, ambiente):
+    """Each estimator's sign of H, from the outward sphere of radius 2; prints what each gives there."""
     import numpy as np
-    with open(caminho, "rb") as f:
-        dados = f.read()
-    fim = dados.index(b"end_header\n") + len(b"end_header\n")
-    tipos = {"float": "<f4", "double": "<f8", "int": "<i4", "uint": "<u4", "uchar": "u1", "char": "i1",
-             "short": "<i2", "ushort": "<u2", "float32": "<f4", "float64": "<f8", "int32": "<i4", "uint8": "u1"}
-    campos, n, elemento = [], 0, None
-    for linha in dados[:fim].decode("ascii").splitlines():
-        p = linha.split()
-        if p[:1] == ["element"]:
-            elemento = p[1]
-            if elemento == "vertex":
-                n = int(p[2])
-        elif p[:1] == ["property"] and elemento == "vertex":
-            campos.append((p[-1], tipos[p[1]]))
-    tabela = np.frombuffer(dados, dtype=np.dtype(campos), count=n, offset=fim)
-    return {nome: tabela[nome].astype(float) for nome, _ in campos}
+    ply = os.path.join(pasta, "esfera_de_calibracao.ply")
+    malha, fora = esfera_de_calibracao(ply)
+    valores = {"VTK": curvaturas_vtk(malha)}
+    for e in ESTIMADORES:
+        if e.meshlab:
+            valores[e.nome] = meshlab.qualidades(ambiente, e.meshlab, ply, pasta)
+    os.remove(ply)
+    sinais = {"CGAL": 1.0}  # its normal is turned to the triangles' side by JET_FITTING itself
+    print("The sign of H: each estimator on a vtkSphereSource of radius 2 (64 x 64), triangles facing out; the")
+    print("program's values there are K = 0.25, H = -0.5. Median over its vertices, in the estimator's own sign:")
+    for nome, v in valores.items():
+        s = sinal_de(v["H"], fora)
+        if s is None:
+            sys.exit("%s's H takes both signs on the sphere (median %g): cannot settle its side" % (
+                nome, float(np.median(v["H"]))))
+        sinais[nome] = s
+        print("  %-11s K %11.4g  H %11.4g  -> H taken with sign %+g" % (
+            nome, float(np.median(v["K"])), float(np.median(v["H"])), s))
+    return sinais
 
 
-# Where the errors are, on a middle and the finest grid: bands of t between the t = 0 and t = 1
-# parallels.
-GRADES_DAS_FAIXAS = [(144, 120), (576, 480)]
+# Where the errors are, on a middle and the finest grid: bands of t.
+GRADES_DAS_FAIXAS = [GRADES[3], GRADES[5]]
 FAIXAS = [("t <= 0.1", lambda t: t <= 0.1), ("middle", lambda t: (t > 0.1) & (t < 0.9)), ("t >= 0.9", lambda t: t >= 0.9)]
 
 
-def faixas(ply, estimativas, passos):
-    """Interior RMS error of K and H per band of t, per estimator, against the PLY's exact values."""
+def faixas(ply, estimativas, passos, fechado):
+    """Interior RMS error per band of t, per estimator and quantity, against the PLY's exact values."""
     import numpy as np
     v = vertices_ply(ply)
-    interior = (v["k"] > 0) & (v["k"] < passos)
+    interior = np.ones(len(v["k"]), bool) if fechado else (v["k"] > 0) & (v["k"] < passos)
     r = {}
     for estimador, csv in estimativas.items():
         e = np.genfromtxt(csv, delimiter=",", names=True)
-        for g in GRANDEZAS:
+        for g in e.dtype.names:
             erro = e[g] - v[g]
             r[(estimador, g)] = [float(np.sqrt(np.mean(erro[interior & f(v["t"])] ** 2))) for _, f in FAIXAS]
     return r
 
 
-def um_caso(a, sinal, perfil, malha, grade):
-    """Writes one mesh, runs both estimators on it and scores them: {estimator: scores}."""
-    nome = "%s_%s_%dx%d" % (perfil[0], malha[0].replace(" ", ""), grade[0], grade[1])
+def um_caso(a, sinais, ambiente, perfil, malha, grade):
+    """Writes one mesh, runs every estimator on it and scores them: {estimator: scores}."""
+    nome = "%s_%s_%dx%d" % (perfil.nome, malha[0].replace(" ", ""), grade[0], grade[1])
     base = os.path.join(a.pasta, nome)
-    opcoes = (["--pontos", perfil[2]] if perfil[2] else []) + ["--grade", "%d,%d" % grade] + malha[2]
+    opcoes = perfil.opcoes + ["--grade", "%d,%d" % grade] + malha[2]
     dupla = not malha[0].endswith("float")
-    roda([a.dados] + opcoes + ["--ply", base + ".ply", "--obj", base + ".obj"] + (["--vtu", base + ".vtu", "--double"] if dupla else []))
-    estimativas = {"VTK": base + "_vtk.csv", "CGAL": base + "_cgal.csv"}
-    roda([sys.executable, os.path.abspath(__file__), "vtk", base + (".vtu" if dupla else ".ply"), estimativas["VTK"], repr(sinal)])
-    roda([a.jato, base + ".obj", estimativas["CGAL"]])
+    roda([a.dados] + opcoes + ["--ply", base + ".ply", "--obj", base + ".obj"] +
+         (["--vtu", base + ".vtu", "--double"] if dupla else []))
+    estimativas = {}
+    for e in ESTIMADORES:
+        if not e.roda_em(grade):
+            continue
+        csv = "%s_%s.csv" % (base, e.nome.replace(" ", "_"))
+        if e.nome == "VTK":
+            roda([sys.executable, os.path.abspath(__file__), "vtk", base + (".vtu" if dupla else ".ply"), csv,
+                  repr(sinais["VTK"])])
+        elif e.nome == "CGAL":
+            roda([a.jato, base + ".obj", csv])
+        else:
+            q = meshlab.qualidades(ambiente, e.meshlab, base + ".ply", a.pasta)
+            meshlab.escreve_csv(meshlab.estimativas_de(q, sinais[e.nome]), csv)
+        estimativas[e.nome] = csv
     notas = {}
     for estimador, csv in estimativas.items():
         notas[estimador] = json.loads(roda([a.dados] + opcoes + ["--avalia", csv, "--json", "-"]))
     if grade in GRADES_DAS_FAIXAS:
-        notas["faixas"] = faixas(base + ".ply", estimativas, grade[1])
+        notas["faixas"] = faixas(base + ".ply", estimativas, grade[1], perfil.fechado)
     for csv in estimativas.values():
         os.remove(csv)
     for extensao in (".ply", ".obj") + ((".vtu",) if dupla else ()):
@@ -186,46 +254,80 @@ def ordem(hs, erros):
     return sum((xi - mx) * (yi - my) for xi, yi in zip(x, y)) / sum((xi - mx) ** 2 for xi in x)
 
 
-def imprime(colunas, linhas):
+def ordens(erros):
+    """The fitted orders over every grid measured and over the first GRADES_CEDO: (all, early); None per grid not run."""
+    pares = [(1.0 / m, e) for (_, m), e in zip(GRADES, erros) if e is not None]
+    cedo = [p for p in pares if p[0] >= 1.0 / GRADES[GRADES_CEDO - 1][1]]
+    return tuple(ordem(*zip(*p)) if len(p) >= 2 else None for p in (pares, cedo))
+
+
+def imprime(colunas, linhas, nomes=4):
+    """A table in columns: the first `nomes` to the left, the figures to the right."""
     larguras = [max(len(str(r[i])) for r in [colunas] + linhas) for i in range(len(colunas))]
     for r in [colunas] + linhas:
-        print("  ".join(str(x).ljust(w) if i < 4 else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
+        print("  ".join(str(x).ljust(w) if i < nomes else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
 
 
-def desenha(resultados, hs, caminho):
+def tabela_de_ordens(resultados):
+    """Per estimator and quantity: the literature's order and the early order measured on each profile,
+    each cell one figure per mesh pattern (in MALHAS's order, separated by " / ")."""
+    colunas = ["estimator", "qty", "literature"] + [p.nome for p in PERFIS]
+    linhas = []
+    for e in ESTIMADORES:
+        for g in e.grandezas:
+            lit = [literatura(e.nome, m[0], g) for m in MALHAS]
+            linhas.append([e.nome, g, " / ".join(x[0] if x else "-" for x in lit)] + [
+                " / ".join("%.2f" % ordens(resultados[(p.nome, m[0], e.nome, g)])[1] for m in MALHAS) for p in PERFIS])
+    return colunas, linhas
+
+
+def desenha(resultados, caminho):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    cores = {"VTK": "tab:blue", "CGAL": "tab:orange"}
-    tracos = {"iguais": ("-", "o"), "iguais float": ((0, (3, 1, 1, 1)), "x"), "alternadas": ("--", "s"), "tremor 0.2": (":", "^")}
-    fig, eixos = plt.subplots(2, len(PERFIS), figsize=(11, 8.5), sharex=True)
+    cores = dict(zip([e.nome for e in ESTIMADORES], CORES))
+    linhas = [(malha, g) for malha in MALHAS for g in GRANDEZAS_DO_GRAFICO]
+    fig, eixos = plt.subplots(len(linhas), len(PERFIS), figsize=(4.6 * len(PERFIS), 3.3 * len(linhas)),
+                              sharex=True, squeeze=False)
+    hs = [1.0 / m for _, m in GRADES]
     for c, perfil in enumerate(PERFIS):
-        for l, g in enumerate(GRANDEZAS):
+        for l, (malha, g) in enumerate(linhas):
             ax = eixos[l][c]
-            for malha in MALHAS:
-                for est in ESTIMADORES:
-                    erros = resultados[(perfil[0], malha[0], est, g)]
-                    traco, marca = tracos[malha[0]]
-                    ax.loglog(hs, erros, linestyle=traco, marker=marca, color=cores[est], label="%s, %s" % (est, malha[0]))
-            # Reference slopes h and h^2 through the middle of the plotted range.
-            todos = [e for (p, _, _, q), v in resultados.items() if p == perfil[0] and q == g for e in v]
-            meio = math.exp(sum(math.log(e) for e in todos) / len(todos))
+            series = []
+            for e in ESTIMADORES:
+                erros = resultados.get((perfil.nome, malha[0], e.nome, g))
+                if erros is not None:
+                    series.append((e, [(h, x) for h, x in zip(hs, erros) if x is not None], ordens(erros)[1]))
+            # Errors up to 10 are shown: past that an estimate says nothing about curvatures of order 1.
+            # The space below the data holds the legend.
+            visiveis = [x for _, pontos, _ in series for _, x in pontos if x <= TETO]
+            cima = min(max(visiveis) * 2, TETO)
+            baixo = min(visiveis) / 10 ** (0.9 * math.log10(cima / min(visiveis)))
+            for e, pontos, cedo in series:
+                lit = literatura(e.nome, malha[0], g)
+                fora = " (off the top)" if min(x for _, x in pontos) > cima else ""
+                ax.loglog(*zip(*pontos), "-", marker="o", markersize=3, color=cores[e.nome],
+                          label="%s %.2f%s%s" % (e.nome, cedo, " (lit. %s)" % lit[0] if lit else "", fora))
             hm = math.sqrt(hs[0] * hs[-1])
+            meio = math.exp(sum(math.log(x) for x in visiveis) / len(visiveis))
             for expoente, estilo in ((1, (0, (1, 3))), (2, (0, (5, 5)))):
                 ax.loglog(hs, [meio * (h / hm) ** expoente for h in hs], color="grey", linestyle=estilo, linewidth=1,
                           label="slope %d" % expoente)
+            ax.set_ylim(baixo, cima)
             ax.set_xticks(hs, ["1/%d" % m for _, m in GRADES])
             ax.minorticks_off()
-            ax.set_title("%s: interior RMS error of %s" % (perfil[0], g))
+            ax.set_title("%s, %s: RMS error of %s" % (perfil.nome, malha[0], g), fontsize=10)
             ax.grid(True, which="both", alpha=0.3)
-            if l == 1:
+            ax.legend(fontsize=6.5, loc="lower right", ncol=2, framealpha=0.85, columnspacing=0.8)
+            if l == len(linhas) - 1:
                 ax.set_xlabel("h = 1/M (step in t)")
-            ax.set_ylabel("RMS error of %s (1/units%s)" % (g, "^2" if g == "K" else ""))
-    eixos[0][0].legend(fontsize=7, ncol=2)
-    fig.suptitle("Convergence of VTK's vtkCurvatures and CGAL's jet fitting (degree 2, 2 rings), --grade 18,15 to 576,480;\n"
-                 "meshes with --double positions, and 'iguais float' the same valence-6 meshes in 32-bit float")
-    fig.tight_layout()
-    fig.savefig(caminho, dpi=90)
+            if c == 0:
+                ax.set_ylabel("%s (1/units%s)" % (g, "^2" if g == "K" else ""))
+    fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\nlegend: each estimator's order fitted "
+                 "to %d,%d, and (lit.) the order the literature proves; positions in double but for 'iguais float'"
+                 % (*GRADES[0], *GRADES[-1], *GRADES[GRADES_CEDO - 1]))
+    fig.tight_layout(rect=(0, 0, 1, 0.98))
+    fig.savefig(caminho, dpi=72)
 
 
 def main():
@@ -237,69 +339,83 @@ def main():
     p.add_argument("--jato", required=True)
     p.add_argument("--pasta", required=True, help="a folder for the meshes and estimates, emptied as it goes")
     p.add_argument("--grafico", required=True, help="the PNG to draw")
-    p.add_argument("--markdown", help="also write the table as Markdown here")
+    p.add_argument("--markdown", help="also write the tables as Markdown here")
     p.add_argument("--processos", type=int, default=4, help="cases run at once (default 4)")
     a = p.parse_args()
     os.makedirs(a.pasta, exist_ok=True)
     inicio = time.monotonic()
-    sinal = sinal_vtk()
 
-    casos = [(perfil, malha, grade) for perfil in PERFIS for malha in MALHAS for grade in GRADES]
-    notas = {}
-    # The largest grids first, so that the slowest cases do not finish last on their own.
-    ordem_de_trabalho = sorted(casos, key=lambda c: -c[2][0] * c[2][1])
-    with concurrent.futures.ThreadPoolExecutor(max_workers=a.processos) as ex:
-        futuros = {ex.submit(um_caso, a, sinal, *c): c for c in ordem_de_trabalho}
-        for f in concurrent.futures.as_completed(futuros):
-            perfil, malha, grade = futuros[f]
-            notas[(perfil[0], malha[0], grade)] = f.result()
+    with meshlab.ServidorX() as x:
+        sinais = calibra(a.pasta, x.ambiente)
+        print()
+        casos = [(perfil, malha, grade) for perfil in PERFIS for malha in MALHAS for grade in GRADES]
+        notas = {}
+        # The largest grids first, so that the slowest cases do not finish last on their own.
+        ordem_de_trabalho = sorted(casos, key=lambda c: -c[2][0] * c[2][1])
+        with concurrent.futures.ThreadPoolExecutor(max_workers=a.processos) as ex:
+            futuros = {ex.submit(um_caso, a, sinais, x.ambiente, *c): c for c in ordem_de_trabalho}
+            for f in concurrent.futures.as_completed(futuros):
+                perfil, malha, grade = futuros[f]
+                notas[(perfil.nome, malha[0], grade)] = f.result()
 
-    hs = [1.0 / m for _, m in GRADES]
     resultados = {}
     for perfil in PERFIS:
         for malha in MALHAS:
-            for est in ESTIMADORES:
-                for g in GRANDEZAS:
-                    resultados[(perfil[0], malha[0], est, g)] = [
-                        notas[(perfil[0], malha[0], grade)][est][g]["interior"]["rms"] for grade in GRADES]
+            for g in GRANDEZAS:
+                for e in ESTIMADORES:
+                    if g in e.grandezas:
+                        resultados[(perfil.nome, malha[0], e.nome, g)] = [
+                            notas[(perfil.nome, malha[0], grade)][e.nome][g]["interior"]["rms"]
+                            if e.roda_em(grade) else None for grade in GRADES]
 
-    colunas = ["profile", "mesh", "estimator", "qty"] + ["%dx%d" % g for g in GRADES] + ["order", "to %dx%d" % GRADES[3]]
+    def numero(x, formato):
+        return "-" if x is None else formato % x
+
+    colunas = (["profile", "mesh", "estimator", "qty"] + ["%dx%d" % g for g in GRADES] +
+               ["order", "to %dx%d" % GRADES[GRADES_CEDO - 1], "literature"])
     linhas = []
     for (perfil, malha, est, g), erros in resultados.items():
-        linhas.append([perfil, malha, est, g] + ["%.3e" % e for e in erros] +
-                      ["%.2f" % ordem(hs, erros), "%.2f" % ordem(hs[:4], erros[:4])])
-    print("Interior RMS error against the exact values (K in 1/units^2, H in 1/units) and the order of")
-    print("convergence (slope of log error against log h, over all six grids and over the first four);")
-    print("VTK's H taken with sign %+g." % sinal)
+        linhas.append([perfil, malha, est, g] + [numero(e, "%.3e") for e in erros] +
+                      [numero(o, "%.2f") for o in ordens(erros)] + [texto_literatura(est, malha, g)])
+    print("Interior RMS error against the exact values (K in 1/units^2, H, k1, k2 in 1/units) and the order of")
+    print("convergence (slope of log error against log h, over every grid run and over the first %d), beside the"
+          % GRADES_CEDO)
+    print("order the literature proves (- where it proves none; >=1 a bound a mesh may beat):")
     imprime(colunas, linhas)
     for perfil in PERFIS:
         print("%s: %s" % perfil[:2])
     for malha in MALHAS:
         print("%s: %s" % malha[:2])
+    for e in ESTIMADORES:
+        print("%s: %s" % (e.nome, e.descricao))
+    for ref, texto in REFERENCIAS.items():
+        print("%s: %s" % (ref, texto))
     print()
-    print("Where: interior RMS error per band of t (the parallels t = 0 and t = 1 left out), at "
-          + " and ".join("%dx%d" % g for g in GRADES_DAS_FAIXAS))
+    colunas_o, linhas_o = tabela_de_ordens(resultados)
+    print("The orders to %dx%d (before float positions set a floor) beside the literature's,"
+          % GRADES[GRADES_CEDO - 1])
+    print("per mesh pattern: " + " / ".join(m[0] for m in MALHAS))
+    imprime(colunas_o, linhas_o, nomes=2)
+    print()
+    print("Where: interior RMS error per band of t, at " + " and ".join("%dx%d" % g for g in GRADES_DAS_FAIXAS))
     colunas_f = ["profile", "mesh", "estimator", "qty"] + ["%s %dx%d" % (nome, *g) for g in GRADES_DAS_FAIXAS
                                                            for nome, _ in FAIXAS]
     linhas_f = []
-    for perfil in PERFIS:
-        for malha in MALHAS:
-            for est in ESTIMADORES:
-                for g in GRANDEZAS:
-                    linhas_f.append([perfil[0], malha[0], est, g] + [
-                        "%.3e" % x for grade in GRADES_DAS_FAIXAS
-                        for x in notas[(perfil[0], malha[0], grade)]["faixas"][(est, g)]])
+    for (perfil, malha, est, g) in resultados:
+        linhas_f.append([perfil, malha, est, g] + [
+            numero(x, "%.3e") for grade in GRADES_DAS_FAIXAS
+            for x in notas[(perfil, malha, grade)]["faixas"].get((est, g), [None] * len(FAIXAS))])
     imprime(colunas_f, linhas_f)
     if a.markdown:
         with open(a.markdown, "w") as f:
-            for c, ls in ((colunas, linhas), (colunas_f, linhas_f)):
+            for c, ls in ((colunas_o, linhas_o), (colunas, linhas), (colunas_f, linhas_f)):
                 f.write("| " + " | ".join(c) + " |\n|" + "---|" * len(c) + "\n")
                 for r in ls:
                     f.write("| " + " | ".join(r) + " |\n")
                 f.write("\n")
-    desenha(resultados, hs, a.grafico)
-    print("plot: %s; %d meshes, %d estimates scored in %.0f s" % (a.grafico, len(casos), 2 * len(casos),
-                                                                 time.monotonic() - inicio))
+    desenha(resultados, a.grafico)
+    print("plot: %s; %d meshes scored in %.0f s" % (a.grafico, len(casos), time.monotonic() - inicio))
 
 
-main()
+if __name__ == "__main__":
+    main()

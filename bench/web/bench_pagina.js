@@ -98,6 +98,54 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
     linhas[linhas.length - 1][5] = mediana(reconstrucoes) <= 50 ? 'ok' : 'MISSED';
     if (mediana(reconstrucoes) > 50) todos = false;
     await p.fecha();
+
+    // The lecture's panels at 288 x 240 (the plot of all four curvatures, the circles, the
+    // indicatrix, the Gauss map, a band, a picked point): what they add to a step of a drag
+    // (a new view, the page's update, the frame) and to a profile change (the build, the
+    // update, the frame), in alternating blocks of 5 with and without them; ms per step.
+    const l = await a.Pagina.de(ambiente, '?vista=superficie&resolucao=288,240&grafico=K,H,k1,k2&circulos=1&indicatriz=1&gauss=1&sonda=0.5,0.3&banda=0.2,0.4');
+    const licao = await l.page.evaluate(() => {
+      const gl = Module.ctx, pixel = new Uint8Array(4), proprios = [...aoAtualizar];
+      const perfis = [[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]];
+      let passo = 0;
+      const arrasto = () => {
+        const s = estado();
+        Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [s.xRot + 0.5, s.yRot + 0.5, s.zoom, s.centro]);
+        atualiza();
+        Module.ccall('revolucao_desenha', null, [], []);
+      };
+      const perfil = () => {
+        Module.ccall('revolucao_aplica_perfil', 'string', Array(8).fill('number'), perfis[passo++ % 2]);
+        atualiza();
+        Module.ccall('revolucao_desenha', null, [], []);
+      };
+      const bloco = (faz, com) => {
+        aoAtualizar.length = 0;
+        if (com) aoAtualizar.push(...proprios);
+        Module.ccall('revolucao_no_ponto', 'string', Array(4).fill('number'), com ? [estadoPagina.le('escolhido').t, estadoPagina.le('escolhido').theta, 1, 1] : [-1, 0, 0, 0]);
+        Module.ccall('revolucao_define_banda', null, ['number', 'number'], com ? [0.2, 0.4] : [-1, -1]);
+        const t0 = performance.now();
+        for (let i = 0; i < 5; ++i) faz();
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        return (performance.now() - t0) / 5;
+      };
+      const r = { arrastoCom: [], arrastoSem: [], perfilCom: [], perfilSem: [] };
+      for (let i = 0; i < 12; ++i) {
+        const x = [bloco(arrasto, true), bloco(arrasto, false), bloco(perfil, true), bloco(perfil, false)];
+        if (i >= 2) { r.arrastoCom.push(x[0]); r.arrastoSem.push(x[1]); r.perfilCom.push(x[2]); r.perfilSem.push(x[3]); }
+      }
+      aoAtualizar.length = 0;
+      aoAtualizar.push(...proprios);
+      return r;
+    });
+    for (const [nome, com, sem] of [['a drag step', licao.arrastoCom, licao.arrastoSem], ['a profile change', licao.perfilCom, licao.perfilSem]]) {
+      const mais = mediana(com) - mediana(sem);
+      linha(`lecture: added to ${nome} at 288,240`, mais.toFixed(1) + ' ms', mediana(sem).toFixed(1) + ' ms', undefined, undefined);
+      linhas[linhas.length - 1][4] = '<= 16 ms';
+      linhas[linhas.length - 1][5] = mais <= 16 ? 'ok' : 'MISSED';
+      if (mais > 16) todos = false;
+    }
+    await l.fecha();
     const tamanho = ['revolucao.wasm', 'revolucao.js'].reduce((s, n) => s + fs.statSync(path.join(site, n)).size, 0);
     linha('wasm and js of the page', (tamanho / 1024).toFixed(1) + ' KiB', undefined, undefined, undefined);
     if (tamanho > 300 * 1000) { todos = false; linhas[linhas.length - 1][5] = 'MISSED'; }

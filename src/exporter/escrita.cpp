@@ -131,7 +131,7 @@ private:
 // parallel and band has the same number of blocks; a pole's are empty but the first.
 class FonteMalha : public Fonte {
 public:
-    static constexpr int PEDACO = 2048;
+    static constexpr int PEDACO = 1024;  // with their scratch, a piece stays within a core's cache
     explicit FonteMalha(const Malha& m) : m_(m), pedacos_((m.aneis() + PEDACO - 1) / PEDACO) {}
     int blocos_de_vertices() const override { return m_.paralelos() * pedacos_; }
     int blocos_de_celulas() const override { return m_.passos() * pedacos_; }

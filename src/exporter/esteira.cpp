@@ -19,7 +19,7 @@ struct Tarefa {
 
 // About this many bytes of text per task, at the most each item can take: enough work to
 // outweigh the hand-over, few enough to stay in a core's cache until written. A task holds
-// at least one block (at most 2048 items: a CSV row takes up to 650 bytes), so the 3 linhas +
+// at least one block (at most 2048 items, a band's triangles of 1024 rings: a CSV row takes up to 650 bytes), so the 3 linhas +
 // 1 texts held at once stay well within 64 MiB.
 constexpr std::int64_t BYTES_POR_TAREFA = 512 * 1024;
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <string_view>
 
 namespace {
 
@@ -69,16 +70,39 @@ std::size_t percorre(const Perfil& perfil, const InicioGeodesica& inicio, const 
     return n;
 }
 
+// The shortest text that reads back as x.
+std::string numero(double x)
+{
+    char t[32];
+    return std::string(t, std::to_chars(t, t + sizeof t, x).ptr);
+}
+
+// The title line: the start and, on a chain, the chain's name and text as far as the
+// format's 256 characters allow (the start's five numbers always fit).
+std::string titulo(const Perfil& perfil, const InicioGeodesica& inicio)
+{
+    std::string linha = "revolucao_dados: geodesic from (t, theta, psi) = (" + numero(inicio.t0) + ", " + numero(inicio.theta0) +
+                        ", " + numero(inicio.psi0) + ") (radians), length " + numero(inicio.comprimento) + ", step " +
+                        numero(inicio.passo);
+    if (!perfil.texto().empty())
+        linha += "; on the chain " + (perfil.nome().empty() ? "" : perfil.nome() + " = ") + perfil.texto();
+    if (linha.size() > 255) linha.resize(255);
+    return linha;
+}
+
 }  // namespace
 
 std::optional<std::string> escreve_geodesica_csv(const Perfil& perfil, const InicioGeodesica& inicio,
                                                  const EscreveBloco& escreve)
 {
     Blocos b(escreve);
-    b << "s,t,theta,psi,x,y,z,clairaut\n";
+    const bool cadeia = !perfil.texto().empty();
+    b << (cadeia ? "s,t,theta,psi,x,y,z,clairaut,segment\n" : "s,t,theta,psi,x,y,z,clairaut\n");
     percorre(perfil, inicio, b, [&](const PontoGeodesica& p) {
         b << p.s << ',' << p.t << ',' << p.theta << ',' << p.psi << ',' << p.x << ',' << p.y << ',' << p.z << ','
-          << p.c << '\n';
+          << p.c;
+        if (cadeia) b << ',' << std::size_t(perfil.segmento_de(p.t));
+        b << '\n';
     });
     return b.fim();
 }
@@ -88,10 +112,7 @@ std::optional<std::string> escreve_geodesica_vtk(const Perfil& perfil, const Ini
 {
     Blocos b(escreve);
     const std::size_t n = percorre(perfil, inicio, b, [](const PontoGeodesica&) {});
-    b << "# vtk DataFile Version 3.0\n";
-    // At most 5 numbers of 24 characters: the line stays within the 256 the format allows.
-    b << "revolucao_dados: geodesic from (t, theta, psi) = (" << inicio.t0 << ", " << inicio.theta0 << ", "
-      << inicio.psi0 << ") (radians), length " << inicio.comprimento << ", step " << inicio.passo;
+    b << "# vtk DataFile Version 3.0\n" << titulo(perfil, inicio);
     b << "\nASCII\nDATASET POLYDATA\n";
 
     b << "POINTS " << n << " double\n";
@@ -114,10 +135,15 @@ std::optional<std::string> escreve_geodesica_vtk(const Perfil& perfil, const Ini
         {"theta", &PontoGeodesica::theta},
         {"psi", &PontoGeodesica::psi},
     };
-    b << "FIELD geodesica " << std::size(campos) << '\n';
+    const bool cadeia = !perfil.texto().empty();
+    b << "FIELD geodesica " << std::size(campos) + (cadeia ? 1 : 0) << '\n';
     for (const Campo& c : campos) {
         b << c.nome << " 1 " << n << " double\n";
         percorre(perfil, inicio, b, [&](const PontoGeodesica& p) { b << p.*c.valor << '\n'; });
+    }
+    if (cadeia) {
+        b << "segment 1 " << n << " int\n";
+        percorre(perfil, inicio, b, [&](const PontoGeodesica& p) { b << std::size_t(perfil.segmento_de(p.t)) << '\n'; });
     }
     return b.fim();
 }

@@ -97,10 +97,7 @@ public:
         char atual = NOVO;
         if (e.compare_exchange_strong(atual, FAZENDO)) {
             const auto v = f_.vertices(bloco, rascunho, TODOS_OS_CAMPOS);
-            for (int c = 0; c < CAMPOS; ++c) {
-                char* coluna = colunas.data() + onde_na_coluna(c, n);
-                for (std::size_t i = 0; i < n; ++i) guarda(c, v[i], coluna + i * largura(c));
-            }
+            for (int c = 0; c < CAMPOS; ++c) guarda(c, v, colunas.data() + onde_na_coluna(c, n));
             arquivo_[b] = arquivo_desta_thread();
             inicio_[b] = off_t(tamanhos_[arquivo_[b]].fetch_add(std::int64_t(colunas.size())));
             const bool guardado = escreve_tudo_em(fds_[arquivo_[b]], colunas.data(), colunas.size(), inicio_[b]);
@@ -125,10 +122,7 @@ public:
                 while (fim < CAMPOS && (campos >> fim & 1)) ++fim;
                 const std::size_t de = onde_na_coluna(c, n), ate = onde_na_coluna(fim, n);
                 lido = le_tudo_de(fds_[arquivo_[b]], colunas.data() + de, ate - de, inicio_[b] + off_t(de));
-                for (; lido && c < fim; ++c) {
-                    const char* coluna = colunas.data() + onde_na_coluna(c, n);
-                    for (std::size_t i = 0; i < n; ++i) recupera(c, coluna + i * largura(c), rascunho[i]);
-                }
+                for (; lido && c < fim; ++c) recupera(c, colunas.data() + onde_na_coluna(c, n), rascunho);
             }
             if (lido) return rascunho;
         }
@@ -140,43 +134,41 @@ private:
     // Block b's n vertices take bytes_por_vertice_ n bytes at inicio_[b] of file arquivo_[b]:
     // number 0 of each vertex, then number 1, ...: a piece reads only its own numbers. Each
     // thread writes its own file, so that writes need not queue for one file's lock.
-    std::size_t largura(int c) const { return c < DUPLOS ? largura_dupla_ : 4; }
     std::size_t onde_na_coluna(int c, std::size_t n) const
     {
         return (c < DUPLOS ? std::size_t(c) * largura_dupla_ : DUPLOS * largura_dupla_ + std::size_t(c - DUPLOS) * 4) * n;
     }
-    void guarda(int c, const Valores& v, char* destino) const
+    // Number c of every vertex of `v` into its column, and back; one loop per kind of
+    // number, so that each is a plain copy or conversion.
+    template <class De, class Para>
+    static void copia_coluna(const char* origem, std::size_t passo_origem, char* destino, std::size_t passo_destino, std::size_t n)
     {
-        const char* origem = reinterpret_cast<const char*>(&v);
-        if (c >= DUPLOS) {
-            std::memcpy(destino, origem + DUPLOS * 8 + (c - DUPLOS) * 4, 4);
-            return;
-        }
-        double x;
-        std::memcpy(&x, origem + c * 8, 8);
-        if (largura_dupla_ == 8) {
-            std::memcpy(destino, &x, 8);
-        } else {
-            const float f = static_cast<float>(x);
-            std::memcpy(destino, &f, 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            De x;
+            std::memcpy(&x, origem + i * passo_origem, sizeof x);
+            const Para y = static_cast<Para>(x);
+            std::memcpy(destino + i * passo_destino, &y, sizeof y);
         }
     }
-    void recupera(int c, const char* origem, Valores& v) const
+    void guarda(int c, std::span<const Valores> v, char* coluna) const
     {
-        char* destino = reinterpret_cast<char*>(&v);
-        if (c >= DUPLOS) {
-            std::memcpy(destino + DUPLOS * 8 + (c - DUPLOS) * 4, origem, 4);
-            return;
-        }
-        double x;
-        if (largura_dupla_ == 8) {
-            std::memcpy(&x, origem, 8);
-        } else {
-            float f;
-            std::memcpy(&f, origem, 4);
-            x = f;
-        }
-        std::memcpy(destino + c * 8, &x, 8);
+        const char* origem = reinterpret_cast<const char*>(v.data());
+        if (c >= DUPLOS)
+            copia_coluna<std::int32_t, std::int32_t>(origem + DUPLOS * 8 + (c - DUPLOS) * 4, sizeof(Valores), coluna, 4, v.size());
+        else if (largura_dupla_ == 8)
+            copia_coluna<double, double>(origem + c * 8, sizeof(Valores), coluna, 8, v.size());
+        else
+            copia_coluna<double, float>(origem + c * 8, sizeof(Valores), coluna, 4, v.size());
+    }
+    void recupera(int c, const char* coluna, std::vector<Valores>& v) const
+    {
+        char* destino = reinterpret_cast<char*>(v.data());
+        if (c >= DUPLOS)
+            copia_coluna<std::int32_t, std::int32_t>(coluna, 4, destino + DUPLOS * 8 + (c - DUPLOS) * 4, sizeof(Valores), v.size());
+        else if (largura_dupla_ == 8)
+            copia_coluna<double, double>(coluna, 8, destino + c * 8, sizeof(Valores), v.size());
+        else
+            copia_coluna<float, double>(coluna, 4, destino + c * 8, sizeof(Valores), v.size());
     }
     std::size_t arquivo_desta_thread() const
     {

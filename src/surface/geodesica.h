@@ -11,6 +11,19 @@
 // Clairaut's c = r sin psi is constant, so its drift measures the integration's error; the
 // path turns back (cos psi = 0) where r = |c|.
 //
+// The profile may be a chain of segments (surface/perfil.h). Each Runge-Kutta step is taken
+// on one segment, from that segment's own analytic form: a step that would carry t past the
+// segment's end is cut where t reaches the joint (as at a rim), and the rest of the step goes
+// on from the joint on the next segment, so no step straddles a joint and the fourth order
+// holds across it (at a G1 joint the position, the direction and dr/ds go on unchanged; only
+// the parameter's speed L and the curvature may jump). The points stay one step apart, and
+// a path may start on a joint: it goes on along the segment it heads into.
+//
+// A closed chain (a torus) has no rim: t wraps, the path going on from t = 1 at t = 0 (or the
+// other way), with theta and psi continuous. The t reported is the profile's own parameter,
+// in [0, 1), what surface/perfil.h's avalia and the grids take; voltas() counts the passages
+// through t = 0, so the last point's t + voltas() is its t unwrapped.
+//
 // Units: s, the step, the length, x, y, z, r and c in model units (those of the control
 // points); theta and psi in radians. theta is not reduced to [0, 2 pi): it grows or falls
 // continuously as the path winds round the axis. psi stays in [-pi, pi] (sin psi keeps
@@ -39,6 +52,9 @@
 //   as the opposite meridian. Should a step
 //   give a non-finite value, the path ends at the point before it.
 // - A start with cos psi0 within 1e-12 of 0 is itself a turning point and is listed as one.
+// - A path turning on a joint itself (a torus's top circle, from along it) is followed there
+//   as anywhere: the step that reaches past the joint and back is cut at both crossings, and
+//   the turn is listed once.
 #pragma once
 
 #include <cmath>
@@ -50,7 +66,7 @@
 
 struct PontoGeodesica {
     double s;          // arc length from the start
-    double t;          // profile parameter, in [0, 1]
+    double t;          // profile parameter, in [0, 1] (in [0, 1) on a closed chain)
     double theta;      // angle about +Y (radians, unwrapped)
     double psi;        // angle from the meridian (radians)
     double x, y, z;    // position on the surface
@@ -71,7 +87,8 @@ enum class FimGeodesica {
 
 // The start and extent of a geodesic. Preconditions (else the trace is empty): t0 in [0, 1],
 // every value finite, comprimento > 0, 0 < passo <= comprimento, and the profile one the
-// surface builder accepts (surface/dominio.h), so that L > 0 and r > 0 away from t = 0.
+// surface builder accepts (surface/dominio.h), so that L > 0, r > 0 away from the poles and
+// the joints are G1.
 struct InicioGeodesica {
     double t0, theta0, psi0;  // radians
     double comprimento;       // arc length to trace
@@ -98,25 +115,43 @@ public:
     const std::vector<RetornoGeodesica>& retornos() const { return retornos_; }
     // The poles passed through so far, as the arc length at each.
     const std::vector<double>& polos() const { return polos_; }
+    // On a closed chain, the times the path has passed t = 1 = 0 so far, upwards (t growing)
+    // less downwards: the last point's t + voltas() is its t unwrapped. 0 on an open chain.
+    int voltas() const { return voltas_ + (fechado_ && e_.t >= 1.0 ? 1 : 0); }
 
 private:
     struct Estado {
-        double t, theta, psi;
+        double t, theta, psi;              // t in [0, 1] on a closed chain too (1 is 0)
         double seno, cosseno;              // of psi
         double seno_theta, cosseno_theta;  // of theta
+        int segmento;                      // the segment the next step is taken on
     };
-    static Estado com_direcao(double t, double theta, double psi)
+    static Estado com_direcao(double t, double theta, double psi, int segmento)
     {
-        return {t, theta, psi, std::sin(psi), std::cos(psi), std::sin(theta), std::cos(theta)};
+        return {t, theta, psi, std::sin(psi), std::cos(psi), std::sin(theta), std::cos(theta), segmento};
     }
+    struct Retorno {
+        double x;  // along the piece of path it lies on
+        Estado e;
+    };
     Estado passo_rk4(const Estado& e, double h) const;
     [[gnu::always_inline]] inline Estado avanca(const Estado& e, double h, int profundidade) const;
     [[gnu::noinline]] Estado divide(const Estado& e, double h, int profundidade) const;
-    double procura_passo(const Estado& e, double h, int componente) const;
+    template <class G>
+    double procura_passo(const Estado& e, double x0, double x1, G&& alvo) const;
+    double ate_t(const Estado& e, double x0, double x1, double t_alvo) const;
+    double ate_retorno(const Estado& e, double h) const;
+    std::optional<Retorno> retorno_em(const Estado& e, const Estado& f, double x, double s) const;
+    void lista(const Retorno& r, double s);
+    void muda_de_segmento(Estado& e, int lado);
+    double relatado(double t) const;
     PontoGeodesica ponto(const Estado& e, double s) const;
 
     Perfil perfil_;
     InicioGeodesica inicio_;
+    int S_;                      // segments
+    bool fechado_;               // a closed chain: t wraps
+    int voltas_ = 0;             // t unwrapped is e_.t + voltas_ (e_.t = 1 is reported as 0)
     bool valido_;
     bool meridiano_;
     bool polo_[2];               // r(0) = 0, r(1) = 0
@@ -140,6 +175,7 @@ struct Geodesica {
     FimGeodesica fim = FimGeodesica::comprimento;
     double clairaut = 0;       // c at the start
     double deriva_maxima = 0;  // largest |c - c0| along the path
+    int voltas = 0;            // see TracadoGeodesica::voltas()
 };
 
 Geodesica traca_geodesica(const Perfil& perfil, const InicioGeodesica& inicio);

@@ -116,7 +116,8 @@ Perfil perfil_de(const float pontos[4][3]);
 Amostra avalia(const Perfil& p, double t);
 
 // Segment j (0..S-1) alone at its own u in [0, 1] (derivatives still in t): u = 1 is the end
-// of segment j, where avalia gives the start of segment j + 1.
+// of segment j, where avalia gives the start of segment j + 1. A u a little outside [0, 1]
+// continues the segment's own form (the geodesics' steps, surface/geodesica.h, reach there).
 Amostra avalia_segmento(const Perfil& p, int j, double u);
 
 // The limit from below, t-: at a joint the values of the segment that ends there (at t = 0 of

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "comum/arquivo.h"
@@ -18,6 +20,7 @@
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -91,6 +94,7 @@ struct Pedido {
     float P[4][3];
     double t, teta_graus, psi_graus, comprimento;
     std::optional<double> passo;  // nothing: the default
+    const char* perfil = nullptr;  // a chain or preset for --perfil, in place of P's --pontos
 };
 
 void PrintTo(const Pedido& p, std::ostream* os) { *os << p.nome; }
@@ -102,22 +106,38 @@ const Pedido pedidos[] = {
     {"a_helix_given_by_its_points", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, 0.1, 15, -75, 6, 0.01},
     {"one_step", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, 0.5, 0, 45, 0.25, 0.25},
     {"from_the_pole_at_t_1", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 1, 0, 0, 3, std::nullopt},
+    // Chains: round a torus's tube and wrapping in t, oscillating about its outer equator, a
+    // great circle from the sphere's equator (a joint), a line-arc-line chain from a joint,
+    // a meridian of the sphere through both its poles.
+    {"torus_circling", {}, 0, 0, 20, 30, 0.01, "toro:3,1"},
+    {"torus_oscillating", {}, 0, 10, 60, 30, 0.01, "toro:3,1"},
+    {"great_circle", {}, 0.5, 0, 30, 7, std::nullopt, "esfera:1"},
+    {"chain_from_a_joint", {}, 1.0 / 3, 0, 30, 12, 0.005, "2,0 2,3; 2,3 2,5,0.70710678118654757 4,5; 4,5 6,5"},
+    {"sphere_pole_to_pole", {}, 0.25, 0, 0, 8, std::nullopt, "esfera:1"},
 };
+
+// The segment that t lies in on a chain of S segments: t in [j / S, (j + 1) / S), the last
+// holding t = 1 of an open chain.
+std::size_t segmento(double t, int S) { return std::size_t(std::min(std::floor(t * S), double(S - 1))); }
 
 class ArquivosGeodesica : public testing::TestWithParam<Pedido>, public ComandoGeodesica {
 protected:
+    Perfil perfil() const
+    {
+        const Pedido& p = GetParam();
+        return p.perfil ? std::get<Perfil>(le_perfil(p.perfil)) : perfil_de(p.P);
+    }
     Geodesica modelo() const
     {
         const Pedido& p = GetParam();
-        return traca_geodesica(perfil_de(p.P),
-                               {p.t, radianos(p.teta_graus), radianos(p.psi_graus), p.comprimento, p.passo.value_or(1e-3)});
+        return traca_geodesica(perfil(), {p.t, radianos(p.teta_graus), radianos(p.psi_graus), p.comprimento, p.passo.value_or(1e-3)});
     }
     std::vector<std::string> argumentos() const
     {
         const Pedido& p = GetParam();
         std::string pontos;
         for (int i = 0; i < 4; ++i) pontos += texto(p.P[i][0]) + "," + texto(p.P[i][1]) + (i < 3 ? "," : "");
-        std::vector<std::string> a = {REVOLUCAO_DADOS_BIN, "--pontos", pontos, "--geodesica",
+        std::vector<std::string> a = {REVOLUCAO_DADOS_BIN, p.perfil ? "--perfil" : "--pontos", p.perfil ? p.perfil : pontos, "--geodesica",
                                       texto(p.t) + "," + texto(p.teta_graus) + "," + texto(p.psi_graus) + "," + texto(p.comprimento)};
         if (p.passo) {
             a.push_back("--passo");
@@ -143,23 +163,25 @@ TEST_P(ArquivosGeodesica, TheCsvHoldsTheModelsPathExactly)
     ASSERT_EQ(r.estado, 0) << r.erros;
     EXPECT_TRUE(r.erros.empty()) << r.erros;
     const Geodesica g = modelo();
+    // A chain's rows end with the point's segment.
+    const int S = perfil().segmentos(), colunas = GetParam().perfil ? 9 : 8;
     std::istringstream csv(le_arquivo(temporaria / "g.csv"));
     std::string linha;
     std::getline(csv, linha);
-    EXPECT_EQ(linha, "s,t,theta,psi,x,y,z,clairaut");
+    EXPECT_EQ(linha, GetParam().perfil ? "s,t,theta,psi,x,y,z,clairaut,segment" : "s,t,theta,psi,x,y,z,clairaut");
     std::size_t i = 0;
     for (; std::getline(csv, linha); ++i) {
         ASSERT_LT(i, g.pontos.size());
         const PontoGeodesica& p = g.pontos[i];
-        const double esperado[8] = {p.s, p.t, p.theta, p.psi, p.x, p.y, p.z, p.c};
+        const double esperado[9] = {p.s, p.t, p.theta, p.psi, p.x, p.y, p.z, p.c, double(segmento(p.t, S))};
         std::istringstream campos(linha);
         std::string campo;
         int k = 0;
         for (; std::getline(campos, campo, ','); ++k) {
-            ASSERT_LT(k, 8) << "row " << i;
+            ASSERT_LT(k, colunas) << "row " << i;
             ASSERT_EQ(numero(campo), esperado[k]) << "row " << i << ", column " << k;
         }
-        ASSERT_EQ(k, 8) << "row " << i;
+        ASSERT_EQ(k, colunas) << "row " << i;
     }
     EXPECT_EQ(i, g.pontos.size());
 }
@@ -189,12 +211,21 @@ TEST_P(ArquivosGeodesica, VtkReadsItAsOnePolylineWithTheModelsValues)
     } campos[] = {{"s", &PontoGeodesica::s}, {"t", &PontoGeodesica::t}, {"theta", &PontoGeodesica::theta},
                   {"psi", &PontoGeodesica::psi}, {"x", &PontoGeodesica::x}, {"y", &PontoGeodesica::y},
                   {"z", &PontoGeodesica::z}, {"clairaut", &PontoGeodesica::c}};
-    EXPECT_EQ(j["campos"].size(), std::size(campos));
+    EXPECT_EQ(j["campos"].size(), std::size(campos) + (GetParam().perfil ? 1 : 0));
     for (const auto& c : campos) {
         ASSERT_TRUE(j["campos"].contains(c.nome)) << c.nome;
         const auto v = j["campos"][c.nome].get<std::vector<double>>();
         ASSERT_EQ(v.size(), n) << c.nome;
         for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(v[i], g.pontos[i].*c.valor) << c.nome << " at point " << i;
+    }
+    if (GetParam().perfil) {  // the segment of each point, and the chain named in the title
+        const auto v = j["campos"]["segment"].get<std::vector<std::size_t>>();
+        ASSERT_EQ(v.size(), n);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(v[i], segmento(g.pontos[i].t, perfil().segmentos())) << "point " << i;
+        const std::string arquivo = le_arquivo(temporaria / "g.vtk");
+        const std::string titulo = arquivo.substr(27, arquivo.find('\n', 27) - 27);
+        EXPECT_LE(titulo.size(), 255u);
+        EXPECT_NE(titulo.find(std::string("; on the chain ") + (perfil().nome().empty() ? "" : perfil().nome() + " = ")), std::string::npos) << titulo;
     }
 }
 

@@ -1,5 +1,7 @@
 // Geodesics against independent truth: closed forms on a cylinder and a cone, arc lengths
-// by quadrature of the profile in Bernstein form, and Clairaut's relation.
+// by quadrature of the profile in Bernstein form, and Clairaut's relation; on chains of
+// segments, the torus's two families, the sphere's great circles and a chain of a line, an
+// arc and a line whose pieces have closed forms of their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,10 +9,13 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <variant>
 
 #include "comum/referencia.h"
+#include "surface/dominio.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -335,22 +340,36 @@ TEST_P(Geodesicas, FollowTheirIndependentTruth)
     c.verifica(c, g);
 }
 
+// The whole path at once is the one traced a point at a time, bit for bit; and on a closed
+// chain, after each point, t + voltas() runs on from t0 (t = 1 being 0) without a jump of a
+// whole turn: t unwrapped.
+void espera_o_mesmo_tracado(const Perfil& perfil, const InicioGeodesica& i)
+{
+    const Geodesica g = traca_geodesica(perfil, i);
+    TracadoGeodesica tracado(perfil, i);
+    std::size_t n = 0;
+    double desenrolado = perfil.fechado() && i.t0 == 1.0 ? 0.0 : i.t0;
+    while (const auto p = tracado.proximo()) {
+        if (perfil.fechado()) {
+            ASSERT_NEAR(p->t + tracado.voltas(), desenrolado, 0.5) << "point " << n;
+        }
+        desenrolado = p->t + tracado.voltas();
+        ASSERT_LT(n, g.pontos.size());
+        ASSERT_EQ(p->s, g.pontos[n].s);
+        ASSERT_EQ(p->t, g.pontos[n].t);
+        ASSERT_EQ(p->theta, g.pontos[n].theta);
+        ASSERT_EQ(p->psi, g.pontos[n].psi);
+        ++n;
+    }
+    EXPECT_EQ(n, g.pontos.size());
+    EXPECT_FALSE(tracado.proximo());
+    EXPECT_EQ(tracado.voltas(), g.voltas);
+}
+
 TEST_P(Geodesicas, AreTheSamePointByPointAsTheTracedOneAtATime)
 {
     const Caso& c = GetParam();
-    const Geodesica g = traca_geodesica(perfil_de(c.P), inicio(c));
-    TracadoGeodesica tracado(perfil_de(c.P), inicio(c));
-    std::size_t i = 0;
-    while (const auto p = tracado.proximo()) {
-        ASSERT_LT(i, g.pontos.size());
-        ASSERT_EQ(p->s, g.pontos[i].s);
-        ASSERT_EQ(p->t, g.pontos[i].t);
-        ASSERT_EQ(p->theta, g.pontos[i].theta);
-        ASSERT_EQ(p->psi, g.pontos[i].psi);
-        ++i;
-    }
-    EXPECT_EQ(i, g.pontos.size());
-    EXPECT_FALSE(tracado.proximo());
+    espera_o_mesmo_tracado(perfil_de(c.P), inicio(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Geodesicas, testing::ValuesIn(casos),
@@ -379,6 +398,377 @@ TEST(Geodesica, LeavingFromTheRimIsTheStartAlone)
     ASSERT_EQ(g.pontos.size(), 1u);
     EXPECT_EQ(g.fim, FimGeodesica::borda);
     EXPECT_EQ(g.pontos[0].t, 1.0);
+}
+
+// ---- Chains of segments ----
+
+// The chain of a case: accepted by the surface builder, as the tracer requires.
+Perfil cadeia(const char* texto)
+{
+    auto lido = le_perfil(texto);
+    if (const auto* erro = std::get_if<std::string>(&lido)) ADD_FAILURE() << texto << ": " << *erro;
+    Perfil p = std::get<Perfil>(std::move(lido));
+    EXPECT_FALSE(recusa_perfil(p)) << texto;
+    return p;
+}
+
+// The chain's surface in closed form: its distance from (r, y) (r the distance from the axis)
+// at the profile parameter t, and the radius r0 at the start.
+struct Forma {
+    std::function<double(double r, double y, double t)> distancia;
+    double r0;
+};
+
+struct CasoCadeia {
+    std::string nome;
+    const char* perfil;
+    Forma forma;
+    double t0, teta0_graus, psi0_graus, comprimento, passo;
+    std::function<void(const CasoCadeia&, const Geodesica&)> verifica;
+};
+
+void PrintTo(const CasoCadeia& c, std::ostream* os) { *os << c.nome; }
+
+InicioGeodesica inicio(const CasoCadeia& c)
+{
+    return {c.t0, radianos(c.teta0_graus), radianos(c.psi0_graus), c.comprimento, c.passo};
+}
+
+double raio(const PontoGeodesica& p) { return std::hypot(p.x, p.z); }
+double c0_de(const CasoCadeia& c) { return c.forma.r0 * std::sin(radianos(c.psi0_graus)); }
+
+// The torus toro:R,r: the circle of radius r about (R, 0).
+Forma toro(double R, double r, double r0) { return {[=](double x, double y, double) { return std::hypot(x - R, y) - r; }, r0}; }
+// The sphere esfera:R.
+Forma esfera(double R) { return {[=](double x, double y, double) { return std::hypot(x, y) - R; }, R}; }
+// MISTA: the cylinder r = 2 for y in [0, 3] (t in [0, 1/3]), the quarter circle of radius 2
+// about (4, 3) up to (4, 5) (t in [1/3, 2/3]), the flat ring y = 5 out to r = 6 (t in
+// [2/3, 1]). The joints are G1 with the curvature jumping, 0 to 1/2 to 0, and the
+// parameter's speed L jumping too: 9, 3 pi (at the middle), 6.
+#define MISTA "2,0 2,3; 2,3 2,5,0.70710678118654757 4,5; 4,5 6,5"
+Forma mista(double r0)
+{
+    return {[](double x, double y, double t) {
+                if (t < 1.0 / 3) return x - 2;
+                if (t > 2.0 / 3) return y - 5;
+                return std::hypot(x - 4, y - 3) - 2;
+            },
+            r0};
+}
+
+// What every chain case keeps: each point on the surface, c = r sin psi there and t in the
+// chain's range; Clairaut's c = r0 sin psi0 to 1e-10 of itself (of 1 for c near 0) over the
+// whole path, whatever joints it crosses; every turn at r = |c| to 1e-9; points a step apart
+// up to the length or the rim (but for the step cut at a pole).
+void espera_na_cadeia(const CasoCadeia& c, const Perfil& perfil, const Geodesica& g)
+{
+    ASSERT_GT(g.pontos.size(), 10u);
+    const double c0 = c0_de(c);
+    EXPECT_NEAR(g.clairaut, c0, 1e-14);
+    double maior = 0;
+    for (const auto& p : g.pontos) {
+        ASSERT_NEAR(c.forma.distancia(raio(p), p.y, p.t), 0.0, 1e-12) << "s = " << p.s;
+        ASSERT_NEAR(p.c, raio(p) * std::sin(p.psi), 1e-12) << "s = " << p.s;
+        ASSERT_GE(p.t, 0.0) << "s = " << p.s;
+        if (perfil.fechado())
+            ASSERT_LT(p.t, 1.0) << "s = " << p.s;
+        else
+            ASSERT_LE(p.t, 1.0) << "s = " << p.s;
+        maior = std::fmax(maior, std::fabs(p.c - c0));
+    }
+    EXPECT_LE(maior, 1e-10 * std::fmax(std::fabs(c0), 1.0));
+    EXPECT_NEAR(g.deriva_maxima, maior, 1e-15);
+    for (const auto& r : g.retornos) EXPECT_NEAR(r.r, std::fabs(c0), 1e-9) << "turn at s = " << r.s;
+    for (std::size_t i = 1; i + 1 < g.pontos.size(); ++i) {
+        if (std::find(g.polos.begin(), g.polos.end(), g.pontos[i].s) != g.polos.end()) continue;  // cut at a pole
+        ASSERT_NEAR(g.pontos[i].s - g.pontos[i - 1].s, c.passo, 1e-12) << "point " << i;
+    }
+    if (g.fim == FimGeodesica::comprimento) {
+        EXPECT_EQ(g.pontos.back().s, c.comprimento);
+    }
+}
+
+// The turns at the height +-altura, each on the other side of y = 0 from the one before
+// (the path crosses the equator between them), each listed once.
+void espera_retornos_alternados(const Perfil& perfil, const Geodesica& g, double altura, double tolerancia)
+{
+    for (std::size_t i = 0; i < g.retornos.size(); ++i) {
+        const double y = avalia(perfil, g.retornos[i].t).y;
+        EXPECT_NEAR(std::fabs(y), altura, tolerancia) << "turn at s = " << g.retornos[i].s;
+        if (i > 0 && altura > 0) {
+            const double antes = avalia(perfil, g.retornos[i - 1].t).y;
+            EXPECT_LT(y * antes, 0) << "turns at s = " << g.retornos[i - 1].s << " and " << g.retornos[i].s;
+        }
+    }
+}
+
+// The change in t from one point to the next on a closed chain, across t = 1 = 0 the short way.
+double passo_em_t(const PontoGeodesica& antes, const PontoGeodesica& depois)
+{
+    const double d = depois.t - antes.t;
+    return d - std::nearbyint(d);
+}
+
+// On a torus of tube radius r about a circle of radius R, Clairaut's r sin psi = c keeps
+// |sin psi| <= 1, so the path can only be where the distance from the axis is at least |c|,
+// and it turns back (cos psi = 0) where that distance is |c|. The distance runs over [R - r,
+// R + r]: if |c| < R - r nowhere stops the path, which passes the inner equator (there
+// sin psi = c / (R - r), cos psi != 0) and circles the tube with t going one way for ever;
+// if R - r < |c| < R + r it turns back on the circles of radius |c|, at heights
+// +-sqrt(r^2 - (|c| - R)^2), and oscillates about the outer equator.
+// The circling family: no turn; t moves one way (cos psi0's), wrapping, the whole turns
+// about the tube counted in voltas; it passes the inner equator each time round.
+std::function<void(const CasoCadeia&, const Geodesica&)> circula(double R, double r)
+{
+    return [=](const CasoCadeia& c, const Geodesica& g) {
+        const double c0 = c0_de(c);
+        ASSERT_LT(std::fabs(c0), R - r) << "the case should circle the tube";
+        EXPECT_EQ(g.fim, FimGeodesica::comprimento);
+        EXPECT_TRUE(g.retornos.empty());
+        const double sentido = std::cos(radianos(c.psi0_graus)) > 0 ? 1 : -1;
+        double percorrido = 0, menor_raio = R + r;
+        for (std::size_t i = 1; i < g.pontos.size(); ++i) {
+            const double d = passo_em_t(g.pontos[i - 1], g.pontos[i]);
+            ASSERT_GT(d * sentido, 0.0) << "t turned back at s = " << g.pontos[i].s;
+            percorrido += d;
+            menor_raio = std::fmin(menor_raio, raio(g.pontos[i]));
+        }
+        // t unwrapped is t + voltas: the passages through t = 0 are the whole turns made.
+        EXPECT_EQ(g.voltas, std::lround(percorrido - (g.pontos.back().t - g.pontos.front().t)));
+        EXPECT_GE(std::abs(g.voltas), 2);
+        EXPECT_NEAR(menor_raio, R - r, 1e-6);  // the inner equator, to the sampling of a step
+    };
+}
+
+// The oscillating family: never inside the circles of radius |c|, turning on them at the
+// closed form's height; over the top and bottom circles (|y| = r) when |c| < R.
+std::function<void(const CasoCadeia&, const Geodesica&)> oscila(double R, double r)
+{
+    return [=](const CasoCadeia& c, const Geodesica& g) {
+        const double c0 = std::fabs(c0_de(c));
+        ASSERT_TRUE(c0 > R - r && c0 < R + r) << "the case should oscillate about the outer equator";
+        EXPECT_EQ(g.fim, FimGeodesica::comprimento);
+        ASSERT_GE(g.retornos.size(), 4u);
+        const double altura = std::sqrt(r * r - (c0 - R) * (c0 - R));
+        double mais_alto = 0;
+        for (const auto& p : g.pontos) {
+            ASSERT_GE(raio(p), c0 - 1e-9) << "s = " << p.s;
+            mais_alto = std::fmax(mais_alto, std::fabs(p.y));
+        }
+        const double topo = c0 < R ? r : altura;
+        EXPECT_LE(mais_alto, topo + 1e-9);
+        EXPECT_GE(mais_alto, topo - 1e-6);  // the highest point sampled, within a step of the turn
+        const Perfil perfil = cadeia(c.perfil);
+        espera_retornos_alternados(perfil, g, altura, 1e-8);
+        EXPECT_LE(std::abs(g.voltas), 1);  // back and forth across the outer equator, t = 0
+    };
+}
+
+// esfera:R: from the equator at psi0 the great circle whose plane holds the centre, the start
+// and the start's direction; it rises to R |cos psi0| and, R 2 pi on, closes on itself.
+std::function<void(const CasoCadeia&, const Geodesica&)> circulo_maximo(double R)
+{
+    return [=](const CasoCadeia& c, const Geodesica& g) {
+        const double teta = radianos(c.teta0_graus), psi = radianos(c.psi0_graus);
+        // The start and its direction cos psi e_up + sin psi e_theta, e_theta = (-sin, 0, cos).
+        const double X[3] = {R * std::cos(teta), 0, R * std::sin(teta)};
+        const double T[3] = {-std::sin(psi) * std::sin(teta), std::cos(psi), std::sin(psi) * std::cos(teta)};
+        const double n[3] = {X[1] * T[2] - X[2] * T[1], X[2] * T[0] - X[0] * T[2], X[0] * T[1] - X[1] * T[0]};
+        const double altura = R * std::fabs(std::cos(psi));
+        double mais_alto = -R, mais_baixo = R;
+        for (const auto& p : g.pontos) {
+            ASSERT_NEAR((n[0] * p.x + n[1] * p.y + n[2] * p.z) / R, 0.0, 1e-9) << "off the plane at s = " << p.s;
+            mais_alto = std::fmax(mais_alto, p.y);
+            mais_baixo = std::fmin(mais_baixo, p.y);
+        }
+        EXPECT_LE(mais_alto, altura + 1e-9);
+        EXPECT_GE(mais_alto, altura - 1e-6);
+        EXPECT_GE(mais_baixo, -altura - 1e-9);
+        EXPECT_LE(mais_baixo, -altura + 1e-6);
+        const Perfil perfil = cadeia(c.perfil);
+        // One turn every half circle, the first a quarter on; the equator is one turn throughout,
+        // listed at its start.
+        const bool equador = std::fabs(std::cos(psi)) < 1e-12;
+        ASSERT_EQ(g.retornos.size(), equador ? 1 : std::size_t(std::floor(c.comprimento / (PI * R) + 0.5)));
+        espera_retornos_alternados(perfil, g, altura, 1e-9);
+        const auto& fim = g.pontos.back();
+        if (std::fabs(c.comprimento - 2 * PI * R) < 1e-12) {
+            EXPECT_NEAR(std::hypot(fim.x - X[0], fim.y - X[1], fim.z - X[2]), 0.0, 1e-9);
+        }
+    };
+}
+
+// A meridian of esfera:R, a great circle through both poles (the chain's two ends): through
+// each pole a quarter and then every half circle on, theta jumping by pi there.
+void pelos_polos(const CasoCadeia& c, const Geodesica& g)
+{
+    const double R = c.forma.r0;
+    ASSERT_EQ(g.polos.size(), std::size_t(std::floor((c.comprimento - PI * R / 2) / (PI * R)) + 1));
+    for (std::size_t k = 0; k < g.polos.size(); ++k) EXPECT_NEAR(g.polos[k], PI * R / 2 + k * PI * R, 1e-9) << "pole " << k;
+    for (const auto& p : g.pontos) {
+        const double voltas = std::count_if(g.polos.begin(), g.polos.end(), [&](double s) { return s < p.s; });
+        ASSERT_EQ(p.theta, radianos(c.teta0_graus) + voltas * PI) << "s = " << p.s;
+        ASSERT_NEAR(p.y, R * std::sin(PI / 2 - std::fabs(std::remainder(p.s / R - PI / 2, 2 * PI))), 1e-9) << "s = " << p.s;
+    }
+}
+
+// MISTA from the cylinder or the joint on it: a helix there (psi kept, t and theta linear in
+// s, at the cylinder's own speed L = 9 even from the joint), then on the flat ring, and
+// after each pass over the arc, a straight line at the distance |c| from the axis; ends at
+// the rim t = 1 (or t = 0 for a start downwards).
+std::function<void(const CasoCadeia&, const Geodesica&)> pela_mista()
+{
+    return [](const CasoCadeia& c, const Geodesica& g) {
+        const double psi0 = radianos(c.psi0_graus), teta0 = radianos(c.teta0_graus), c0 = c0_de(c);
+        EXPECT_EQ(g.fim, FimGeodesica::borda);
+        EXPECT_EQ(g.pontos.back().t, std::cos(psi0) > 0 || std::fabs(c0) > 2 ? 1.0 : 0.0);
+        std::vector<std::vector<const PontoGeodesica*>> retas(1);
+        for (const auto& p : g.pontos) {
+            if (p.t < 1.0 / 3 && c.t0 <= 1.0 / 3) {  // on the cylinder before any pass over the arc
+                ASSERT_NEAR(p.t, c.t0 + p.s * std::cos(psi0) / 9, 1e-12) << "s = " << p.s;
+                ASSERT_NEAR(p.theta, teta0 + p.s * std::sin(psi0) / 2, 1e-12) << "s = " << p.s;
+                ASSERT_NEAR(p.psi, psi0, 1e-12) << "s = " << p.s;
+            }
+            if (p.t > 2.0 / 3)
+                retas.back().push_back(&p);
+            else if (!retas.back().empty())
+                retas.emplace_back();
+        }
+        int passagens = 0;
+        for (const auto& reta : retas) {
+            if (reta.size() < 3) continue;
+            ++passagens;
+            // Every point on the chord from the pass's first to its last; the chord's line at |c|.
+            const PontoGeodesica &a = *reta.front(), &b = *reta.back();
+            const double dx = b.x - a.x, dz = b.z - a.z, d = std::hypot(dx, dz);
+            for (const auto* p : reta) ASSERT_NEAR(((p->x - a.x) * dz - (p->z - a.z) * dx) / d, 0.0, 1e-9) << "s = " << p->s;
+            EXPECT_NEAR(std::fabs(a.x * dz - a.z * dx) / d, std::fabs(c0), 1e-9);
+        }
+        EXPECT_GE(passagens, c.t0 > 2.0 / 3 || std::cos(psi0) > 0 ? 1 : 0);
+        if (std::fabs(c0) > 2) {  // turns on the arc where r = |c|: at height 3 + sqrt(4 - (4 - |c|)^2)
+            const Perfil perfil = cadeia(c.perfil);
+            ASSERT_EQ(g.retornos.size(), 1u);
+            EXPECT_NEAR(avalia(perfil, g.retornos[0].t).y, 3 + std::sqrt(4 - (4 - std::fabs(c0)) * (4 - std::fabs(c0))), 1e-9);
+        }
+    };
+}
+
+const CasoCadeia casos_cadeia[] = {
+    // toro:3,1 from the outer equator (t = 0, a joint, r0 = 4): |c| < 2 circles, 2 < |c| < 4 oscillates.
+    {"torus_circling_upwards", "toro:3,1", toro(3, 1, 4), 0.0, 0, 20, 50, 1e-3, circula(3, 1)},
+    {"torus_circling_just_inside_the_bound", "toro:3,1", toro(3, 1, 4), 0.0, 15, 29, 50, 1e-3, circula(3, 1)},
+    {"torus_circling_downwards_clockwise", "toro:3,1", toro(3, 1, 4), 0.0, 0, -160, 50, 1e-3, circula(3, 1)},
+    {"torus_circling_from_the_inner_equator", "toro:3,1", toro(3, 1, 2), 0.5, 0, 70, 50, 1e-3, circula(3, 1)},
+    {"torus_circling_from_t_1_which_is_t_0", "toro:3,1", toro(3, 1, 4), 1.0, 0, 20, 50, 1e-3, circula(3, 1)},
+    {"torus_oscillating", "toro:3,1", toro(3, 1, 4), 0.0, 0, 60, 50, 1e-3, oscila(3, 1)},
+    {"torus_oscillating_clockwise_downwards", "toro:3,1", toro(3, 1, 4), 0.0, 40, -135, 50, 1e-3, oscila(3, 1)},
+    {"torus_oscillating_just_outside_the_bound", "toro:3,1", toro(3, 1, 4), 0.0, 0, 31, 50, 1e-3, oscila(3, 1)},
+    // The top circle (t = 1/4, a joint) along the parallel: a turning point on a joint, every
+    // later turn on the joint at t = 1/4 or 3/4.
+    {"torus_turning_on_the_joints", "toro:3,1", toro(3, 1, 3), 0.25, 0, 90, 50, 1e-3, oscila(3, 1)},
+    {"thin_torus_oscillating", "toro:5,0.5", toro(5, 0.5, 5.5), 0.0, 0, 70, 30, 1e-3, oscila(5, 0.5)},
+    // esfera:R from the equator (t = 1/2, the joint of its two arcs).
+    {"great_circle_once_round", "esfera:1", esfera(1), 0.5, 0, 30, 2 * PI, 1e-3, circulo_maximo(1)},
+    {"great_circle_steep", "esfera:2.5", esfera(2.5), 0.5, 70, 10, 4 * PI * 2.5, 1e-3, circulo_maximo(2.5)},
+    {"great_circle_shallow_clockwise", "esfera:1", esfera(1), 0.5, 0, -75, 2 * PI, 1e-3, circulo_maximo(1)},
+    {"great_circle_downwards", "esfera:2", esfera(2), 0.5, -30, 135, 3 * PI * 2, 1e-3, circulo_maximo(2)},
+    {"equator", "esfera:1", esfera(1), 0.5, 0, 90, 2 * PI, 1e-3, circulo_maximo(1)},
+    {"meridian_through_both_poles", "esfera:1.5", esfera(1.5), 0.5, 20, 0, 10, 1e-3, pelos_polos},
+    // MISTA: up the cylinder, over the arc and out across the ring; from the cylinder-arc joint
+    // down the cylinder and up over the arc; from the ring inwards, turning on the arc.
+    {"chain_helix_arc_line", MISTA, mista(2), 0.1, 0, 60, 20, 1e-3, pela_mista()},
+    {"chain_from_a_joint_down_the_cylinder", MISTA, mista(2), 1.0 / 3, 10, 150, 20, 1e-3, pela_mista()},
+    {"chain_from_a_joint_over_the_arc", MISTA, mista(2), 1.0 / 3, 0, 30, 20, 1e-3, pela_mista()},
+    {"chain_turning_on_the_arc", MISTA, mista(5.5), 2.0 / 3 + 0.25, 0, 150, 20, 1e-3, pela_mista()},
+};
+
+class GeodesicasEmCadeias : public testing::TestWithParam<CasoCadeia> {};
+
+TEST_P(GeodesicasEmCadeias, FollowTheirIndependentTruth)
+{
+    const CasoCadeia& c = GetParam();
+    const Perfil perfil = cadeia(c.perfil);
+    const Geodesica g = traca_geodesica(perfil, inicio(c));
+    espera_na_cadeia(c, perfil, g);
+    c.verifica(c, g);
+}
+
+TEST_P(GeodesicasEmCadeias, AreTheSamePointByPointAsTheTracedOneAtATime)
+{
+    const CasoCadeia& c = GetParam();
+    espera_o_mesmo_tracado(cadeia(c.perfil), inicio(c));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, GeodesicasEmCadeias, testing::ValuesIn(casos_cadeia),
+                         [](const testing::TestParamInfo<CasoCadeia>& i) { return i.param.nome; });
+
+// No step straddles a joint: the Runge-Kutta error keeps its fourth order across them, so
+// halving the step shrinks Clairaut's drift some 16 times (a step straddling MISTA's jump in
+// L drifts by some 1e-4 whatever the step).
+TEST(GeodesicaEmCadeia, HalvingTheStepShrinksTheDriftAtFourthOrderAcrossJoints)
+{
+    const Perfil perfil = cadeia(MISTA);
+    const InicioGeodesica inicios[] = {
+        {0.1, 0, radianos(60), 20, 0},
+        {2.0 / 3 + 0.25, 0, radianos(150), 20, 0},
+        {1.0 / 3, 0, radianos(30), 20, 0},
+    };
+    for (InicioGeodesica i : inicios) {
+        i.passo = 0.02;
+        const Geodesica grosso = traca_geodesica(perfil, i);
+        i.passo = 0.01;
+        const Geodesica fino = traca_geodesica(perfil, i);
+        EXPECT_LT(grosso.deriva_maxima, 1e-9 * std::fabs(grosso.clairaut)) << i.t0;
+        EXPECT_GT(grosso.deriva_maxima, 8 * fino.deriva_maxima) << i.t0;
+    }
+}
+
+// A cylinder r = 2 of 40 straight segments, the first 39 of uneven lengths from 0.0005 to
+// 0.0025 (L jumping at every joint), the last up to y = 3: a step of 0.01 crosses several
+// joints, each cut and carried on from; the helix y = y0 + s cos psi, theta = theta0 +
+// s sin psi / 2 all the same, up to the rim (to 1e-10: t's rounding, times the last
+// segment's L of some 120; steps straddling the joints go far astray).
+TEST(GeodesicaEmCadeia, ManyJointsInOneStep)
+{
+    std::string texto;
+    double y = 0;
+    for (int j = 0; j < 39; ++j) {
+        const double dy = 0.0005 + 0.0005 * (j * 7 % 5);
+        texto += "2," + std::to_string(y) + " 2," + std::to_string(y + dy) + "; ";
+        y += dy;
+    }
+    texto += "2," + std::to_string(y) + " 2,3";
+    const Perfil perfil = cadeia(texto.c_str());
+    ASSERT_EQ(perfil.segmentos(), 40);
+    for (const double psi : {30.0, -60.0}) {
+        const double psi0 = radianos(psi);
+        const Geodesica g = traca_geodesica(perfil, {0.0, 0.0, psi0, 7, 0.01});
+        EXPECT_EQ(g.fim, FimGeodesica::borda) << psi;
+        ASSERT_GT(g.pontos.size(), 300u) << psi;
+        for (const auto& p : g.pontos) {
+            ASSERT_NEAR(p.y, p.s * std::cos(psi0), 1e-10) << psi << ", s = " << p.s;
+            ASSERT_NEAR(p.theta, p.s * std::sin(psi0) / 2, 1e-10) << psi << ", s = " << p.s;
+            ASSERT_NEAR(p.psi, psi0, 1e-12) << psi << ", s = " << p.s;
+        }
+        for (std::size_t i = 1; i + 1 < g.pontos.size(); ++i) ASSERT_NEAR(g.pontos[i].s - g.pontos[i - 1].s, 0.01, 1e-12) << psi << " point " << i;
+    }
+}
+
+// From t = 1 of a closed chain, which is t = 0: the very same path, reported from t = 0.
+TEST(GeodesicaEmCadeia, OnAClosedChainT1IsT0)
+{
+    const Perfil perfil = cadeia("toro:3,1");
+    for (const double psi : {20.0, 160.0, 90.0, -60.0}) {
+        const Geodesica a = traca_geodesica(perfil, {0.0, 0, radianos(psi), 5, 1e-3});
+        const Geodesica b = traca_geodesica(perfil, {1.0, 0, radianos(psi), 5, 1e-3});
+        ASSERT_EQ(a.pontos.size(), b.pontos.size());
+        EXPECT_EQ(b.pontos.front().t, 0.0);
+        for (std::size_t i = 0; i < a.pontos.size(); ++i) {
+            ASSERT_EQ(a.pontos[i].t, b.pontos[i].t) << psi << " point " << i;
+            ASSERT_EQ(a.pontos[i].theta, b.pontos[i].theta) << psi << " point " << i;
+        }
+        EXPECT_EQ(a.voltas, b.voltas);
+    }
 }
 
 }  // namespace

@@ -71,9 +71,10 @@ class Pagina {
     page.on('console', (m) => { if (m.type() === 'error') this.erros.push(m.text()); });
   }
 
-  static async de(ambiente, consulta = '') {
+  // `tela`: the viewport; by default tall enough for every panel to be in view, for the pointer.
+  static async de(ambiente, consulta = '', tela = { width: 1300, height: 1900 }) {
     const page = await novaPagina(ambiente);
-    await page.setViewport({ width: 1300, height: 1900 });  // every panel in view, for the pointer
+    await page.setViewport(tela);
     const p = new Pagina(page);
     await page.goto(ambiente.endereco + consulta);
     await page.waitForSelector('body[data-pronto="1"]');

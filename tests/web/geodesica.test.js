@@ -223,3 +223,60 @@ describe('a refused geodesic link', () => {
     });
   }
 });
+
+describe('geodesics on a chain', () => {
+  // The bridge's answer and drawn vertices for one geodesic on the chain `perfil`.
+  const traca = (p, perfil, t, teta, psi, comprimento) => p.page.evaluate((...args) => ({
+    r: JSON.parse(Module.ccall('revolucao_geodesica_cadeia', 'string', ['string', 'number', 'number', 'number', 'number', 'number'], args)),
+    v: JSON.parse(Module.ccall('revolucao_geodesica_vertices', 'string', [], [])),
+  }), perfil, t, teta, psi, comprimento, 1);
+  // On toro:3,1 from the outer equator (r = 4): |c| < R - r = 2 circles the tube through the
+  // inner equator, never turning; 2 < |c| < 4 turns back on the circles r = |c|.
+  const casos = [
+    { nome: 'a torus, circling', perfil: 'toro:3,1', t: 0, psi: 20, r0: 4, circula: true },
+    { nome: 'a torus, oscillating', perfil: 'toro:3,1', t: 0, psi: 60, r0: 4, circula: false },
+    { nome: 'a great circle from the sphere\'s equator, a joint', perfil: 'esfera:2', t: 0.5, psi: 30, r0: 2, circula: false },
+  ];
+  for (const caso of casos) {
+    it(`${caso.nome}: Clairaut's c, the turns and the drawn path as the closed forms say`, async () => {
+      const p = await a.Pagina.de(ambiente);
+      const { r, v } = await traca(p, caso.perfil, caso.t, 0, caso.psi, 30);
+      const c = caso.r0 * Math.sin(caso.psi * Math.PI / 180);
+      assert.ok(Math.abs(r.c - c) < 1e-14, `c = ${r.c}, not ${c}`);
+      assert.ok(r.deriva < 1e-10 * c, `drift ${r.deriva}`);
+      assert.equal(r.fim, 'comprimento');
+      assert.equal(r.s, 30);
+      if (caso.circula) {
+        assert.equal(r.retornos, 0);
+        assert.ok(r.voltas >= 2, `${r.voltas} turns round the tube`);
+      } else {
+        assert.ok(r.retornos >= 4, `${r.retornos} turns`);
+        assert.ok(Math.abs(r.voltas) <= 1, `${r.voltas} turns round the tube`);
+      }
+      // Every vertex drawn on the surface (float coordinates) and never inside r = |c|.
+      const sobre = caso.perfil.startsWith('toro')
+        ? (x, y, z) => Math.hypot(Math.hypot(x, z) - 3, y) - 1
+        : (x, y, z) => Math.hypot(x, y, z) - 2;
+      assert.equal(v.length, 1);
+      for (let k = 0; k < v[0].length; k += 3) {
+        const [x, y, z] = v[0].slice(k, k + 3);
+        assert.ok(Math.abs(sobre(x, y, z)) < 1e-6, `vertex ${k / 3} off the surface`);
+        assert.ok(Math.hypot(x, z) > Math.abs(c) - 1e-6, `vertex ${k / 3} inside r = |c|`);
+      }
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('refuses a chain the reader or the builder refuses, in a sentence, and draws nothing', async () => {
+    const p = await a.Pagina.de(ambiente);
+    for (const [perfil, trecho] of [['toro:1,3', 'R > r > 0'], ['0,0 1,1', ''], ['"2,0 2"', '']]) {
+      const { r, v } = await traca(p, perfil, 0.5, 0, 30, 5);
+      assert.equal(typeof r.erro, 'string', JSON.stringify(r));
+      assert.ok(r.erro.includes(trecho), r.erro);
+      assert.deepEqual(v, []);
+    }
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});

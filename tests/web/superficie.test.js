@@ -387,9 +387,13 @@ describe('downloads', () => {
           assert.ok(r.stdout.length > 1000);
           assert.ok(pagina.equals(r.stdout), `${formato}: ${pagina.length} bytes from the page, ${r.stdout.length} from the command`);
         }
+        // the picture, with its key (colour bar, quantity, range) in a strip under it
         const png = PNG.sync.read(await baixado(p, cdp, pasta, '#baixa-png'));
         assert.equal(png.width, 512);
-        assert.ok(a.diferentes(png, await p.imagem(), 8) < 20);
+        assert.ok(png.height > 512);
+        const vista = new PNG({ width: 512, height: 512 });
+        PNG.bitblt(png, vista, 0, 0, 512, 512, 0, 0);
+        assert.ok(a.diferentes(vista, await p.imagem(), 8) < 20);
         await cdp.detach();
         await p.fecha();
       } finally {

@@ -146,6 +146,7 @@ void desenha_lote()
 fixo::Matriz matriz_de_clip() { return fixo::produto(estado.topo(fixo::PROJECTION), estado.topo(fixo::MODELVIEW)); }
 fixo::Matriz matriz_modelview() { return estado.topo(fixo::MODELVIEW); }
 void lote_com_profundidade(bool sim) { profundidade = sim; }
+void termina_lote() { desenha_lote(); }
 
 void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino) { copia = destino; }
 

@@ -23,3 +23,7 @@ fixo::Matriz matriz_modelview();
 // Whether the frame's batch of lines is drawn depth-tested (over a shaded surface) or not
 // (the viewer's wireframe, drawn in order); until changed.
 void lote_com_profundidade(bool sim);
+
+// Draws the lines batched so far, with the depth setting current: lines batched after it
+// may then be drawn with another.
+void termina_lote();

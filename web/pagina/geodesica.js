@@ -9,7 +9,7 @@
   let inicio = null;   // {t, teta} the paths start from
   let origem = '';     // what the start was taken from, for the panel
   let chaveVertice = '', chaveEscolha = '';  // the vertex and the pick last seen, to notice a move
-  let perfil = '';     // the profile last traced on
+  let perfil = '';     // the profile last traced on (perfilDe's text)
 
   function elemento(tag, atributos, ...filhos) {
     const e = document.createElement(tag);
@@ -56,6 +56,10 @@
     return p ? { t: p.t, teta: p.theta * 180 / Math.PI, origem: 'the picked point' } : null;
   }
   const chaveDe = (p) => (p ? p.t + ',' + p.teta : '');
+  // The profile the program shows: its chain's text when it holds a chain (the state's
+  // `perfil`), else its four control points.
+  const cadeiaDe = (s) => (typeof s.perfil === 'string' && s.perfil !== '' ? s.perfil : null);
+  const perfilDe = (s) => cadeiaDe(s) || s.pontos.join(',');
 
   const texto = (x) => String(x);
   const g6 = (x) => Number(x.toPrecision(6)).toString();
@@ -85,7 +89,8 @@
       ['turning radius |c|', g6(r.raio)],
       ['turns back at t', r.retorno === null ? 'nowhere on this length' : g6(r.retorno) + (r.retornos > 1 ? ' (first of ' + r.retornos + ')' : '')],
       ['traced', g6(r.s) + ' units' + (r.fim === 'borda' ? ', to the rim' : r.fim === 'degenerada' ? ', stopped near the axis' : '') +
-        (r.polos ? ', through the pole' : '')],
+        (r.polos ? ', through the pole' : '') +
+        (r.voltas ? ', ' + Math.abs(r.voltas) + (Math.abs(r.voltas) === 1 ? ' time' : ' times') + ' round the tube (through t = 0)' : '')],
       ['step', String(r.passo)],
     ] : [];
     campo('geodesica-valores').replaceChildren(...linhas.map(([nome, valor]) =>
@@ -97,8 +102,8 @@
     const psi = numeroDe(campo('psi-numero').value);
     const comprimento = numeroDe(campo('comprimento').value);
     const leque = numeroDe(campo('leque').value);
-    const pontos = estadoPagina.le('programa').pontos;
-    perfil = pontos.join(',');
+    const programa = estadoPagina.le('programa'), cadeia = cadeiaDe(programa);
+    perfil = perfilDe(programa);
     mostraInicio();
     if (!campo('geodesica-mostra').checked || !inicio) {
       Module.ccall('revolucao_geodesica_limpa', null, [], []);
@@ -119,8 +124,11 @@
       diz(erro + '; nothing is drawn.', true);
       return null;
     }
-    const r = JSON.parse(Module.ccall('revolucao_geodesica', 'string', Array(13).fill('number'),
-      [...pontos, inicio.t, inicio.teta, psi, comprimento, leque]));
+    const r = JSON.parse(cadeia
+      ? Module.ccall('revolucao_geodesica_cadeia', 'string', ['string', ...Array(5).fill('number')],
+        [cadeia, inicio.t, inicio.teta, psi, comprimento, leque])
+      : Module.ccall('revolucao_geodesica', 'string', Array(13).fill('number'),
+        [...programa.pontos, inicio.t, inicio.teta, psi, comprimento, leque]));
     if (r.erro) {
       estadoPagina.define({ geodesica: null });
       mostraValores(null);
@@ -148,7 +156,7 @@
       inicio = { t: novo.t, teta: novo.teta };
       origem = novo.origem;
       traca();
-    } else if (s.pontos.join(',') !== perfil) {
+    } else if (perfilDe(s) !== perfil) {
       traca();
     }
   }
@@ -185,7 +193,7 @@
     chaveEscolha = chaveDe(e);
     inicio = { t: p.t, teta: p.teta };
     origem = p.origem;
-    perfil = s.pontos.join(',');
+    perfil = perfilDe(s);
     mostraInicio();
     doEndereco();
     campo('psi').addEventListener('input', () => { campo('psi-numero').value = campo('psi').value; traca(); });

@@ -208,10 +208,15 @@ function escolhe(x, y) {
 }
 
 // Everything shown follows the program's state; the address follows too.
+// Other parts of the page (licao.js) follow every update through these, after the probe,
+// and start through aoIniciar once the page has read its address (before it says it is ready).
+const aoAtualizar = [];
+const aoIniciar = [];
 function atualiza() {
   const s = estado();
   mostraLegenda(s);
   mostraSonda(s);
+  for (const f of aoAtualizar) f(s);
   guardaNoEndereco(s);
   for (const [formato] of FORMATOS) document.getElementById('comando-' + formato).textContent = comando(formato, s);
   estadoPagina.define({ programa: s });
@@ -445,10 +450,46 @@ for (const [formato, indice, tipo] of FORMATOS) {
     baixa(`revolucao_${ajustes.resolucao.replace(',', 'x')}.${formato}`, new Blob([bytes], { type: tipo }));
   });
 }
+// The picture with its key under it: the colour bar, the quantity with its units, the range.
+function imagemComLegenda() {
+  const s = estado(), l = JSON.parse(chama('revolucao_legenda'));
+  const tira = 84, saida = document.createElement('canvas');
+  saida.width = canvas.width;
+  saida.height = canvas.height + tira;
+  const g = saida.getContext('2d');
+  g.fillStyle = '#fff';
+  g.fillRect(0, 0, saida.width, saida.height);
+  g.drawImage(canvas, 0, 0);
+  const sombreada = ajustes.vista === 'superficie';
+  const nome = sombreada ? NOMES[ajustes.quantidade] : s.modo === 'g' ? NOMES.K : s.modo === 'm' ? NOMES.H : 'Grey wireframe and the local frame';
+  let [menor, maior] = sombreada ? l.intervalo : s.modo === 'g' ? s.faixaK : s.faixaH;
+  if (sombreada && ajustes.mapa === 'divergente') { const m = Math.max(Math.abs(menor), Math.abs(maior)); [menor, maior] = [-m, m]; }
+  const cores = sombreada ? l.mapa : [s.cores.menor, s.cores.meio, s.cores.maior];
+  const y = canvas.height, x0 = 16, x1 = saida.width - 16;
+  g.fillStyle = '#222';
+  g.font = '14px sans-serif';
+  g.fillText(nome + (sombreada ? ', ' + ajustes.mapa + ', range ' + ajustes.faixa : ''), x0, y + 20);
+  if (s.modo !== 'n' || sombreada) {
+    const gradiente = g.createLinearGradient(x0, 0, x1, 0);
+    cores.forEach((c, i) => gradiente.addColorStop(i / (cores.length - 1), rgb(c)));
+    g.fillStyle = gradiente;
+    g.fillRect(x0, y + 30, x1 - x0, 20);
+    g.fillStyle = '#222';
+    g.font = '13px monospace';
+    g.textAlign = 'left';
+    g.fillText(f4(menor), x0, y + 68);
+    g.textAlign = 'center';
+    g.fillText(f4((menor + maior) / 2), (x0 + x1) / 2, y + 68);
+    g.textAlign = 'right';
+    g.fillText(f4(maior), x1, y + 68);
+  }
+  return saida;
+}
+
 document.getElementById('baixa-png').addEventListener('click', () => {
   // drawn now and read in the same task, before the browser may clear the drawing buffer
   Module.ccall('revolucao_desenha', null, [], []);
-  const dados = canvas.toDataURL('image/png');
+  const dados = imagemComLegenda().toDataURL('image/png');
   canvas.focus();
   fetch(dados).then((r) => r.blob()).then((b) => baixa('revolucao.png', b));
 });
@@ -547,7 +588,11 @@ function desenhaPerfil(p) {
     if (arrastando < 0) return;
     arrastando = -1;
     if (vivo !== null) aplicaVivo();
-    if (inicioDoArrasto && diferem(inicioDoArrasto.p, mostrado)) guardaParaDesfazer(inicioDoArrasto);
+    if (inicioDoArrasto && diferem(inicioDoArrasto.p, mostrado)) {
+      guardaParaDesfazer(inicioDoArrasto);
+      Module.ccall('revolucao_enquadra', null, [], []);
+      agendaAtualizacao();
+    }
     const q = leCampos().p;
     if (!q || diferem(q, mostrado)) {
       preencheCampos(mostrado);
@@ -571,9 +616,12 @@ function guardaParaDesfazer(anterior) {
   document.getElementById('desfaz').disabled = false;
 }
 
-function mostra(p, nome, anterior) {
+// A new profile is framed (cena.h's enquadramento), except when reset to the viewer's own
+// (its own framing) and while a point is dragged (the drop frames it).
+function mostra(p, nome, anterior, enquadra = true) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
   confereGradeDoPerfil();
+  if (enquadra) Module.ccall('revolucao_enquadra', null, [], []);
   mostrado = estado().pontos;
   nomeMostrado = nome;
   estadoPagina.define({ escolhido: null });  // the program drops the marker with the profile it was on
@@ -589,7 +637,7 @@ function aplicaVivo() {
   if (!q) return;
   const recusa = aplica(q);
   if (recusa) return diz('Not shown: ' + recusa + '.', true);
-  mostra(q, 'the profile dragged in the drawing', null);
+  mostra(q, 'the profile dragged in the drawing', null, arrastando < 0);
   diz('Shown as it is dragged.', false);
 }
 let inicioDoArrasto = null;  // the profile shown when the drag began: one undo step for it all
@@ -630,7 +678,10 @@ formulario.addEventListener('submit', (e) => {
 function repoe() {
   const anterior = { p: mostrado, nome: nomeMostrado };
   Module.ccall('revolucao_repoe', null, [], []);
-  mostra(estado().pontos, 'the viewer\'s profile', anterior);
+  // the viewer's own framing (zoom 1, centre 0), except in the lecture's layout, which frames
+  const s = estado();
+  if (!document.body.classList.contains('aula')) Module.ccall('revolucao_define_vista', null, Array(4).fill('number'), [s.xRot, s.yRot, 1, 0]);
+  mostra(estado().pontos, 'the viewer\'s profile', anterior, document.body.classList.contains('aula'));
   preencheCampos(mostrado);
 }
 
@@ -788,6 +839,7 @@ var Module = {
     mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));
     preencheCampos(mostrado);
     atualiza();
+    for (const f of aoIniciar) f();
     canvas.focus();
     document.body.dataset.pronto = '1';
   }],

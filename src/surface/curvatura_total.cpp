@@ -1,0 +1,56 @@
+#include "surface/curvatura_total.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// r_s = dr/ds at t: the tangent's x component over its length.
+double seno_tangente(const Perfil& p, double t)
+{
+    const Amostra a = avalia(p, t);
+    return a.dx / std::hypot(a.dx, a.dy);
+}
+
+// Gauss-Legendre nodes on [-1, 1] (the positive half) and weights, 16 points.
+constexpr std::array<double, 8> NOS = {0.0950125098376374401853193, 0.2816035507792589132304605, 0.4580167776572273863424194,
+                                       0.6178762444026437484466718, 0.7554044083550030338951012, 0.8656312023878317438804679,
+                                       0.9445750230732325760779884, 0.9894009349916499325961542};
+constexpr std::array<double, 8> PESOS = {0.1894506104550684962853967, 0.1826034150449235888667637, 0.1691565193950025381893121,
+                                         0.1495959888165767320815017, 0.1246289712555338720524763, 0.0951585116824927848099251,
+                                         0.0622535239386478928628438, 0.0271524594117540948517806};
+constexpr int PEDACOS = 64;
+
+double elemento_area(const Perfil& p, double t)
+{
+    const Amostra a = avalia(p, t);
+    return std::abs(a.x) * std::hypot(a.dx, a.dy);
+}
+
+}  // namespace
+
+double curvatura_total(const Perfil& p, double a, double b)
+{
+    if (a == b) return 0;
+    return 2 * std::numbers::pi * (seno_tangente(p, a) - seno_tangente(p, b));
+}
+
+double area_faixa(const Perfil& p, double a, double b)
+{
+    double soma = 0;
+    const double h = (b - a) / PEDACOS;
+    for (int i = 0; i < PEDACOS; ++i) {
+        const double meio = a + (i + 0.5) * h, raio = h / 2;
+        for (std::size_t j = 0; j < NOS.size(); ++j)
+            soma += PESOS[j] * (elemento_area(p, meio - raio * NOS[j]) + elemento_area(p, meio + raio * NOS[j]));
+    }
+    return 2 * std::numbers::pi * soma * h / 2;
+}
+
+Topologia topologia(const Perfil& p)
+{
+    if (p.fechado()) return {0, 0, true};  // a torus
+    const int polos = (avalia(p, 0).x == 0) + (avalia(p, 1).x == 0);
+    return {polos, polos, polos == 2};
+}

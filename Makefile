@@ -30,7 +30,8 @@ help:
 	@echo "make bench      the benchmarks, each against its reference; BENCH_ARGS=\"--json FILE\""
 	@echo "make convergencia  VTK's, CGAL's and MeshLab's curvature estimates scored against the exact"
 	@echo "                values on grids from 18x16 to 576x512, beside the orders the literature proves:"
-	@echo "                the table, and the plot $(CONV)/convergencia.png"
+	@echo "                the table, and the plot $(CONV)/convergencia.png;"
+	@echo "                ESTIMADOR='COMMAND {obj}|{ply} {saida}' adds your own estimator"
 	@echo "make docs       make convergencia, then its plot copied to docs/convergencia.png"
 	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
 	@echo "                what each executed and found; make test runs each for 3 s"
@@ -109,6 +110,10 @@ bench:
 # Its own build folder: the estimators need CGAL, which the other builds do not. MeshLab runs as
 # meshlabserver, in an Xvfb the study starts itself.
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
+# ESTIMADOR='COMMAND' adds a user's estimator ({obj}, {ply}, {saida}; ESTIMADOR_CAMPO='NAME=Q,...'
+# names its fields); its plot then goes to $(CONV)/convergencia.png, not docs/.
+convergencia: export ESTIMADOR := $(ESTIMADOR)
+convergencia: export ESTIMADOR_CAMPO := $(ESTIMADOR_CAMPO)
 convergencia:
 	@tools/dependencias.sh convergencia
 	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON -DREVOLUCAO_PYTHON=OFF)
@@ -117,7 +122,8 @@ convergencia:
 	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \
 	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
 	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
-	      --grafico $(CONV)/convergencia.png --markdown $(CONV)/convergencia.md; fi; done; \
+	      --grafico $(CONV)/convergencia.png --markdown $(CONV)/convergencia.md \
+	      $${ESTIMADOR:+--estimador "$$ESTIMADOR"} $${ESTIMADOR_CAMPO:+--campo "$$ESTIMADOR_CAMPO"}; fi; done; \
 	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
 
 # The tracked pictures that a make target draws: the convergence plot.

@@ -25,6 +25,7 @@
 #include "harness/servidor_x.h"
 #include "harness/tela.h"
 #include "analise_cadeia.h"
+#include "avaliacao.h"
 #include "escala.h"
 #include "partidas.h"
 #include "piso_exportacao.h"
@@ -251,7 +252,9 @@ int main(int argc, char** argv)
         {
             const std::string pasta = std::filesystem::temp_directory_path() / ("bench_escala_" + std::to_string(getpid()));
             std::filesystem::create_directories(pasta);
-            const auto medidas = mede_escala(REVOLUCAO_DADOS_BIN, pasta);
+            auto medidas = mede_escala(REVOLUCAO_DADOS_BIN, pasta);
+            // The scorer on the full CSVs of large grids.
+            for (auto& m : mede_avaliacao(REVOLUCAO_DADOS_BIN, pasta)) medidas.push_back(m);
             std::filesystem::remove_all(pasta);
             auto opcional = [](double x) { return x != 0 ? std::optional(x) : std::nullopt; };
             for (const auto& m : medidas)

@@ -28,26 +28,28 @@ using Relogio = std::chrono::steady_clock;
 
 double segundos(Relogio::time_point desde) { return std::chrono::duration<double>(Relogio::now() - desde).count(); }
 
-double mediana(std::vector<double> v)
+}  // namespace
+
+double mediana_de(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-struct Execucao {
-    double tempo;     // s of wall time, spawn to exit
-    double pico_rss;  // MiB
-};
-
-Execucao executa(const std::vector<std::string>& argumentos)
+Execucao executa(const std::vector<std::string>& argumentos, bool calado)
 {
     std::vector<char*> argv;
     for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const auto t0 = Relogio::now();
     pid_t pid;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("cannot run " + argumentos[0]);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    if (calado) posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const int falhou = posix_spawn(&pid, argv[0], &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    if (falhou != 0) throw std::runtime_error("cannot run " + argumentos[0]);
     // The child's own high-water mark, read while it runs: the kernel's figure at exit also
     // counts the memory of this process, which spawned it.
     int estado = 0;
@@ -66,6 +68,8 @@ Execucao executa(const std::vector<std::string>& argumentos)
     if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) throw std::runtime_error(argumentos[0] + " failed");
     return {tempo, pico};
 }
+
+namespace {
 
 // The floor: `bytes` from a buffer made beforehand, one write, then the program's syncs.
 double piso(const std::string& pasta, std::size_t bytes)
@@ -134,8 +138,8 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
         pisos.push_back(p);
         razoes.push_back(t / p);
     }
-    r.push_back({nome + ": peak RSS (median of 5)", "MiB", mediana(rss), 0, 0, 64});
-    r.push_back({nome + " vs one write + sync (5 pairs)", "ms", mediana(tempos) * 1e3, mediana(pisos) * 1e3, mediana(razoes), 1.30});
+    r.push_back({nome + ": peak RSS (median of 5)", "MiB", mediana_de(rss), 0, 0, 64});
+    r.push_back({nome + " vs one write + sync (5 pairs)", "ms", mediana_de(tempos) * 1e3, mediana_de(pisos) * 1e3, mediana_de(razoes), 1.30});
     r.push_back({"  its size", "MiB", bytes / 1048576.0});
     }
 
@@ -164,7 +168,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
         }
     for (std::size_t s = 0; s < malhas.size(); ++s)
         r.push_back({"  PLY per vertex, one thread, " + std::to_string(lados[s]) + "^2", "ns", custos[s]});
-    const double med = mediana(custos);
+    const double med = mediana_de(custos);
     double desvio = 0;
     for (double c : custos) desvio = std::max(desvio, std::fabs(c / med - 1));
     r.push_back({"PLY per vertex, 64^2..2048^2: 1 + worst deviation", "", 1 + desvio, 0, 1 + desvio, 1.20});
@@ -180,9 +184,9 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
             (l == 1 ? um : varios).push_back(segundos(t0));
             std::filesystem::remove(arquivo);
         }
-    r.push_back({"grid 2048x2048 PLY file, " + std::to_string(linhas) + " formatting threads vs 1", "ms", mediana(varios) * 1e3,
-                 mediana(um) * 1e3, mediana(varios) / mediana(um)});
-    r.push_back({"  speed-up", "x", mediana(um) / mediana(varios)});
+    r.push_back({"grid 2048x2048 PLY file, " + std::to_string(linhas) + " formatting threads vs 1", "ms", mediana_de(varios) * 1e3,
+                 mediana_de(um) * 1e3, mediana_de(varios) / mediana_de(um)});
+    r.push_back({"  speed-up", "x", mediana_de(um) / mediana_de(varios)});
     // The same to memory: what the threads do where the disk does not set the pace.
     um.clear();
     varios.clear();
@@ -194,9 +198,9 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
             }, l);
             (l == 1 ? um : varios).push_back(segundos(t0));
         }
-    r.push_back({"grid 2048x2048 PLY to memory, " + std::to_string(linhas) + " threads vs 1", "ms", mediana(varios) * 1e3, mediana(um) * 1e3,
-                 mediana(varios) / mediana(um)});
-    r.push_back({"  speed-up", "x", mediana(um) / mediana(varios)});
+    r.push_back({"grid 2048x2048 PLY to memory, " + std::to_string(linhas) + " threads vs 1", "ms", mediana_de(varios) * 1e3, mediana_de(um) * 1e3,
+                 mediana_de(varios) / mediana_de(um)});
+    r.push_back({"  speed-up", "x", mediana_de(um) / mediana_de(varios)});
 
     // Memory on long parallels: a grid's writer takes a parallel in pieces, so the peak is
     // the same for 4096 rings as for 2^27 (every grid within N (M + 1) <= 2^28).
@@ -230,7 +234,7 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
             razoes_vtk.push_back(tv / tc);
         }
         r.push_back({std::string("grid 1024x1023 VTK vs CSV, ") + (arquivo_de_verdade ? "to a file" : "to /dev/null") + " (5 pairs)", "ms",
-                     mediana(t_vtk) * 1e3, mediana(t_csv) * 1e3, mediana(razoes_vtk), 1.30});
+                     mediana_de(t_vtk) * 1e3, mediana_de(t_csv) * 1e3, mediana_de(razoes_vtk), 1.30});
     }
     return r;
 }

@@ -12,6 +12,17 @@ struct MedidaEscala {
     double alvo = 0;        // 0: none
 };
 
+struct Execucao {
+    double tempo;     // s of wall time, spawn to exit
+    double pico_rss;  // MiB
+};
+
+// Runs a program to its end (exit status 0, else it throws), measuring it from outside;
+// `calado`: its standard output goes to /dev/null.
+Execucao executa(const std::vector<std::string>& argumentos, bool calado = false);
+
+double mediana_de(std::vector<double> v);
+
 // Runs `revolucao_dados` (the program at `programa`) for `--grade 2048,2048 --ply` in
 // `pasta` and measures, side by side:
 // - its peak resident memory (median of 3 runs), target 64 MiB;

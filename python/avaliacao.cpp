@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "exporter/avaliacao.h"
+#include "exporter/esteira.h"
+#include "exporter/verdade.h"
 #include "malha.h"
 #include "matrizes.h"
 #include "registro.h"
@@ -18,6 +22,7 @@ py::object avalia_malha(const MalhaPython& m, const py::object& K, const py::obj
     const py::object dados[QUANTIDADES.size()] = {K, H, k1, k2};
     std::array<Reais, QUANTIDADES.size()> estimativas;
     std::array<const double*, QUANTIDADES.size()> ponteiros{};
+    std::array<bool, QUANTIDADES.size()> dadas{};
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (dados[g].is_none()) continue;
         const std::string nome(nome_de(QUANTIDADES[g]));
@@ -26,27 +31,25 @@ py::object avalia_malha(const MalhaPython& m, const py::object& K, const py::obj
         if (forma != std::vector<py::ssize_t>{py::ssize_t(n)})
             throw py::value_error(nome + " has shape " + texto_da_forma(forma) + ": one estimate per vertex of the mesh is shape (" +
                                   std::to_string(n) + ",)");
-        exige_finitos(estimativas[g], nome.c_str());
         const double* x = estimativas[g].data();
         for (std::size_t v = 0; v < n; ++v)
-            if (std::abs(x[v]) > MAIOR_ESTIMATIVA)
+            if (std::isinf(x[v]) || std::abs(x[v]) > MAIOR_ESTIMATIVA)
                 throw py::value_error(nome + "[" + std::to_string(v) + "] = " + py::repr(py::float_(x[v])).cast<std::string>() +
-                                      " is larger in magnitude than 1e100");
+                                      (std::isinf(x[v]) ? " is not finite (NaN marks a vertex with no estimate)" : " is larger in magnitude than 1e100"));
         ponteiros[g] = x;
+        dadas[g] = true;
     }
-    if (std::all_of(ponteiros.begin(), ponteiros.end(), [](const double* p) { return p == nullptr; }))
-        throw py::value_error("avalia needs at least one of K, H, k1, k2");
+    if (std::none_of(dadas.begin(), dadas.end(), [](bool d) { return d; })) throw py::value_error("avalia needs at least one of K, H, k1, k2");
 
     std::string json;
     {
-        const bool* interior = static_cast<const bool*>(m.interior.data());
-        const std::int32_t *i = static_cast<const std::int32_t*>(m.i.data()), *k = static_cast<const std::int32_t*>(m.k.data());
-        const double* exato[QUANTIDADES.size()] = {static_cast<const double*>(m.K.data()), static_cast<const double*>(m.H.data()),
-                                         static_cast<const double*>(m.k1.data()), static_cast<const double*>(m.k2.data())};
         py::gil_scoped_release livre;
-        std::vector<Exato> exatos(n);
-        for (std::size_t v = 0; v < n; ++v) exatos[v] = {i[v], k[v], interior[v], {exato[0][v], exato[1][v], exato[2][v], exato[3][v]}};
-        json = json_avaliacao(avalia_estimativas(exatos, ponteiros));
+        const std::unique_ptr<Verdade> verdade = verdade_da_grade(*m.malha);
+        Pontuacao pontuacao(*verdade, dadas);
+        for (std::size_t v = 0; v < n; ++v)  // in vertex order: the exact values made once, a parallel at a time
+            for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+                if (ponteiros[g]) pontuacao.soma(QUANTIDADES[g], std::int64_t(v), ponteiros[g][v]);
+        json = json_avaliacao(pontuacao.conclui(false, false, linhas_de_formatacao()));
     }
     return py::module_::import("json").attr("loads")(json);
 }
@@ -61,11 +64,16 @@ void registra_avaliacao(py::module_& m)
 avalia(malha, K=None, H=None, k1=None, k2=None) -> dict
     malha: a Malha from revolucao.malha; K, H, k1, k2: the estimates to score, each an
     array of shape (V,) of any real dtype, one per vertex in the mesh's order, with the
-    signs against the mesh's normal (k1 >= k2); at least one. Every value finite and at
+    signs against the mesh's normal (k1 >= k2); at least one. NaN marks a vertex the
+    estimator gives no value for (counted as missing); every other value finite and at
     most 1e100 in magnitude.
 Returns the same keys and figures as `revolucao_dados --grade N,M ... --avalia FILE --json`
-on the same mesh: per quantity given, {'n', 'rms', 'median', 'max', 'rel_median',
-'rel_max', 'interior': {the same over the interior vertices}}, errors estimate - exact in
-1/units^2 (K) or 1/units, the relative ones against max(|exact|, 1e-12); None where n = 0.
-A wrong shape or a non-finite value raises ValueError naming it, a non-real dtype TypeError.)");
+on the same mesh, from the same scorer: per quantity given, {'n', 'rms', 'median', 'max',
+'rel_median', 'rel_max', 'missing', 'max_at': {'vertex', 'i', 'k', 't'}, 'interior': {the
+same over the interior vertices}}, errors estimate - exact in 1/units^2 (K) or 1/units, the
+relative ones against max(|exact|, 1e-12), None where n = 0; 'diagnoses', the usual
+mistakes the estimate looks like (the other normal, k1 and k2 exchanged, magnitudes, K and H
+exchanged, values integrated over an area), each {'name', 'quantity', 'rms_before',
+'rms_after'}; 'mesh', the mesh in words; 'positions_checked' (False: no positions given).
+A wrong shape or an infinite value raises ValueError naming it, a non-real dtype TypeError.)");
 }

@@ -32,6 +32,28 @@ fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
 std::vector<std::array<float, 3>> direcoes_d1, direcoes_d2;  // segment ends, model units
 std::vector<std::array<float, 3>> direcoes_normais;          // the surface's unit normal at each segment
+std::vector<float> erros;           // a comparison's errors per vertex, or none
+Grade grade_dos_erros;
+Quantidade grandeza_dos_erros = Quantidade::K;
+const Cor COR_SEM_VALOR{0.5f, 0.5f, 0.5f};
+
+// The shaded surface recoloured by the comparison's errors, its values and range theirs.
+void colore_por_erros(Sombreada& s)
+{
+    double maior = 0;
+    for (const float e : erros)
+        if (std::isfinite(e)) maior = std::max(maior, double(std::abs(e)));
+    s.intervalo = {-maior, maior};
+    for (std::size_t v = 0; v < erros.size(); ++v) {
+        const double e = erros[v];
+        const bool tem = std::isfinite(e);
+        const Cor c = tem ? cor_no_mapa(Mapa::divergente, maior > 0 ? 0.5 + 0.5 * e / maior : 0.5) : COR_SEM_VALOR;
+        float* f = &s.vertices[v * FLOATS_POR_VERTICE + 6];
+        f[0] = c.r, f[1] = c.g, f[2] = c.b;
+        s.valores[v] = tem ? e : 0;
+        if (!tem) s.areas[v] = 0;  // out of the histogram
+    }
+}
 
 constexpr int CAIXAS = 40;
 constexpr int SEGMENTOS_CIRCULO = 180;
@@ -40,10 +62,15 @@ void calcula_direcoes();
 
 void reconstroi()
 {
+    const Grade& g = ajustes_pagina.sombreada.grade;
+    if (!erros.empty() && (g.aneis != grade_dos_erros.aneis || g.passos != grade_dos_erros.passos || g.diagonais != grade_dos_erros.diagonais ||
+                           g.tremor != grade_dos_erros.tremor || g.semente != grade_dos_erros.semente))
+        erros.clear();  // another mesh: the comparison no longer fits it
     if (malha_suja && ajustes_pagina.superficie) {
         // A grid the command would refuse for this profile is drawn as nothing (the page
         // refuses it before it is set; this keeps a stray one from being meshed).
         Sombreada s = recusa_grade(perfil, ajustes_pagina.sombreada.grade) ? Sombreada{} : constroi_sombreada(perfil, ajustes_pagina.sombreada);
+        if (!erros.empty() && erros.size() * FLOATS_POR_VERTICE == s.vertices.size()) colore_por_erros(s);
         superficie_gl.carrega(s.vertices, s.indices);
         if (copia_arrays) *copia_arrays = s;
         dados_legenda.intervalo = s.intervalo;
@@ -288,12 +315,33 @@ void define_perfil(const float pontos[4][3])
 {
     perfil = perfil_de(pontos);
     marca.reset();
+    erros.clear();
     malha_suja = linhas_sujas = true;
 }
 
 bool vertice_marcado() { return ajustes_pagina.superficie || vista.tipo_obj != 'n'; }
 
 void ajustes_mudaram() { malha_suja = linhas_sujas = true; }
+
+void define_erros(std::vector<float> novos, const Grade& g, Quantidade q)
+{
+    erros = std::move(novos);
+    grandeza_dos_erros = q;
+    grade_dos_erros = g;
+    malha_suja = linhas_sujas = true;
+}
+
+bool erros_definidos()
+{
+    reconstroi();  // a change of grid since drops them
+    return !erros.empty();
+}
+
+std::optional<Quantidade> quantidade_dos_erros()
+{
+    if (!erros_definidos()) return std::nullopt;
+    return grandeza_dos_erros;
+}
 
 fixo::Matriz clip_do_ultimo_quadro() { return ultima_clip; }
 fixo::Matriz modelview_do_ultimo_quadro() { return ultima_modelview; }

@@ -91,8 +91,19 @@ fixo::Matriz modelview_do_ultimo_quadro();
 // The shaded surface's arrays as last built, kept for the benchmark when asked (else freed).
 void guarda_arrays(Sombreada* destino);
 
+// A comparison with an estimate (ponte_compara.cpp): per vertex of the shaded surface's mesh
+// on the grid `g`, estimate - exact of one quantity (NaN where the estimate has no value).
+// While set and the grid shown is that grid, the shaded surface is coloured by it
+// on the diverging map centred at zero over +-max|error| (no value: grey), and the legend's
+// range and histogram are the error's. An empty vector, a new profile or another grid drops it.
+void define_erros(std::vector<float> erros, const Grade& g, Quantidade q = Quantidade::K);
+// Whether a comparison is set (a change of grid or profile drops it).
+bool erros_definidos();
+// The quantity whose errors colour the surface, or nothing.
+std::optional<Quantidade> quantidade_dos_erros();
 // The profile shown.
 const Perfil& perfil_mostrado();
+
 // The analysis of the surface shown at (t, theta).
 Ponto ponto_em(double t, double theta);
 // The picked point drawn with a marker in every view, or none.

@@ -244,7 +244,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int
 }
 
 // {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "constante"}), "contornos"
-//  ([[level, [t...]], ...]), "triangulos", "mapa" (the map's colours at 0, 0.1, ..., 1)}:
+//  ([[level, [t...]], ...]), "triangulos", "erro" (the quantity compared, while a comparison
+//  colours the surface), "mapa" (the map's colours at 0, 0.1, ..., 1)}:
 // what the legend shows, rebuilt first when a setting or the profile changed.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
 {
@@ -266,9 +267,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     }
     resposta += "],";
     junta("\"triangulos\":%.0f,", static_cast<double>(l.triangulos));
+    // While a comparison colours the surface: its quantity, and the diverging map it is drawn on.
+    const auto erro = quantidade_dos_erros();
+    if (erro) resposta += std::string("\"erro\":\"") + nome_de(*erro) + "\",";
     resposta += "\"mapa\":[";
     for (int i = 0; i <= 10; ++i) {
-        const Cor c = cor_no_mapa(ajustes_pagina.sombreada.mapa, i / 10.0);
+        const Cor c = cor_no_mapa(erro ? Mapa::divergente : ajustes_pagina.sombreada.mapa, i / 10.0);
         junta(i ? ",[%.9g," : "[%.9g,", c.r);
         junta("%.9g,", c.g);
         junta("%.9g]", c.b);

@@ -21,6 +21,7 @@
 #include "surface/grade.h"
 #include "surface/indicatriz.h"
 #include "surface/juncoes.h"
+#include "surface/ponto.h"
 #include "surface/raizes.h"
 
 namespace {

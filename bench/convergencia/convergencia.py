@@ -1,6 +1,7 @@
 """How curvature estimators converge to the exact values, scored by revolucao_dados itself.
 
     convergencia.py --dados REVOLUCAO_DADOS --jato JET_FITTING --pasta DIR --grafico PNG [--markdown MD]
+    convergencia.py ... [--estimador COMMAND [--campo NAME=Q,...]]
     convergencia.py vtk MESH.vtu|MESH.ply ESTIMATES.csv SIGN
 
 For each profile, mesh pattern and grid, revolucao_dados writes the mesh with its positions in
@@ -22,6 +23,13 @@ estimator a sphere whose triangles are checked to face outwards and takes, for e
 sign that turns its H there into the program's convention; that sign multiplies its H (and its
 principal curvatures) on every mesh: never a sign fitted to the data being scored. K does not
 depend on the side. CGAL's Monge normal is turned to the triangles' side inside JET_FITTING.
+
+A user's own estimator (--estimador, make convergencia ESTIMADOR='COMMAND') joins the study as
+"yours": COMMAND is run through the shell on every mesh with {obj}, {ply} and {saida} replaced
+by the mesh's OBJ and PLY and the file it must write (a CSV or PLY of estimates, told apart by
+its content; --campo names its fields as revolucao_dados --campo does), and is scored like the
+others, in its own sign (no calibration: a wrong side is for the diagnoses to name). Every
+scoring's diagnoses are listed at the end: the usual mistakes an estimate looks like.
 """
 import argparse
 import collections
@@ -228,6 +236,11 @@ def um_caso(a, sinais, ambiente, perfil, malha, grade):
         if e.nome == "VTK":
             roda([sys.executable, os.path.abspath(__file__), "vtk", base + (".vtu" if dupla else ".ply"), csv,
                   repr(sinais["VTK"])])
+        elif e.nome == "yours":
+            comando = a.estimador.replace("{obj}", base + ".obj").replace("{ply}", base + ".ply").replace("{saida}", csv)
+            r = subprocess.run(comando, shell=True, capture_output=True, text=True)
+            if r.returncode != 0:
+                sys.exit("your estimator failed (%d) on %s: %s\n%s" % (r.returncode, nome, comando, r.stderr))
         elif e.nome == "CGAL":
             roda([a.jato, base + ".obj", csv])
         else:
@@ -236,9 +249,11 @@ def um_caso(a, sinais, ambiente, perfil, malha, grade):
         estimativas[e.nome] = csv
     notas = {}
     for estimador, csv in estimativas.items():
-        notas[estimador] = json.loads(roda([a.dados] + opcoes + ["--avalia", csv, "--json", "-"]))
+        campos = ["--campo", a.campo] if estimador == "yours" and a.campo else []
+        notas[estimador] = json.loads(roda([a.dados] + opcoes + ["--avalia", csv, "--json", "-"] + campos))
     if grade in GRADES_DAS_FAIXAS:
-        notas["faixas"] = faixas(base + ".ply", estimativas, grade[1], perfil.fechado)
+        # A user's file may be of any layout: its figures are the scorer's, not per band.
+        notas["faixas"] = faixas(base + ".ply", {n: c for n, c in estimativas.items() if n != "yours"}, grade[1], perfil.fechado)
     for csv in estimativas.values():
         os.remove(csv)
     for extensao in (".ply", ".obj") + ((".vtu",) if dupla else ()):
@@ -341,7 +356,11 @@ def main():
     p.add_argument("--grafico", required=True, help="the PNG to draw")
     p.add_argument("--markdown", help="also write the tables as Markdown here")
     p.add_argument("--processos", type=int, default=4, help="cases run at once (default 4)")
+    p.add_argument("--estimador", help="your estimator: a command that reads {obj} or {ply} and writes {saida}")
+    p.add_argument("--campo", help="your estimator's fields, as revolucao_dados --campo takes them")
     a = p.parse_args()
+    if a.estimador:
+        ESTIMADORES.append(Estimador("yours", "yours: " + a.estimador, GRANDEZAS))
     os.makedirs(a.pasta, exist_ok=True)
     inicio = time.monotonic()
 
@@ -363,7 +382,8 @@ def main():
         for malha in MALHAS:
             for g in GRANDEZAS:
                 for e in ESTIMADORES:
-                    if g in e.grandezas:
+                    if g in e.grandezas and all(g in notas[(perfil.nome, malha[0], grade)].get(e.nome, {g: 0})
+                                                for grade in GRADES if e.roda_em(grade)):
                         resultados[(perfil.nome, malha[0], e.nome, g)] = [
                             notas[(perfil.nome, malha[0], grade)][e.nome][g]["interior"]["rms"]
                             if e.roda_em(grade) else None for grade in GRADES]
@@ -406,6 +426,15 @@ def main():
             numero(x, "%.3e") for grade in GRADES_DAS_FAIXAS
             for x in notas[(perfil, malha, grade)]["faixas"].get((est, g), [None] * len(FAIXAS))])
     imprime(colunas_f, linhas_f)
+    print()
+    diagnosticos = [(c, e.nome, d) for c, n in sorted(notas.items()) for e in ESTIMADORES if e.nome in n
+                    for d in n[e.nome]["diagnoses"]]
+    pontuacoes = sum(1 for n in notas.values() for e in ESTIMADORES if e.nome in n)
+    if not diagnosticos:
+        print("Diagnoses: none in %d scorings (no estimate looks like a usual mistake)." % pontuacoes)
+    for (perfil, malha, grade), est, d in diagnosticos:
+        print("Diagnosis: %s on %s, %s, %dx%d: %s looks like %s (RMS %.3e -> %.3e)" % (
+            est, perfil, malha, grade[0], grade[1], d["quantity"], d["name"], d["rms_before"], d["rms_after"]))
     if a.markdown:
         with open(a.markdown, "w") as f:
             for c, ls in ((colunas_o, linhas_o), (colunas, linhas), (colunas_f, linhas_f)):

@@ -16,7 +16,8 @@ const char* const USO_DADOS =
     "                       [--grade N,M [--diagonais iguais|alternadas] [--tremor F] [--semente S]]\n"
     "                       [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--vtu FILE]\n"
     "                       [--qualidade K|H|k1|k2] [--double]\n"
-    "       revolucao_dados [--pontos ... | --perfil ...] [--grade ...] --avalia ESTIMATES.csv [--json FILE]\n"
+    "       revolucao_dados [--pontos ... | --perfil ...] [--grade ...] --avalia ESTIMATES [--campo NAME=Q]...\n"
+    "                       [--json FILE] [--erros FILE.ply|FILE.vtk]\n"
     "       revolucao_dados [--pontos ... | --perfil ...] --geodesica T,TETA,PSI,LENGTH [--passo H]\n"
     "                       [--csv FILE] [--vtk FILE]\n"
     "\n"
@@ -50,10 +51,18 @@ const char* const USO_DADOS =
     "  --double          a --grade mesh's positions and values in double: PLY double, VTK and\n"
     "                    VTU double, 17 significant digits in text (else float, 9 digits)\n"
     "  --qualidade Q     the field the PLY repeats as `quality`: K (default), H, k1 or k2\n"
-    "  --avalia FILE     scores a CSV of estimates (columns K, H, k1, k2; one row per vertex in\n"
-    "                    the order this command writes them, or matched by i,k) against the\n"
-    "                    exact values: n, RMS, median and largest error, all and interior\n"
+    "  --avalia FILE     scores estimates against the exact values: n, missing, RMS, median and\n"
+    "                    largest error (and where), all and interior, and the usual mistakes the\n"
+    "                    estimate looks like. FILE is a CSV (columns K, H, k1, k2; one row per\n"
+    "                    vertex in the order this command writes them, or matched by i,k; an\n"
+    "                    empty field: no value), a PLY (ascii or binary; properties K, H, k1,\n"
+    "                    k2; nan: no value) or a legacy VTK file (POINT_DATA arrays); positions\n"
+    "                    it gives (x,y,z) must be this mesh's\n"
+    "  --campo NAME=Q    the file's column, property or array NAME holds Q (K, H, k1 or k2),\n"
+    "                    e.g. --campo quality=K; repeat it or list several with commas\n"
     "  --json FILE       the scores as JSON\n"
+    "  --erros FILE      the mesh with each scored quantity's exact value, estimate and error\n"
+    "                    per vertex, as PLY or legacy VTK (by FILE's ending)\n"
     "  --geodesica G     the geodesic from t = T, theta = TETA degrees, leaving at PSI degrees\n"
     "                    from the meridian, for LENGTH units of arc length; --csv and --vtk\n"
     "  --passo H         the geodesic's step (default 1e-3)\n"
@@ -73,7 +82,7 @@ std::vector<Saida> OpcoesDados::saidas() const
 {
     std::vector<Saida> r;
     const std::pair<std::string_view, const std::string*> todas[] = {
-        {"--vtk", &vtk}, {"--csv", &csv}, {"--ply", &ply}, {"--obj", &obj}, {"--vtu", &vtu}, {"--json", &json}};
+        {"--vtk", &vtk}, {"--csv", &csv}, {"--ply", &ply}, {"--obj", &obj}, {"--vtu", &vtu}, {"--json", &json}, {"--erros", &erros}};
     for (const auto& [opcao, caminho] : todas)
         if (!caminho->empty()) r.push_back({opcao, *caminho});
     return r;
@@ -196,6 +205,40 @@ const Opcao OPCOES[] = {
      }, true},
     {"--avalia", [](OpcoesDados& o, const std::string& v) { return arquivo(o.avalia, "--avalia", v); }},
     {"--json", [](OpcoesDados& o, const std::string& v) { return arquivo(o.json, "--json", v); }},
+    {"--erros", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v.empty()) return std::string("--erros needs a file name, not an empty string");
+         const std::string fim = v.size() >= 4 ? v.substr(v.size() - 4) : v;
+         std::string minusculo;
+         for (const char c : fim) minusculo += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+         if (minusculo != ".ply" && minusculo != ".vtk")
+             return "--erros writes PLY or VTK, chosen by the name's ending: " + aspas(v) + " ends in neither .ply nor .vtk";
+         o.erros = v;
+         return std::nullopt;
+     }},
+    {"--campo", [](OpcoesDados& o, const std::string& v) -> Erro {
+         std::string_view resto = v;
+         for (;;) {
+             const auto virgula = resto.find(',');
+             const std::string_view item = resto.substr(0, virgula);
+             const auto igual = item.find('=');
+             const std::string nome(item.substr(0, igual));
+             const std::string_view q = igual == std::string_view::npos ? std::string_view() : item.substr(igual + 1);
+             if (igual == std::string_view::npos || nome.empty())
+                 return "--campo takes NAME=QUANTITY (e.g. quality=K), not " + aspas(std::string(item));
+             std::optional<Quantidade> quantidade;
+             for (Quantidade c : {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2})
+                 if (q == nome_de(c)) quantidade = c;
+             if (!quantidade) return "--campo " + std::string(item) + ": the quantity must be K, H, k1 or k2, not " + aspas(std::string(q));
+             for (const auto& [n, c] : o.campos) {
+                 if (n == nome) return "--campo names " + aspas(nome) + " twice";
+                 if (c == *quantidade) return "--campo gives " + std::string(nome_de(c)) + " twice (" + n + " and " + nome + ")";
+             }
+             o.campos.emplace_back(nome, *quantidade);
+             if (virgula == std::string_view::npos) break;
+             resto.remove_prefix(virgula + 1);
+         }
+         return std::nullopt;
+     }},
     {"--geodesica", [](OpcoesDados& o, const std::string& v) -> Erro {
          const auto g = numeros<double>(v, 4);
          if (!g) return "--geodesica takes four finite numbers T,TETA,PSI,LENGTH, not " + aspas(v);
@@ -224,6 +267,8 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
             if (tem(n)) return std::string(n) + " shapes a --grade mesh: give --grade N,M with it";
     if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");
     if (tem("--json") && o.avalia.empty()) return std::string("--json writes the scores of --avalia: give --avalia with it");
+    if (tem("--erros") && o.avalia.empty()) return std::string("--erros maps the errors of --avalia: give --avalia with it");
+    if (tem("--campo") && o.avalia.empty()) return std::string("--campo names the estimates' fields for --avalia: give --avalia with it");
     if (o.geodesica) {
         for (std::string_view n : {"--grade", "--diagonais", "--tremor", "--semente", "--ply", "--obj", "--vtu", "--qualidade", "--avalia", "--double"})
             if (tem(n)) return "--geodesica writes a path, as --csv and --vtk only: " + std::string(n) + " does not go with it";
@@ -267,7 +312,7 @@ std::variant<OpcoesDados, std::string> le_opcoes_dados(std::span<const std::stri
             if (c.nome == a) opcao = &c;
         if (!opcao) return "unknown argument " + aspas(a);
         if (!opcao->sem_valor && i + 1 >= argumentos.size()) return a + " needs a value";
-        if (!dadas.insert(opcao->nome).second) return a + " is given more than once";
+        if (!dadas.insert(opcao->nome).second && opcao->nome != "--campo") return a + " is given more than once";
         if (Erro e = opcao->le(o, opcao->sem_valor ? std::string() : argumentos[++i])) return *e;
     }
     if (Erro e = combinacao(o, dadas)) return *e;

@@ -2,9 +2,10 @@
 //
 // Jobs (one per run, chosen by the options):
 //   surface    --vtk/--csv/--ply/--obj of the viewer's 36 x 30 grid, or of the --grade mesh;
-//   scoring    --avalia FILE: estimates against the exact values of the same grid (--json);
+//   scoring    --avalia FILE: estimates against the exact values of the same grid (--json,
+//              --campo, --erros);
 //   geodesic   --geodesica T,TETA,PSI,COMPRIMENTO: a path on the surface as --csv and/or --vtk.
-// Every option may be given once; a file name may not be empty; "-" is standard output, and at
+// Every option but --campo may be given once; a file name may not be empty; "-" is standard output, and at
 // most one output goes there.
 #pragma once
 
@@ -49,11 +50,15 @@ struct OpcoesDados {
     bool dupla = false;             // --double: a --grade mesh's positions and values in double
     std::string avalia;             // the estimates to score; empty: no scoring
     std::string json;               // the scores as JSON; only with --avalia
+    // --campo NAME=Q[,NAME=Q...], any number of times: the file's column, property or array
+    // NAME holds quantity Q. Each name and each quantity at most once.
+    std::vector<std::pair<std::string, Quantidade>> campos;
+    std::string erros;              // --erros: the map of the errors, .ply or .vtk; only with --avalia
     std::optional<PedidoGeodesica> geodesica;
     double passo = PASSO_GEODESICA; // the geodesic's step, in (0, comprimento]
 
     Tarefa tarefa() const;
-    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json), in that order.
+    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json, --erros), in that order.
     std::vector<Saida> saidas() const;
 };
 

@@ -1,250 +1,273 @@
 #include "exporter/avaliacao.h"
 
-#include "surface/juncoes.h"
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <atomic>
 #include <cstdio>
-#include <optional>
-#include <unordered_map>
+#include <limits>
+#include <thread>
+
+#include "exporter/estimativas.h"
 
 namespace {
 
 constexpr double PISO_RELATIVO = 1e-12;  // below this |exact| the relative error is taken against it
+constexpr std::size_t MAIOR_EXATO = std::size_t(1) << 20;  // scored values kept as doubles, 16 MiB
 
-std::string_view apara(std::string_view s)
+template <class T>
+double mediana(T* v, std::size_t n)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-// The fields of `linha`, trimmed, into `r` (reused from row to row).
-void campos(std::string_view linha, std::vector<std::string_view>& r)
-{
-    r.clear();
-    for (;;) {
-        const auto virgula = linha.find(',');
-        r.push_back(apara(linha.substr(0, virgula)));
-        if (virgula == std::string_view::npos) return;
-        linha.remove_prefix(virgula + 1);
-    }
-}
-
-std::optional<double> numero(std::string_view s)
-{
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    double x = 0;
-    const auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (s.empty() || erro != std::errc() || fim != s.data() + s.size() || !std::isfinite(x)) return std::nullopt;
-    return x;
-}
-
-std::optional<int> inteiro(std::string_view s)
-{
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int x = 0;
-    const auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (s.empty() || erro != std::errc() || fim != s.data() + s.size()) return std::nullopt;
-    return x;
-}
-
-std::string na_linha(std::size_t linha, const std::string& texto) { return "line " + std::to_string(linha) + ": " + texto; }
-
-std::string citado(std::string_view s)
-{
-    std::string r(1, '\'');
-    r.append(s.substr(0, 40)).append(s.size() > 40 ? "...'" : "'");
-    return r;
-}
-
-std::int64_t chave(int indice, int k) { return (static_cast<std::int64_t>(indice) << 32) ^ static_cast<std::uint32_t>(k); }
-
-double mediana(std::vector<double>& v)
-{
-    const std::size_t meio = v.size() / 2;
-    std::nth_element(v.begin(), v.begin() + meio, v.end());
+    const std::size_t meio = n / 2;
+    std::nth_element(v, v + meio, v + n);
     const double alto = v[meio];
-    if (v.size() % 2 == 1) return alto;
-    const double baixo = *std::max_element(v.begin(), v.begin() + meio);
+    if (n % 2 == 1) return alto;
+    const double baixo = *std::max_element(v, v + meio);
     return baixo + (alto - baixo) / 2;
 }
 
-// The errors of one quantity over one set of vertices, accumulated a vertex at a time.
-class Acumulador {
-public:
-    void soma(double estimado, double exato)
-    {
-        const double e = std::abs(estimado - exato);
-        quadrados_ += e * e;
-        absolutos_.push_back(e);
-        relativos_.push_back(e / std::max(std::abs(exato), PISO_RELATIVO));
-    }
-    Estatisticas fim()
-    {
-        Estatisticas s;
-        s.n = absolutos_.size();
-        if (s.n == 0) return s;
-        s.rms = std::sqrt(quadrados_ / static_cast<double>(s.n));
-        s.maximo = *std::max_element(absolutos_.begin(), absolutos_.end());
-        s.rel_maximo = *std::max_element(relativos_.begin(), relativos_.end());
-        s.mediana = mediana(absolutos_);
-        s.rel_mediana = mediana(relativos_);
-        return s;
-    }
+// Sums over one set that every figure and diagnosis is made from.
+struct Somas {
+    std::size_t n = 0;
+    double quadrados = 0, maximo = -1, rel_maximo = 0;
+    Lugar lugar;
+    // (x - s exact_p)^2 for p in Quantidade order and s = +1, -1: the exchanges and the other normal.
+    std::array<double, 2 * QUANTIDADES.size()> trocas{};
+    double magnitude = 0;      // (copysign(x, exact) - exact)^2
+    double minimo = std::numeric_limits<double>::infinity();
+    double baricentrica = 0, mista = 0;  // (x / area - exact)^2
+    bool areas = true;                   // every vertex of the set has both areas
 
-private:
-    double quadrados_ = 0;
-    std::vector<double> absolutos_, relativos_;
+    void soma(double x, const Exato& e, Quantidade g, std::int64_t v)
+    {
+        const double exato = e.valor[std::size_t(g)];
+        const double erro = std::abs(x - exato), rel = erro / std::max(std::abs(exato), PISO_RELATIVO);
+        ++n;
+        quadrados += erro * erro;
+        if (erro > maximo) maximo = erro, lugar = {v, e.indice, e.k, e.t};
+        rel_maximo = std::max(rel_maximo, rel);
+        for (std::size_t p = 0; p < QUANTIDADES.size(); ++p) {
+            const double a = x - e.valor[p], b = x + e.valor[p];
+            trocas[2 * p] += a * a;
+            trocas[2 * p + 1] += b * b;
+        }
+        const double m = std::copysign(x, exato) - exato;
+        magnitude += m * m;
+        minimo = std::min(minimo, x);
+        if (e.area_baricentrica > 0 && e.area_mista > 0) {
+            const double b = x / e.area_baricentrica - exato, c = x / e.area_mista - exato;
+            baricentrica += b * b;
+            mista += c * c;
+        } else {
+            areas = false;
+        }
+    }
+    double rms(double soma) const { return std::sqrt(soma / double(n)); }
+    void junta(const Somas& o)
+    {
+        if (o.n == 0) return;
+        if (o.maximo > maximo || (o.maximo == maximo && o.lugar.vertice < lugar.vertice)) maximo = o.maximo, lugar = o.lugar;
+        n += o.n;
+        quadrados += o.quadrados;
+        rel_maximo = std::max(rel_maximo, o.rel_maximo);
+        for (std::size_t i = 0; i < trocas.size(); ++i) trocas[i] += o.trocas[i];
+        magnitude += o.magnitude;
+        minimo = std::min(minimo, o.minimo);
+        baricentrica += o.baricentrica;
+        mista += o.mista;
+        areas = areas && o.areas;
+    }
 };
 
 }  // namespace
 
-std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
+struct Pontuacao::Coluna {
+    Somas todos, interior;
+};
+
+// What every part writes into: the errors per vertex and quantity for the medians (negated
+// at an exterior vertex, NaN where none was given), and the estimates kept.
+struct Pontuacao::Armazem {
+    std::size_t n = 0;
+    bool compacto = false;
+    std::array<std::vector<float>, QUANTIDADES.size()> abs_f, rel_f;
+    std::array<std::vector<double>, QUANTIDADES.size()> abs_d, rel_d;
+    std::array<std::vector<float>, QUANTIDADES.size()> guardadas;
+};
+
+Pontuacao::Parte::Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propria)
+    : p_(p), propria_(std::move(propria)), verdade_(propria_ ? propria_.get() : &v), colunas_(new Coluna[QUANTIDADES.size()])
 {
-    std::vector<Exato> r;
-    r.reserve(ANEIS * aSteps);
-    std::vector<double> saltos;
-    for (const Juncao& x : juncoes(p))
-        if (x.salta()) saltos.push_back(x.t);
-    const auto interior = [&](int k) {
-        if (k == 0 && !p.fechado()) return false;
-        for (const double t : saltos)
-            if (std::abs(double(k) / aSteps - t) <= 1e-12) return false;
-        return true;
-    };
-    for (int j = 0; j < ANEIS; ++j)
-        for (int k = 0; k < aSteps; ++k)
-            r.push_back({j, k, interior(k), {s.curvaturas[j][k][0], s.curvaturas[j][k][1], s.principais[j][k][0], s.principais[j][k][1]}});
-    return r;
 }
 
-std::vector<Exato> exatos_da_grade(const Malha& m)
+Pontuacao::Parte::~Parte() = default;
+
+void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
 {
-    std::vector<Exato> r;
-    r.reserve(static_cast<std::size_t>(m.vertices()));
-    std::vector<Vertice> v;
-    for (int k = 0; k < m.paralelos(); ++k) {
-        m.paralelo(k, v);
-        const bool interior = m.interior(k);
-        for (const auto& x : v) r.push_back({x.i, x.k, interior, {x.ponto.K, x.ponto.H, x.ponto.k1, x.ponto.k2}});
-    }
-    return r;
+    if (std::isnan(x)) return;
+    const Exato& e = verdade_->vertice(v);
+    const std::size_t q = std::size_t(g), i = std::size_t(v);
+    Coluna& c = colunas_[q];
+    c.todos.soma(x, e, g, v);
+    if (e.interior) c.interior.soma(x, e, g, v);
+    const double exato = e.valor[q], erro = std::abs(x - exato), rel = erro / std::max(std::abs(exato), PISO_RELATIVO);
+    Armazem& a = *p_.armazem_;
+    const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too
+    if (a.compacto) a.abs_f[q][i] = float(sinal * erro), a.rel_f[q][i] = float(sinal * rel);
+    else a.abs_d[q][i] = sinal * erro, a.rel_d[q][i] = sinal * rel;
+    if (p_.guarda_) a.guardadas[q][i] = static_cast<float>(x);
 }
 
-std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
-                                            std::string_view nome_indice)
+bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
 {
-    // Lines, without their ends; blank lines at the end of the file are not rows.
-    std::vector<std::string_view> linhas;
-    for (std::string_view resto = csv; !resto.empty();) {
-        const auto fim = resto.find('\n');
-        std::string_view l = resto.substr(0, fim);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        linhas.push_back(l);
-        resto = fim == std::string_view::npos ? std::string_view() : resto.substr(fim + 1);
-    }
-    while (!linhas.empty() && apara(linhas.back()).empty()) linhas.pop_back();
-    if (linhas.empty()) return na_linha(1, "the file is empty: it needs a header naming K, H, k1 or k2");
+    const Exato& e = verdade_->vertice(v);
+    double tamanho = 0;
+    for (const float x : e.posicao) tamanho = std::max(tamanho, std::abs(double(x)));
+    for (int c = 0; c < 3; ++c)
+        if (!(std::abs(p[c] - double(e.posicao[std::size_t(c)])) <= 1e-5 * tamanho)) return false;
+    return true;
+}
 
-    // The header: which column holds each quantity and each index.
-    std::vector<std::string_view> nomes, linha;
-    campos(linhas[0], nomes);
-    for (auto& n : nomes)
-        if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
-    std::array<std::optional<std::size_t>, QUANTIDADES.size()> coluna;
-    std::optional<std::size_t> coluna_indice, coluna_k;
-    for (std::size_t c = 0; c < nomes.size(); ++c) {
-        for (std::size_t q = c + 1; q < nomes.size(); ++q)
-            if (!nomes[c].empty() && nomes[c] == nomes[q]) return na_linha(1, "column " + citado(nomes[c]) + " appears twice");
-        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
-            if (nomes[c] == nome_de(QUANTIDADES[g])) coluna[g] = c;
-        if (nomes[c] == nome_indice) coluna_indice = c;
-        if (nomes[c] == "k") coluna_k = c;
-    }
-    if (std::none_of(coluna.begin(), coluna.end(), [](const auto& c) { return c.has_value(); }))
-        return na_linha(1, "the header names none of the columns K, H, k1, k2");
-    if (coluna_indice.has_value() != coluna_k.has_value()) {
-        const std::string tem(coluna_k ? "k" : nome_indice), falta(coluna_k ? nome_indice : "k");
-        return na_linha(1, "the header names '" + tem + "' but not '" + falta + "': give both to match rows by index, or neither to match them by order");
-    }
-
-    Avaliacao a;
-    a.vertices = exatos.size();
-    a.por_indice = coluna_indice.has_value();
-    std::unordered_map<std::int64_t, std::size_t> posicao;  // (index, k) -> vertex
-    std::vector<std::size_t> linha_de;                       // vertex -> the line that gave it, 0: none yet
-    if (a.por_indice) {
-        posicao.reserve(exatos.size());
-        for (std::size_t v = 0; v < exatos.size(); ++v) posicao.emplace(chave(exatos[v].indice, exatos[v].k), v);
-        linha_de.assign(exatos.size(), 0);
-    }
-
-    std::array<std::vector<double>, QUANTIDADES.size()> estimativas;  // per quantity, in vertex order
+Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda)
+    : verdade_(verdade), guarda_(guarda), armazem_(new Armazem)
+{
+    armazem_->n = std::size_t(verdade.vertices());
+    // Doubles while every quantity the mesh could have fits in MAIOR_EXATO values.
+    armazem_->compacto = armazem_->n * QUANTIDADES.size() > MAIOR_EXATO;
+    principal_.reset(new Parte(*this, verdade_, nullptr));
+    dadas_.fill(false);
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
-        if (coluna[g]) estimativas[g].resize(exatos.size());
-    const std::size_t linhas_esperadas = exatos.size() + 1;
-    for (std::size_t l = 1; l < linhas.size(); ++l) {
-        const std::size_t numero_linha = l + 1;
-        if (l >= linhas_esperadas)
-            return na_linha(numero_linha, "more rows than the mesh's " + std::to_string(exatos.size()) + " vertices");
-        campos(linhas[l], linha);
-        const auto& c = linha;
-        if (c.size() != nomes.size())
-            return na_linha(numero_linha, std::to_string(c.size()) + (c.size() == 1 ? " field" : " fields") + " where the header has " + std::to_string(nomes.size()));
-        std::size_t v = l - 1;
-        if (a.por_indice) {
-            const auto i = inteiro(c[*coluna_indice]);
-            const auto k = inteiro(c[*coluna_k]);
-            if (!i) return na_linha(numero_linha, "the index " + std::string(nome_indice) + " = " + citado(c[*coluna_indice]) + " is not an integer");
-            if (!k) return na_linha(numero_linha, "the index k = " + citado(c[*coluna_k]) + " is not an integer");
-            auto par = [&] {
-                std::string t(1, '(');
-                return t.append(nome_indice).append(", k) = (").append(std::to_string(*i)).append(", ").append(std::to_string(*k)).append(")");
-            };
-            const auto p = posicao.find(chave(*i, *k));
-            if (p == posicao.end()) return na_linha(numero_linha, "no vertex of this mesh has " + par());
-            v = p->second;
-            if (linha_de[v] != 0) return na_linha(numero_linha, "the vertex " + par() + " was already given on line " + std::to_string(linha_de[v]));
-            linha_de[v] = numero_linha;
-        }
-        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
-            if (!coluna[g]) continue;
-            const auto x = numero(c[*coluna[g]]);
-            if (!x) return na_linha(numero_linha, std::string(nome_de(QUANTIDADES[g])) + " = " + citado(c[*coluna[g]]) + " is not a finite number");
-            if (std::abs(*x) > MAIOR_ESTIMATIVA)
-                return na_linha(numero_linha, std::string(nome_de(QUANTIDADES[g])) + " = " + citado(c[*coluna[g]]) + " is larger in magnitude than 1e100");
-            estimativas[g][v] = *x;
-        }
-    }
-    if (linhas.size() < linhas_esperadas)
-        return na_linha(linhas.size() + 1, "the file ends after " + std::to_string(linhas.size() - 1) + " rows; the mesh has " + std::to_string(exatos.size()) + " vertices");
-
-    std::array<const double*, QUANTIDADES.size()> dados{};
-    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
-        if (coluna[g]) dados[g] = estimativas[g].data();
-    const bool por_indice = a.por_indice;
-    a = avalia_estimativas(exatos, dados);
-    a.por_indice = por_indice;
-    return a;
+        if (dadas[g]) ativa(Quantidade(g));
 }
 
-Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, QUANTIDADES.size()>& estimativas)
+Pontuacao::~Pontuacao() = default;
+
+void Pontuacao::ativa(Quantidade g)
 {
-    Avaliacao a;
-    a.vertices = exatos.size();
+    const std::size_t q = std::size_t(g);
+    if (dadas_[q]) return;
+    dadas_[q] = true;
+    Armazem& a = *armazem_;
+    // NaN: no value (yet).
+    if (a.compacto) a.abs_f[q].assign(a.n, NAN), a.rel_f[q].assign(a.n, NAN);
+    else a.abs_d[q].assign(a.n, NAN), a.rel_d[q].assign(a.n, NAN);
+    if (guarda_) a.guardadas[q].assign(a.n, std::numeric_limits<float>::quiet_NaN());
+}
+
+std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Parte>(new Parte(*this, verdade_, verdade_.copia())); }
+
+void Pontuacao::junta(const Parte& p)
+{
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
-        if (!estimativas[g]) continue;
-        Acumulador todos, interior;
-        for (std::size_t v = 0; v < exatos.size(); ++v) {
-            todos.soma(estimativas[g][v], exatos[v].valor[g]);
-            if (exatos[v].interior) interior.soma(estimativas[g][v], exatos[v].valor[g]);
-        }
-        a.quantidades.push_back({QUANTIDADES[g], todos.fim(), interior.fim()});
+        principal_->colunas_[g].todos.junta(p.colunas_[g].todos);
+        principal_->colunas_[g].interior.junta(p.colunas_[g].interior);
     }
+}
+
+Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linhas)
+{
+    Avaliacao a;
+    a.vertices = std::size_t(verdade_.vertices());
+    a.por_indice = por_indice;
+    a.posicoes_conferidas = posicoes_conferidas;
+    a.malha = verdade_.descricao();
+    a.nome_do_anel = std::string(verdade_.nome_do_anel());
+    const std::size_t interiores = std::size_t(verdade_.interiores());
+    Armazem& arm = *armazem_;
+
+    // The medians of each array, the interior's then all: its values (an exterior vertex's
+    // stored negated) parted into interior, exterior and none, in place; on `linhas` threads
+    // when asked, an array each.
+    struct Mediana {
+        std::size_t g;
+        bool relativa;
+        double interior = 0, todos = 0;
+    };
+    std::vector<Mediana> medianas;
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+        if (dadas_[g])
+            for (const bool relativa : {false, true}) medianas.push_back({g, relativa});
+    auto calcula = [&](Mediana& m) {
+        auto seleciona = [&](auto& v) {
+            const auto fim = std::partition(v.begin(), v.end(), [](auto x) { return !std::isnan(x); });
+            const auto fim_interior = std::partition(v.begin(), fim, [](auto x) { return !std::signbit(x); });
+            const std::size_t ni = std::size_t(fim_interior - v.begin()), n = std::size_t(fim - v.begin());
+            if (ni > 0) m.interior = mediana(v.data(), ni);
+            for (auto i = fim_interior; i != fim; ++i) *i = -*i;
+            if (n > 0) m.todos = mediana(v.data(), n);
+        };
+        if (arm.compacto) seleciona(m.relativa ? arm.rel_f[m.g] : arm.abs_f[m.g]);
+        else seleciona(m.relativa ? arm.rel_d[m.g] : arm.abs_d[m.g]);
+    };
+    if (linhas > 1 && medianas.size() > 1) {
+        std::vector<std::thread> t;
+        std::atomic<std::size_t> proxima{0};
+        for (int l = 0; l < std::min<int>(linhas, int(medianas.size())); ++l)
+            t.emplace_back([&] {
+                for (std::size_t i; (i = proxima++) < medianas.size();) calcula(medianas[i]);
+            });
+        for (auto& x : t) x.join();
+    } else {
+        for (auto& m : medianas) calcula(m);
+    }
+
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
+        if (!dadas_[g]) continue;
+        Coluna& c = principal_->colunas_[g];
+        AvaliacaoQuantidade r{static_cast<Quantidade>(g), {}, {}};
+        for (auto [s, e, total] : {std::tuple{&c.todos, &r.todos, a.vertices}, std::tuple{&c.interior, &r.interior, interiores}}) {
+            e->n = s->n;
+            e->faltando = total - s->n;
+            if (s->n == 0) continue;
+            e->rms = s->rms(s->quadrados);
+            e->maximo = s->maximo;
+            e->rel_maximo = s->rel_maximo;
+            e->lugar_do_maximo = s->lugar;
+        }
+        for (const Mediana& m : medianas) {
+            if (m.g != g) continue;
+            (m.relativa ? r.interior.rel_mediana : r.interior.mediana) = m.interior;
+            (m.relativa ? r.todos.rel_mediana : r.todos.mediana) = m.todos;
+        }
+        a.quantidades.push_back(r);
+
+        // The diagnoses, over the interior when it has any value.
+        const Somas& s = c.interior.n > 0 ? c.interior : c.todos;
+        if (s.n == 0) continue;
+        const double antes = s.rms(s.quadrados);
+        const Quantidade q = static_cast<Quantidade>(g);
+        auto tenta = [&](const char* nome, double soma) {
+            const double depois = s.rms(soma);
+            if (antes > 0 && depois <= DIAGNOSTICO_FATOR * antes) a.diagnosticos.push_back({nome, q, antes, depois});
+        };
+        auto troca = [&](Quantidade p, bool negada) { return s.trocas[2 * std::size_t(p) + (negada ? 1 : 0)]; };
+        switch (q) {
+        case Quantidade::K: tenta("K and H exchanged", troca(Quantidade::H, false)); break;
+        case Quantidade::H:
+            tenta("other normal", troca(Quantidade::H, true));
+            tenta("K and H exchanged", troca(Quantidade::K, false));
+            break;
+        case Quantidade::k1:
+        case Quantidade::k2: {
+            const Quantidade outra = q == Quantidade::k1 ? Quantidade::k2 : Quantidade::k1;
+            tenta("other normal", troca(outra, true));
+            tenta("k1 and k2 exchanged", troca(outra, false));
+            if (s.minimo >= 0) tenta("magnitudes", s.magnitude);
+            break;
+        }
+        }
+        if (s.areas)  // one mistake with two readings of the area: the closer one is named
+            s.baricentrica <= s.mista ? tenta("integrated, barycentric area", s.baricentrica)
+                                      : tenta("integrated, mixed Voronoi area", s.mista);
+    }
+    if (guarda_) a.estimativas = std::move(arm.guardadas);
     return a;
+}
+
+std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos, std::string_view nome_indice)
+{
+    auto verdade = verdade_da_tabela(std::vector<Exato>(exatos.begin(), exatos.end()), "the given vertices", std::string(nome_indice));
+    EntradaTexto entrada(csv);
+    return avalia_estimativas(entrada, *verdade, {});
 }
 
 namespace {
@@ -256,44 +279,89 @@ std::string formata(const char* formato, double x)
     return b;
 }
 
+// "H against the other normal", ...: how the table says each diagnosis.
+std::string frase(const Diagnostico& d)
+{
+    const std::string q(nome_de(QUANTIDADES[std::size_t(d.quantidade)]));
+    const bool k = d.quantidade == Quantidade::k1 || d.quantidade == Quantidade::k2;
+    const std::string outra = d.quantidade == Quantidade::k1 ? "k2" : d.quantidade == Quantidade::k2 ? "k1" : d.quantidade == Quantidade::K ? "H" : "K";
+    if (d.nome == "other normal") return q + " against the other normal" + (k ? " (negated, given as -" + outra + ")" : " (negated)");
+    if (d.nome == "k1 and k2 exchanged" || d.nome == "K and H exchanged") return q + " exchanged with " + outra;
+    if (d.nome == "magnitudes") return q + " given as its magnitude |" + q + "|";
+    if (d.nome == "integrated, barycentric area") return q + " integrated over the barycentric area (value times area)";
+    if (d.nome == "integrated, mixed Voronoi area") return q + " integrated over the mixed Voronoi area (value times area)";
+    return q + " " + d.nome;
+}
+
 }  // namespace
 
 std::string texto_avaliacao(const Avaliacao& a)
 {
-    std::string t = "estimate against the exact values, " + std::to_string(a.vertices) + " vertices matched by " +
+    std::string t = "estimate against the exact values of " + a.malha + ", " + std::to_string(a.vertices) + " vertices matched by " +
                     (a.por_indice ? "index" : "row order") + "; errors in 1/units^2 (K) and 1/units (H, k1, k2)\n";
+    if (!a.posicoes_conferidas)
+        t += "the file gives no positions: scored as " + a.malha + ", which could not be checked\n";
     char b[256];
-    std::snprintf(b, sizeof b, "%-8s  %-8s  %10s  %12s  %12s  %12s  %12s  %12s\n", "quantity", "vertices", "n", "rms",
+    std::snprintf(b, sizeof b, "%-8s  %-8s  %10s  %10s  %12s  %12s  %12s  %12s  %12s\n", "quantity", "vertices", "n", "missing", "rms",
                   "median", "max", "rel median", "rel max");
     t += b;
     for (const auto& g : a.quantidades) {
         const std::pair<const char*, const Estatisticas*> conjuntos[] = {{"all", &g.todos}, {"interior", &g.interior}};
         for (const auto& [nome, e] : conjuntos) {
-            std::snprintf(b, sizeof b, "%-8s  %-8s  %10zu", std::string(nome_de(g.quantidade)).c_str(), nome, e->n);
+            std::snprintf(b, sizeof b, "%-8s  %-8s  %10zu  %10zu", std::string(nome_de(QUANTIDADES[static_cast<int>(g.quantidade)])).c_str(), nome,
+                          e->n, e->faltando);
             t += b;
             for (const double x : {e->rms, e->mediana, e->maximo, e->rel_mediana, e->rel_maximo})
                 t += "  " + (e->n == 0 ? std::string(11, ' ') + "-" : formata("%12.5e", x));
             t += '\n';
         }
     }
+    for (const auto& g : a.quantidades) {
+        const Estatisticas& e = g.todos;
+        if (e.n == 0) continue;
+        std::snprintf(b, sizeof b, "largest %s error %.5e at vertex %lld (%s, k) = (%d, %d), t = %.6g\n",
+                      std::string(nome_de(QUANTIDADES[static_cast<int>(g.quantidade)])).c_str(), e.maximo,
+                      static_cast<long long>(e.lugar_do_maximo.vertice), a.nome_do_anel.c_str(), e.lugar_do_maximo.anel,
+                      e.lugar_do_maximo.k, e.lugar_do_maximo.t);
+        t += b;
+    }
+    for (const auto& d : a.diagnosticos)
+        t += "looks like " + frase(d) + ": undone, RMS " + formata("%.5e", d.rms_antes) + " \u2192 " + formata("%.5e", d.rms_depois) + "\n";
     return t;
 }
 
 std::string json_avaliacao(const Avaliacao& a)
 {
-    auto objeto = [](const Estatisticas& e) {
-        std::string t = "\"n\": " + std::to_string(e.n);
+    auto numero = [](double x) { return formata("%.17g", x); };
+    auto objeto = [&](const Estatisticas& e) {
+        std::string t = "\"n\": " + std::to_string(e.n) + ", \"missing\": " + std::to_string(e.faltando);
         const std::pair<const char*, double> campos_json[] = {{"rms", e.rms}, {"median", e.mediana}, {"max", e.maximo},
                                                               {"rel_median", e.rel_mediana}, {"rel_max", e.rel_maximo}};
-        for (const auto& [nome, x] : campos_json) t += std::string(", \"") + nome + "\": " + (e.n == 0 ? "null" : formata("%.17g", x));
+        for (const auto& [nome, x] : campos_json) t += std::string(", \"") + nome + "\": " + (e.n == 0 ? "null" : numero(x));
+        const Lugar& l = e.lugar_do_maximo;
+        t += ", \"max_at\": " + (e.n == 0 ? std::string("null")
+                                          : "{\"vertex\": " + std::to_string(l.vertice) + ", \"i\": " + std::to_string(l.anel) +
+                                                ", \"k\": " + std::to_string(l.k) + ", \"t\": " + numero(l.t) + "}");
         return t;
     };
     std::string t = "{";
-    for (std::size_t i = 0; i < a.quantidades.size(); ++i) {
-        const auto& g = a.quantidades[i];
-        t += i == 0 ? "\n  \"" : ",\n  \"";
-        t += std::string(nome_de(g.quantidade)) + "\": {" + objeto(g.todos) + ", \"interior\": {" + objeto(g.interior) + "}}";
+    for (const auto& g : a.quantidades) {
+        t += "\n  \"" + std::string(nome_de(QUANTIDADES[static_cast<int>(g.quantidade)])) + "\": {" + objeto(g.todos) + ", \"interior\": {" +
+             objeto(g.interior) + "}},";
     }
-    t += "\n}\n";
+    t += "\n  \"diagnoses\": [";
+    for (std::size_t i = 0; i < a.diagnosticos.size(); ++i) {
+        const auto& d = a.diagnosticos[i];
+        t += std::string(i ? ",\n    " : "\n    ") + "{\"name\": \"" + d.nome + "\", \"quantity\": \"" +
+             std::string(nome_de(QUANTIDADES[std::size_t(d.quantidade)])) + "\", \"rms_before\": " + numero(d.rms_antes) +
+             ", \"rms_after\": " + numero(d.rms_depois) + "}";
+    }
+    t += a.diagnosticos.empty() ? "],\n" : "\n  ],\n";
+    std::string malha;
+    for (const char c : a.malha) {
+        if (c == '"' || c == '\\') malha += '\\';
+        malha += c;
+    }
+    t += "  \"mesh\": \"" + malha + "\",\n  \"positions_checked\": " + (a.posicoes_conferidas ? "true" : "false") + "\n}\n";
     return t;
 }

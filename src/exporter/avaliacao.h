@@ -1,31 +1,27 @@
-// Scoring a curvature estimate against the exact values: reads a CSV of estimates and gives,
-// per quantity, the absolute and relative errors over all vertices and over the interior.
-// Pure: the caller reads the file and supplies the exact values; nothing here does I/O.
+// Scoring a curvature estimate against the exact values: per quantity, the absolute and
+// relative errors over all vertices and over the interior, where the largest is, how many
+// vertices the estimate left out, and the usual mistakes the estimate looks like.
+// Pure: the values come in as numbers (exporter/estimativas.h reads them from files).
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "surface/grade.h"
-#include "surface/perfil.h"
-#include "surface/ponto.h"
-#include "surface/superficie.h"
+#include "exporter/verdade.h"
 
-// The quantities an estimate may give are the four of surface/ponto.h, reported in the order
-// of QUANTIDADES, each in the CSV column (and JSON key) nome_de names, case-sensitive. Signs
-// are against the drawn normal: a cylinder of radius R has K = 0, H = -1/(2R), k1 = 0, k2 = -1/R.
-
-// One vertex of the mesh being scored, in the order the export writes them.
-struct Exato {
-    int indice = 0;         // ring: i with --grade, j on the viewer's grid
-    int k = 0;              // sample along the profile
-    bool interior = false;  // false on a pole, on the t = 0 and t = 1 parallels, on the axis
-    std::array<double, QUANTIDADES.size()> valor{};  // indexed by Quantidade
+// Where a largest error is: the vertex, its ring and sample, and t on the profile.
+struct Lugar {
+    std::int64_t vertice = -1;
+    int anel = 0, k = 0;
+    double t = 0;
 };
 
 // The errors e = estimate - exact of one quantity over a set of vertices. With n = 0 the
@@ -37,6 +33,8 @@ struct Estatisticas {
     double maximo = 0;       // largest |e|
     double rel_mediana = 0;  // median of |e| / max(|exact|, 1e-12)
     double rel_maximo = 0;   // largest of the same
+    std::size_t faltando = 0;  // vertices of the set the estimate gave no value for
+    Lugar lugar_do_maximo;     // where |e| is largest (the first such vertex)
 };
 
 struct AvaliacaoQuantidade {
@@ -44,51 +42,120 @@ struct AvaliacaoQuantidade {
     Estatisticas todos, interior;
 };
 
-struct Avaliacao {
-    std::vector<AvaliacaoQuantidade> quantidades;  // those the header names, in QUANTIDADES order
-    std::size_t vertices = 0;
-    bool por_indice = false;  // rows matched by their index columns, not by their order
+// A usual mistake the estimate of one quantity looks like: its RMS error as given and with the
+// mistake undone, over the interior (over every vertex when the interior is empty).
+struct Diagnostico {
+    std::string nome;      // one of the names below
+    Quantidade quantidade;     // the quantity whose values look mistaken
+    double rms_antes = 0, rms_depois = 0;
 };
 
-// The exact values of the viewer's grid `s`, in the order its CSV has them
-// (ring j by ring, sample k along each), index (j, k): K, H, k1 and k2 as the store holds
-// them (the same analysis with float working values). The interior is every vertex off
-// the t = 0 parallel (where a profile that starts on the axis has its pole; of a closed
-// chain, every vertex) and off a joint of `p` where a curvature jumps; the grid has no t = 1
-// parallel. `p` is the profile the store was built from.
-std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p);
+// The mistakes tried, by name; each is named when undoing it leaves at most a quarter of the
+// RMS error:
+//   "other normal":  H, k1, k2 measured against the other normal: H given as -H, k1 as -k2,
+//                    k2 as -k1 (negated, so k1 and k2 exchanged);
+//   "k1 and k2 exchanged": k1 given as k2 and k2 as k1 (k1 <= k2);
+//   "magnitudes":    k1 or k2 given as |k| (no value below 0);
+//   "K and H exchanged": K given as H and H as K;
+//   "integrated, barycentric area" and "integrated, mixed Voronoi area": the value times the
+//                    vertex's area (a third of its triangles', or Meyer et al.'s mixed area),
+//                    undone by dividing by it; of the two, the one that undoes more is named.
+inline constexpr double DIAGNOSTICO_FATOR = 0.25;
 
-// The exact values of the --grade mesh `m` at its vertices (tremor included), in its vertex
-// order, index (i, k). The interior is every vertex off the t = 0 and t = 1 parallels, which
-// holds every pole.
-std::vector<Exato> exatos_da_grade(const Malha& m);
+struct Avaliacao {
+    std::vector<AvaliacaoQuantidade> quantidades;  // those the file gives, in QUANTIDADES order
+    std::size_t vertices = 0;
+    bool por_indice = false;       // rows matched by their index columns, not by their order
+    bool posicoes_conferidas = false;  // the file's positions were checked against the mesh
+    std::string malha;             // the mesh scored against, as Verdade::descricao says it
+    std::string nome_do_anel = "i";
+    std::vector<Diagnostico> diagnosticos;
+    // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
+    // float (NaN where not given); empty otherwise.
+    std::array<std::vector<float>, QUANTIDADES.size()> estimativas;
+};
 
-// Reads `csv` (a header line, then one row per vertex; commas, optional spaces around fields,
-// LF or CRLF line ends, header names optionally in double quotes) and scores its columns K, H,
-// k1, k2 against `exatos`; other columns are ignored. The rows are the vertices in the order
-// of `exatos`, unless the header names both `nome_indice` ("i" or "j") and "k": then each row
-// is the vertex with that index pair, in any order. Either way there is exactly one row per
-// vertex. Every estimate must be a finite number of magnitude at most MAIOR_ESTIMATIVA, so
-// that every error, its square summed over the mesh and its relative size are finite.
-//
-// Returns the scores, or one sentence starting "line N: " naming the first line at fault: no
-// header or no known column, a repeated column, only one of the index columns, a row with a
-// different number of fields, a non-number, an index that is not an integer or names no
-// vertex or one already given, too many or too few rows (the line after the last then).
+// Every estimate must be finite and of magnitude at most MAIOR_ESTIMATIVA, so that every
+// error, its square summed over the mesh and its relative size are finite.
 inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
+
+// Scores values as they arrive, in any order (in vertex order costs the least: the exact
+// values are then produced once, a parallel at a time). Memory: the errors the medians need,
+// indexed by vertex, 16 bytes per scored value while every quantity of the mesh fits in 2^20
+// values, else 8 (32-bit floats; the medians then have 7 significant digits); with guarda,
+// 4 bytes per value more.
+//
+// Several threads may score at once, each through its own Parte (its own walk of the exact
+// values), each given other vertices; the parts are joined before conclui.
+class Pontuacao {
+public:
+    struct Coluna;
+    // The values one thread scores.
+    class Parte {
+    public:
+        ~Parte();
+        // The estimate x of quantity g at vertex v (0 <= v < vertices, each pair once; NaN:
+        // no value, counted as missing). x must be NaN or finite with |x| <= MAIOR_ESTIMATIVA.
+        void soma(Quantidade g, std::int64_t v, double x);
+        // Whether a file's position of vertex v is the mesh's: each coordinate within 1e-5 of
+        // the vertex's largest |coordinate|, so that text with 6 significant digits passes.
+        bool mesma_posicao(std::int64_t v, const double p[3]);
+        Verdade& verdade() { return *verdade_; }
+
+    private:
+        friend class Pontuacao;
+        Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propria);
+        Pontuacao& p_;
+        std::unique_ptr<Verdade> propria_;
+        Verdade* verdade_;
+        std::unique_ptr<Coluna[]> colunas_;  // one per quantity
+    };
+
+    // `dadas`: the quantities the estimate gives.
+    Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda = false);
+    ~Pontuacao();
+    Pontuacao(const Pontuacao&) = delete;
+    Pontuacao& operator=(const Pontuacao&) = delete;
+
+    // Adds a quantity the estimate gives, found after the start (a VTK file's arrays); not
+    // while parts other than the first score.
+    void ativa(Quantidade g);
+    bool dada(Quantidade g) const { return dadas_[std::size_t(g)]; }
+    // The first part's, on `verdade` itself.
+    void soma(Quantidade g, std::int64_t v, double x) { principal_->soma(g, v, x); }
+    bool mesma_posicao(std::int64_t v, const double p[3]) { return principal_->mesma_posicao(v, p); }
+    const Exato& vertice(std::int64_t v) { return verdade_.vertice(v); }
+    Verdade& verdade() { return verdade_; }
+
+    // Another part, on a copy of the exact mesh (Verdade::copia), and its figures added in.
+    std::unique_ptr<Parte> parte();
+    void junta(const Parte& p);
+
+    // The scores; a vertex never given a value of a quantity counts as missing. `linhas`
+    // threads find the medians.
+    Avaliacao conclui(bool por_indice, bool posicoes_conferidas, int linhas = 1);
+
+private:
+    struct Armazem;
+    Verdade& verdade_;
+    std::array<bool, QUANTIDADES.size()> dadas_;
+    bool guarda_;
+    std::unique_ptr<Armazem> armazem_;
+    std::unique_ptr<Parte> principal_;
+};
+
+// Reads `csv` (exporter/estimativas.h's rules for CSV) and scores it against `exatos`, whose
+// ring is named `nome_indice`.
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice);
 
-// Scores estimates already read: estimativas[q] holds one value of quantity QUANTIDADES[q] per
-// vertex, in the order of `exatos` (exatos.size() of them), or is nullptr where that quantity
-// is not given. Each value must be finite and at most MAIOR_ESTIMATIVA in magnitude (the
-// caller checks). por_indice is false.
-Avaliacao avalia_estimativas(std::span<const Exato> exatos, const std::array<const double*, QUANTIDADES.size()>& estimativas);
-
-// The scores as a text table, one row per quantity and vertex set, with a title line.
+// The scores as a text table, one row per quantity and vertex set, with a title line, the
+// largest errors' places, and a line per diagnosis: "looks like ...: undone, RMS a → b".
 std::string texto_avaliacao(const Avaliacao& a);
 
 // The scores as JSON: {"K": {"n": .., "rms": .., "median": .., "max": .., "rel_median": ..,
-// "rel_max": .., "interior": {the same keys}}, ...} for the quantities given, numbers with 17
-// significant digits, null where n = 0; a final newline.
+// "rel_max": .., "missing": .., "max_at": {"vertex": .., "i": .., "k": .., "t": ..},
+// "interior": {the same keys}}, ..., "diagnoses": [{"name": .., "quantity": .., "rms_before":
+// .., "rms_after": ..}, ...], "mesh": .., "positions_checked": ..} for the quantities given,
+// numbers with 17 significant digits, null where n = 0 ("max_at" too); a final newline.
 std::string json_avaliacao(const Avaliacao& a);

@@ -17,6 +17,8 @@
 #include "cli/perfil_da_opcao.h"
 #include "cli/uso.h"
 #include "exporter/avaliacao.h"
+#include "exporter/estimativas.h"
+#include "exporter/mapa_erros.h"
 #include "exporter/destino.h"
 #include "exporter/esteira.h"
 #include "exporter/exportacao.h"
@@ -35,19 +37,6 @@ int falha_de_escrita(const std::string& texto)
 {
     std::fprintf(stderr, "%s: %s\n", PROGRAMA, texto.c_str());
     return 1;
-}
-
-// Reads the whole of a file ("-": standard input) into `texto`; or says why it cannot.
-std::optional<std::string> le_arquivo(const std::string& caminho, std::string& texto)
-{
-    std::FILE* f = caminho == "-" ? stdin : std::fopen(caminho.c_str(), "rb");
-    if (!f) return "cannot read " + caminho + ": " + std::strerror(errno);
-    char bloco[1 << 16];
-    for (std::size_t n; (n = std::fread(bloco, 1, sizeof bloco, f)) > 0;) texto.append(bloco, n);
-    const bool erro = std::ferror(f);
-    if (f != stdin) std::fclose(f);
-    if (erro) return "cannot read " + caminho;
-    return std::nullopt;
 }
 
 int perfil_recusado(const Recusa& recusa)
@@ -109,37 +98,54 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     });
 }
 
-// Scoring estimates against the exact values (--avalia): the table on stdout, unless the JSON
-// goes there. A malformed file writes nothing and exits with ESTADO_USO.
+// Scoring estimates against the exact values (--avalia): the file read as it streams, the
+// table on stdout unless the JSON goes there. A malformed file writes nothing and exits with
+// ESTADO_USO.
 int avalia(const OpcoesDados& o, const Perfil& p)
 {
-    std::vector<Exato> exatos;
-    {
-        auto s = std::make_unique<Superficie>();
-        if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
-        if (o.grade) {
-            if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
-            exatos = exatos_da_grade(Malha(p, *o.grade));
-        } else {
-            exatos = exatos_do_visualizador(*s, p);
-        }
+    auto s = std::make_unique<Superficie>();
+    if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
+    std::optional<Malha> malha;
+    if (o.grade) {
+        if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
+        malha.emplace(p, *o.grade);
     }
-    std::string texto;
-    if (const auto erro = le_arquivo(o.avalia, texto)) {
-        std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro->c_str());
+    const std::unique_ptr<Verdade> verdade = malha ? verdade_da_grade(*malha) : verdade_do_visualizador(*s, p);
+    std::vector<Campo> campos;
+    for (const auto& [nome, q] : o.campos) campos.push_back({nome, static_cast<Quantidade>(q)});
+
+    const bool padrao = o.avalia == "-";
+    std::FILE* f = padrao ? stdin : std::fopen(o.avalia.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAMA, o.avalia.c_str(), std::strerror(errno));
         return ESTADO_USO;
     }
-    const auto notas = ::avalia(texto, exatos, o.grade ? "i" : "j");
+    EntradaArquivo entrada(f, o.avalia);
+    const auto notas = avalia_estimativas(entrada, *verdade, campos, !o.erros.empty(), linhas_de_formatacao());
+    if (!padrao) std::fclose(f);
     if (const auto* erro = std::get_if<std::string>(&notas)) {
-        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, o.avalia == "-" ? "standard input" : o.avalia.c_str(), erro->c_str());
+        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, padrao ? "standard input" : o.avalia.c_str(), erro->c_str());
         return ESTADO_USO;
     }
     const Avaliacao& a = std::get<Avaliacao>(notas);
-    if (o.json != "-")
+    int estado = 0;
+    if (o.json != "-") {
         if (const auto falha = grava_arquivo("-", texto_avaliacao(a))) return falha_de_escrita(*falha);
+    } else if (!a.posicoes_conferidas) {
+        std::fprintf(stderr, "%s: %s gives no positions: scored as %s, which could not be checked\n", PROGRAMA, o.avalia.c_str(), a.malha.c_str());
+    }
     if (!o.json.empty())
-        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) return falha_de_escrita(*falha);
-    return 0;
+        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) estado = falha_de_escrita(*falha);
+    if (!o.erros.empty()) {
+        auto aberta = Gravacao::abre(o.erros);
+        if (const auto* erro = std::get_if<std::string>(&aberta)) return falha_de_escrita(*erro);
+        Gravacao& destino = std::get<Gravacao>(aberta);
+        auto falha = escreve_mapa_erros(a, *verdade, s.get(), p, malha ? &*malha : nullptr, *formato_de_erros(o.erros),
+                                        [&](std::string_view bloco) { return destino.escreve(bloco); });
+        if (!falha) falha = destino.conclui();
+        if (falha) estado = falha_de_escrita(*falha);
+    }
+    return estado;
 }
 
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.

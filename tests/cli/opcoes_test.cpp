@@ -70,6 +70,13 @@ const CasoAceito aceitos[] = {
      }},
     {"geodesic from the ends", {"--geodesica", "0,0,0,1e4", "--csv", "g.csv"},
      [](const OpcoesDados& o) { return o.geodesica->t == 0 && o.passo == PASSO_GEODESICA; }},
+    {"fields, repeated and listed", {"--avalia", "e.ply", "--campo", "quality=K", "--campo", "scalar_Mean=H,c1=k1"},
+     [](const OpcoesDados& o) {
+         const std::vector<std::pair<std::string, Quantidade>> c = {{"quality", Quantidade::K}, {"scalar_Mean", Quantidade::H}, {"c1", Quantidade::k1}};
+         return o.campos == c;
+     }},
+    {"error map", {"--avalia", "e.csv", "--erros", "mapa.VTK", "--json", "-"},
+     [](const OpcoesDados& o) { return o.erros == "mapa.VTK" && o.saidas().size() == 2 && o.saidas()[1].opcao == "--erros"; }},
     {"geodesic from the far end", {"--geodesica", "1,0,0,3", "--csv", "g.csv"}, [](const OpcoesDados& o) { return o.geodesica->t == 1; }},
     {"a grid in double as VTU", {"--grade", "5,2", "--double", "--vtu", "m.vtu"},
      [](const OpcoesDados& o) { return o.dupla && o.vtu == "m.vtu" && o.saidas().size() == 1 && o.saidas()[0].opcao == "--vtu"; }},
@@ -141,6 +148,14 @@ const CasoRecusado recusados[] = {
     {"quality unknown", {"--qualidade", "G", "--ply", "a"}, "K, H, k1 or k2"},
     {"json without scoring", {"--json", "a.json", "--vtk", "a"}, "give --avalia"},
     {"scoring with an output", {"--avalia", "e.csv", "--vtk", "a"}, "--vtk does not go with it"},
+    {"field without scoring", {"--campo", "quality=K", "--vtk", "a"}, "give --avalia"},
+    {"error map without scoring", {"--erros", "e.ply", "--vtk", "a"}, "give --avalia"},
+    {"error map of another format", {"--avalia", "e.csv", "--erros", "e.csv"}, "neither .ply nor .vtk"},
+    {"field without a quantity", {"--avalia", "e", "--campo", "quality"}, "NAME=QUANTITY"},
+    {"field of an unknown quantity", {"--avalia", "e", "--campo", "quality=G"}, "K, H, k1 or k2, not 'G'"},
+    {"field with no name", {"--avalia", "e", "--campo", "=K"}, "NAME=QUANTITY"},
+    {"field named twice", {"--avalia", "e", "--campo", "q=K", "--campo", "q=H"}, "names 'q' twice"},
+    {"quantity given twice", {"--avalia", "e", "--campo", "a=K,b=K"}, "gives K twice"},
     {"geodesic off the profile", {"--geodesica", "1.5,0,0,1", "--csv", "g"}, "0 <= T <= 1"},
     {"double without a grid", {"--double", "--ply", "a"}, "give --grade N,M with it"},
     {"double twice", {"--grade", "5,2", "--double", "--double", "--ply", "a"}, "--double is given more than once"},

@@ -278,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"EmptyLineInside", [](std::string s) { return troca_linha(s, 7, ""); }, 7, "1 field "},
         CasoMalformado{"NotANumber", [](std::string s) { return troca_linha(s, 5, "2,1,abc,0"); }, 5, "K = 'abc'"},
         CasoMalformado{"TrailingGarbage", [](std::string s) { return troca_linha(s, 9, "2,2,0.5,0.1x"); }, 9, "H = '0.1x'"},
-        CasoMalformado{"EmptyValue", [](std::string s) { return troca_linha(s, 3, "0,1,,0"); }, 3, "K = ''"},
-        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number"},
+        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number (leave the field empty"},
         CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
         CasoMalformado{"FiniteButHuge", [](std::string s) { return troca_linha(s, 8, "1,2,0,-1e101"); }, 8, "H = '-1e101' is larger in magnitude than 1e100"},
         CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},
@@ -301,6 +300,53 @@ TEST(Scorer, ReadsSpacesCrlfQuotedNamesAndIgnoresOtherColumns)
     EXPECT_EQ(a.quantidades[0].todos.maximo, 0.0);
 }
 
+// An estimator with no value at the pole and on the last parallel leaves those fields empty:
+// they are counted as missing and the figures are those of the rest.
+TEST(Scorer, LeavesEmptyFieldsOutAsMissing)
+{
+    const int N = 5, M = 4;
+    const auto m = malha(N, M);
+    std::string t = "K,H\n";
+    std::vector<double> est, ex, est_int, ex_int;
+    for (std::size_t v = 0; v < m.size(); ++v) {
+        const bool falta = v == 0 || m[v].k == M;
+        const double x = m[v].valor[0] + 1e-3 * double(v % 4);
+        t += (falta ? std::string() : g17(x)) + "," + g17(m[v].valor[1]) + "\n";
+        if (falta) continue;
+        est.push_back(x);
+        ex.push_back(m[v].valor[0]);
+        if (m[v].interior) est_int.push_back(x), ex_int.push_back(m[v].valor[0]);
+    }
+    const auto a = avaliado(t, m);
+    ASSERT_EQ(a.quantidades.size(), 2u);
+    const auto& K = a.quantidades[0];
+    EXPECT_EQ(K.todos.faltando, std::size_t(1 + N));
+    EXPECT_EQ(K.interior.faltando, 0u);
+    confere(K.todos, segunda_conta(est, ex), "K, all");
+    confere(K.interior, segunda_conta(est_int, ex_int), "K, interior");
+    EXPECT_EQ(a.quantidades[1].todos.faltando, 0u);
+    EXPECT_NE(texto_avaliacao(a).find("K         all               15           6"), std::string::npos) << texto_avaliacao(a);
+    const auto j = nlohmann::json::parse(json_avaliacao(a));
+    EXPECT_EQ(j["K"]["missing"], 1 + N);
+    EXPECT_EQ(j["K"]["interior"]["missing"], 0);
+}
+
+// Where the largest error is, by vertex, index and t.
+TEST(Scorer, NamesWhereTheLargestErrorIs)
+{
+    const auto m = malha(6, 4);
+    const std::size_t pior = 17;
+    const auto a = avaliado(csv(m, {1}, [&](std::size_t v, std::size_t, double x) { return x + (v == pior ? 0.5 : 0.01); }, false), m);
+    const Lugar& l = a.quantidades[0].todos.lugar_do_maximo;
+    EXPECT_EQ(l.vertice, std::int64_t(pior));
+    EXPECT_EQ(l.anel, m[pior].indice);
+    EXPECT_EQ(l.k, m[pior].k);
+    EXPECT_NE(texto_avaliacao(a).find("largest H error 5.00000e-01 at vertex 17 (i, k) = (" + std::to_string(m[pior].indice) + ", " +
+                                      std::to_string(m[pior].k) + ")"),
+              std::string::npos)
+        << texto_avaliacao(a);
+}
+
 // ---------------------------------------------------------------------------------------
 
 TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
@@ -309,8 +355,10 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
     const auto a = avaliado(csv(m, {2, 0}, [](std::size_t v, std::size_t, double x) { return x + 1e-3 * (v % 3); }, false), m);
     const auto j = nlohmann::json::parse(json_avaliacao(a));
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j.size(), 2u);
-    const std::vector<std::string> chaves = {"interior", "max", "median", "n", "rel_max", "rel_median", "rms"};
+    EXPECT_EQ(j.size(), 2u + 3u);  // the quantities, "diagnoses", "mesh", "positions_checked"
+    EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    EXPECT_EQ(j["positions_checked"], false);
+    const std::vector<std::string> chaves = {"interior", "max", "max_at", "median", "missing", "n", "rel_max", "rel_median", "rms"};
     for (std::size_t q = 0; q < 2; ++q) {
         const auto& g = a.quantidades[q];
         const std::string nome(nome_de(g.quantidade));
@@ -319,7 +367,7 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
         for (const auto& [c, valor] : j[nome].items()) tem.push_back(c);
         EXPECT_EQ(tem, chaves);  // nlohmann's objects list their keys sorted
         const auto& in = j[nome]["interior"];
-        EXPECT_EQ(in.size(), 6u);
+        EXPECT_EQ(in.size(), 8u);
         for (const auto& [obj, e] : {std::pair{j[nome], g.todos}, std::pair{in, g.interior}}) {
             EXPECT_EQ(obj["n"].get<std::size_t>(), e.n);
             EXPECT_EQ(obj["rms"].get<double>(), e.rms);  // 17 digits read back exactly
@@ -327,6 +375,10 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
             EXPECT_EQ(obj["max"].get<double>(), e.maximo);
             EXPECT_EQ(obj["rel_median"].get<double>(), e.rel_mediana);
             EXPECT_EQ(obj["rel_max"].get<double>(), e.rel_maximo);
+            EXPECT_EQ(obj["missing"].get<std::size_t>(), 0u);
+            EXPECT_EQ(obj["max_at"]["vertex"].get<std::int64_t>(), e.lugar_do_maximo.vertice);
+            EXPECT_EQ(obj["max_at"]["i"].get<int>(), e.lugar_do_maximo.anel);
+            EXPECT_EQ(obj["max_at"]["k"].get<int>(), e.lugar_do_maximo.k);
         }
     }
 }
@@ -339,33 +391,37 @@ TEST(ScorerJson, AnEmptyInteriorHasNullFigures)
     EXPECT_EQ(j["H"]["n"], 5);
     EXPECT_EQ(j["H"]["rms"], 0.0);
     EXPECT_EQ(j["H"]["interior"]["n"], 0);
-    for (const char* c : {"rms", "median", "max", "rel_median", "rel_max"}) EXPECT_TRUE(j["H"]["interior"][c].is_null()) << c;
+    for (const char* c : {"rms", "median", "max", "rel_median", "rel_max", "max_at"}) EXPECT_TRUE(j["H"]["interior"][c].is_null()) << c;
 }
 
 TEST(ScorerTable, HasARowPerQuantityAndVertexSet)
 {
     const auto m = malha(4, 1);
-    const auto t = texto_avaliacao(avaliado(csv(m, {0, 3}, [](std::size_t, std::size_t, double x) { return x + 0.5; }, false), m));
+    // (An offset near k1 - k2 = 0.4 would look like k1 and k2 exchanged.)
+    const auto t = texto_avaliacao(avaliado(csv(m, {0, 3}, [](std::size_t, std::size_t, double x) { return x + 0.125; }, false), m));
     std::vector<std::vector<std::string>> linhas;
     std::istringstream in(t);
     for (std::string l; std::getline(in, l);) {
         std::istringstream campos(l);
         linhas.emplace_back(std::istream_iterator<std::string>(campos), std::istream_iterator<std::string>());
     }
-    ASSERT_EQ(linhas.size(), 2u + 4u);  // a title, the column names, two rows per quantity
-    const std::vector<std::string> colunas = {"quantity", "vertices", "n", "rms", "median", "max", "rel", "median", "rel", "max"};
-    EXPECT_EQ(linhas[1], colunas);
+    // A title, the note that nothing checked the positions, the column names, two rows per
+    // quantity, a line per quantity on where its largest error is.
+    ASSERT_EQ(linhas.size(), 3u + 4u + 2u) << t;
+    const std::vector<std::string> colunas = {"quantity", "vertices", "n", "missing", "rms", "median", "max", "rel", "median", "rel", "max"};
+    EXPECT_EQ(linhas[2], colunas);
     const std::vector<std::vector<std::string>> esperado = {
         {"K", "all", "5"}, {"K", "interior", "0"}, {"k2", "all", "5"}, {"k2", "interior", "0"}};
     for (std::size_t r = 0; r < 4; ++r) {
-        const auto& l = linhas[2 + r];
-        ASSERT_EQ(l.size(), 8u) << t;
+        const auto& l = linhas[3 + r];
+        ASSERT_EQ(l.size(), 9u) << t;
         EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 3), esperado[r]);
-        for (std::size_t c = 3; c < 8; ++c) {
+        EXPECT_EQ(l[3], "0");  // missing
+        for (std::size_t c = 4; c < 9; ++c) {
             if (r % 2 == 1) {
                 EXPECT_EQ(l[c], "-");
-            } else if (c <= 5) {
-                EXPECT_DOUBLE_EQ(std::stod(l[c]), 0.5);  // rms, median, max
+            } else if (c <= 6) {
+                EXPECT_DOUBLE_EQ(std::stod(l[c]), 0.125);  // rms, median, max
             }
         }
     }
@@ -396,7 +452,10 @@ TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
     EXPECT_NE(r.saida.find("1080 vertices matched by index"), std::string::npos) << r.saida;
     const auto j = nlohmann::json::parse(le_arquivo(temporaria / "notas.json"));
     ASSERT_TRUE(j.contains("K") && j.contains("H")) << j.dump();
-    for (const auto& [nome, g] : j.items()) {
+    EXPECT_EQ(j["positions_checked"], true);
+    EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    for (const char* nome : {"K", "H"}) {
+        const auto& g = j[nome];
         EXPECT_EQ(g["n"], ANEIS * aSteps) << nome;
         EXPECT_EQ(g["interior"]["n"], ANEIS * (aSteps - 1)) << nome;  // the pole's parallel is out
         EXPECT_LT(g["rel_max"].get<double>(), 1e-8) << nome;
@@ -414,8 +473,10 @@ TEST_F(ScorerProgram, ScoresItsOwnGridExportToFloatPrecision)
     const auto r = dados(avalia);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    EXPECT_EQ(j.size(), 4u);
-    for (const auto& [nome, g] : j.items()) {
+    EXPECT_EQ(j.size(), 4u + 3u);
+    EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    for (const char* nome : {"K", "H", "k1", "k2"}) {
+        const auto& g = j[nome];
         EXPECT_EQ(g["n"], 9 * 5 + 1) << nome;  // one pole
         EXPECT_EQ(g["interior"]["n"], 9 * 4) << nome;
         EXPECT_LT(g["rel_max"].get<double>(), 1e-6) << nome;
@@ -515,8 +576,10 @@ TEST_P(ScorerProgramGrid, FindsEachRowsVertex)
     const auto r = dados(argv);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    ASSERT_EQ(j.size(), 4u);
-    for (const auto& [nome, g] : j.items()) {
+    ASSERT_EQ(j.size(), 4u + 3u);
+    EXPECT_EQ(j["positions_checked"], false);
+    for (const char* nome : {"K", "H", "k1", "k2"}) {
+        const auto& g = j[nome];
         EXPECT_EQ(g["n"], m.vertices()) << nome;
         EXPECT_EQ(g["interior"]["n"], c.interior) << nome;
         for (const auto* e : {&g, &g["interior"]})
@@ -535,5 +598,106 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGrade{"RimsByIndex", "2,0,3,1,1,2,2,3", {"--grade", "5,3", "--diagonais", "alternadas"},
                   Grade{5, 3, Diagonais::alternadas}, true, 5 * 2}),
     nome_do_caso<CasoGrade>);
+
+// The exact values of a jittered mesh scored without its tremor, or with another seed: the
+// positions say so. The PLY's header names the options it was made with; a CSV's has none.
+struct CasoOutraMalha {
+    const char* nome;
+    const char* arquivo;
+    std::vector<std::string> avalia;  // the options scored with
+    const char* trecho;
+};
+
+class ScorerProgramOtherMesh : public ScorerProgram, public testing::WithParamInterface<CasoOutraMalha> {};
+
+TEST_P(ScorerProgramOtherMesh, IsRefusedNamingTheFirstVertexThatDiffers)
+{
+    const auto& c = GetParam();
+    const std::string arquivo = temporaria / c.arquivo;
+    const std::string opcao = std::string("--") + (arquivo.ends_with(".ply") ? "ply" : "csv");
+    ASSERT_EQ(dados({"--grade", "12,10", "--tremor", "0.2", opcao, arquivo}).estado, 0);
+    std::vector<std::string> argv = c.avalia;
+    argv.insert(argv.end(), {"--avalia", arquivo, "--json", temporaria / "j.json"});
+    const auto r = dados(argv);
+    EXPECT_EQ(r.estado, 2);
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(r.erros.rfind("revolucao_dados: " + arquivo + ", ", 0), 0u) << r.erros;
+    EXPECT_NE(r.erros.find(c.trecho), std::string::npos) << r.erros;
+    EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), 1) << r.erros;
+    EXPECT_FALSE(std::filesystem::exists(temporaria / "j.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerProgramOtherMesh,
+    testing::Values(CasoOutraMalha{"CsvWithoutItsTremor", "e.csv", {"--grade", "12,10"}, "line 3: the file's vertex is at (1.51236475, 0.129815072, -0.14180246), where the mesh's (i, k) = (0, 1) is at (1.43400002, 0.112000003, 0): the estimate was made on another mesh than --grade 12,10"},
+                    CasoOutraMalha{"PlyWithoutItsTremor", "e.ply", {"--grade", "12,10"},
+                                   "vertex 1: the file's vertex is at (1.51236475, 0.129815072, -0.14180246), where the mesh's (i, k) = (0, 1) is at (1.43400002, 0.112000003, 0): the estimate was made on another mesh than --grade 12,10; its header describes --pontos 0,0,6,0,-1,4,3,4 --grade 12,10 --tremor 0.2 --semente 1"},
+                    CasoOutraMalha{"PlyWithAnotherSeed", "e.ply", {"--grade", "12,10", "--tremor", "0.2", "--semente", "2"},
+                                   "another mesh than --grade 12,10, tremor 0.2, seed 2; its header describes --pontos 0,0,6,0,-1,4,3,4 "
+                                   "--grade 12,10 --tremor 0.2 --semente 1"},
+                    CasoOutraMalha{"PlyOnTheViewersGrid", "e.ply", {}, "the file has 121 vertices; the viewer's 36 x 30 grid has 1080"}),
+    nome_do_caso<CasoOutraMalha>);
+
+TEST_F(ScorerProgram, SaysWhichMeshACsvWithoutPositionsWasScoredAs)
+{
+    std::string t = "K\n";
+    for (int v = 0; v < 9 * 2 + 1; ++v) t += "0\n";
+    escreve(temporaria / "e.csv", t);
+    const auto r = dados({"--grade", "9,2", "--avalia", temporaria / "e.csv"});
+    ASSERT_EQ(r.estado, 0) << r.erros;
+    EXPECT_NE(r.saida.find("the file gives no positions: scored as --grade 9,2, which could not be checked\n"), std::string::npos) << r.saida;
+}
+
+// The map of the errors, read back by the scorer itself: its estimates score as the file did,
+// its exact values score as exact, and its errors are the estimates less the exact values.
+TEST_F(ScorerProgram, WritesAnErrorMapThatScoresAsTheEstimateDid)
+{
+    const std::vector<std::string> malha = {"--grade", "10,6", "--diagonais", "alternadas"};
+    std::vector<std::string> exporta = malha;
+    exporta.insert(exporta.end(), {"--csv", temporaria / "g.csv"});
+    ASSERT_EQ(dados(exporta).estado, 0);
+    // The estimate: the file's K and H, less a field on two rows and with an offset on H.
+    std::istringstream in(le_arquivo(temporaria / "g.csv"));
+    std::string cabecalho, l, t;
+    std::getline(in, cabecalho);
+    t = "x,y,z,K,H\n";
+    for (int v = 0; std::getline(in, l); ++v) {
+        std::vector<std::string> c;
+        std::istringstream campos(l);
+        for (std::string x; std::getline(campos, x, ',');) c.push_back(x);
+        t += c[3] + "," + c[4] + "," + c[5] + "," + (v == 7 ? "" : c[15]) + "," + (v == 20 ? "" : g17(double(std::stof(c[16])) + 0.125)) + "\n";
+    }
+    escreve(temporaria / "e.csv", t);
+    auto roda = [&](std::vector<std::string> extra) {
+        std::vector<std::string> argv = malha;
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        const auto r = dados(argv);
+        EXPECT_EQ(r.estado, 0) << r.erros;
+        return nlohmann::json::parse(r.saida.empty() ? "{}" : r.saida);
+    };
+    const auto original = roda({"--avalia", temporaria / "e.csv", "--json", "-", "--erros", temporaria / "mapa.ply"});
+    {
+        std::vector<std::string> argv = malha;
+        argv.insert(argv.end(), {"--avalia", temporaria / "e.csv", "--erros", temporaria / "mapa.vtk"});
+        ASSERT_EQ(dados(argv).estado, 0);
+    }
+    for (const char* mapa : {"mapa.ply", "mapa.vtk"}) {
+        SCOPED_TRACE(mapa);
+        const auto estimativas = roda({"--avalia", temporaria / mapa, "--campo", "K_estimate=K,H_estimate=H", "--json", "-"});
+        for (const char* q : {"K", "H"}) {
+            EXPECT_EQ(estimativas[q]["missing"], original[q]["missing"]);
+            EXPECT_NEAR(estimativas[q]["rms"].get<double>(), original[q]["rms"].get<double>(), 1e-6 * original[q]["rms"].get<double>() + 1e-9);
+        }
+        EXPECT_EQ(original["K"]["missing"], 1);
+        EXPECT_NEAR(original["H"]["rms"].get<double>(), 0.125, 1e-6);
+        const auto exatos = roda({"--avalia", temporaria / mapa, "--campo", "K_exact=K,H_exact=H", "--json", "-"});
+        for (const char* q : {"K", "H"}) EXPECT_LT(exatos[q]["rel_max"].get<double>(), 1e-6) << q;
+        // H_error is the constant 0.125 where H was given: scored as an estimate of H, its
+        // largest error is where H is largest in magnitude, and it is missing where H was.
+        const auto erros = roda({"--avalia", temporaria / mapa, "--campo", "H_error=H", "--json", "-"});
+        EXPECT_EQ(erros["H"]["missing"], 1);
+        EXPECT_EQ(erros["H"]["n"], original["H"]["n"]);
+    }
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The estimate reader on any text, against the viewer's grid or a 3 x 2 --grade mesh of the
 // viewer's profile (the input's first byte: odd the mesh, even the grid; the CSV follows it):
-// either one line naming the line at fault, or one score per vertex whose statistics are
-// numbers the table and the JSON can print.
+// either one line naming the line at fault, or one score per vertex given a value, whose
+// statistics are numbers the table and the JSON can print.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     confere(a.vertices == exatos.size());
     confere(!a.quantidades.empty() && a.quantidades.size() <= QUANTIDADES.size());
     for (const auto& g : a.quantidades) {
-        confere(g.todos.n == a.vertices);
+        confere(g.todos.n + g.todos.faltando == a.vertices);  // an empty field is a missing value
         confere(g.interior.n <= g.todos.n);
         confere_estatisticas(g.todos, a.vertices);
         confere_estatisticas(g.interior, a.vertices);

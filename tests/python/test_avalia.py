@@ -34,7 +34,7 @@ def caso(request):
 def test_the_figures_are_numpys(caso):
     malha, estimativas, _ = caso
     r = revolucao.avalia(malha, **estimativas)
-    assert list(r) == ["K", "H", "k1", "k2"]
+    assert list(r)[:4] == ["K", "H", "k1", "k2"] and r["diagnoses"] == [] and r["positions_checked"] is False
     for q, estimado in estimativas.items():
         exato = getattr(malha, q)
         for nome, valor in figuras(estimado, exato).items():
@@ -46,7 +46,7 @@ def test_the_figures_are_numpys(caso):
 def test_only_the_quantities_given_are_scored_and_any_real_dtype_is_taken(caso):
     malha, estimativas, _ = caso
     r = revolucao.avalia(malha, H=estimativas["H"].astype(np.float32), k2=list(estimativas["k2"]))
-    assert list(r) == ["H", "k2"]
+    assert [q for q in r if q in ("K", "H", "k1", "k2")] == ["H", "k2"]
     assert r["H"]["max"] == pytest.approx(figuras(estimativas["H"].astype(np.float32).astype(float), malha.H)["max"], rel=1e-15)
     inteiros = revolucao.avalia(malha, K=np.zeros(len(malha.t), dtype=np.int8))
     assert inteiros["K"]["max"] == np.abs(malha.K).max()
@@ -67,3 +67,40 @@ def test_an_exact_estimate_scores_zero():
     malha = revolucao.malha(revolucao.Perfil(), 12, 8)
     r = revolucao.avalia(malha, K=malha.K, k1=malha.k1)
     assert r["K"]["max"] == 0 and r["k1"]["interior"]["rms"] == 0
+
+
+def test_nan_is_a_vertex_with_no_estimate(caso):
+    malha, estimativas, _ = caso
+    K = estimativas["K"].copy()
+    K[::5] = np.nan
+    r = revolucao.avalia(malha, K=K)["K"]
+    dado = ~np.isnan(K)
+    assert r["missing"] == (~dado).sum() and r["n"] == dado.sum()
+    assert r["rms"] == pytest.approx(figuras(K[dado], malha.K[dado])["rms"], rel=1e-13)
+    assert r["interior"]["missing"] == (~dado & malha.interior).sum()
+
+
+def test_the_largest_error_is_placed(caso):
+    malha, estimativas, _ = caso
+    r = revolucao.avalia(malha, H=estimativas["H"])["H"]
+    v = int(np.argmax(np.abs(estimativas["H"] - malha.H)))
+    assert r["max_at"]["vertex"] == v and (r["max_at"]["i"], r["max_at"]["k"]) == (malha.i[v], malha.k[v])
+    assert r["max_at"]["t"] == malha.t[v]
+
+
+# (what the estimate gets wrong, made from the exact values, the diagnosis the scorer names)
+ENGANOS = [
+    (lambda m: {"H": -m.H, "k1": -m.k2, "k2": -m.k1}, "other normal"),
+    (lambda m: {"k1": m.k2, "k2": m.k1}, "k1 and k2 exchanged"),
+    (lambda m: {"k1": np.abs(m.k1), "k2": np.abs(m.k2)}, "magnitudes"),
+]
+
+
+@pytest.mark.parametrize("engano,nome", ENGANOS, ids=[n for _, n in ENGANOS])
+def test_a_usual_mistake_is_named(engano, nome):
+    malha = revolucao.malha(revolucao.Perfil(), 24, 20)
+    r = revolucao.avalia(malha, **engano(malha))
+    nomes = {d["name"] for d in r["diagnoses"]}
+    assert nome in nomes, r["diagnoses"]
+    for d in r["diagnoses"]:
+        assert d["rms_after"] <= 0.25 * d["rms_before"]

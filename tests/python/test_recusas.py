@@ -82,7 +82,7 @@ CASOS = [
     (lambda: revolucao.avalia(M), ValueError, "at least one"),
     (lambda: revolucao.avalia(M, K=np.zeros(NV + 1)), ValueError, rf"shape \({NV + 1},\).*\({NV},\)"),
     (lambda: revolucao.avalia(M, H=np.zeros((NV, 1))), ValueError, rf"shape \({NV}, 1\)"),
-    (lambda: revolucao.avalia(M, k1=np.where(np.arange(NV) == 3, np.nan, 0)), ValueError, r"k1\[3\] = nan is not finite"),
+    (lambda: revolucao.avalia(M, k1=np.where(np.arange(NV) == 3, -np.inf, 0)), ValueError, r"k1\[3\] = -inf is not finite"),
     (lambda: revolucao.avalia(M, k2=np.full(NV, 1e101)), ValueError, r"k2\[0\] = 1e\+101 is larger in magnitude than 1e100"),
     (lambda: revolucao.avalia(M, K=np.zeros(NV, dtype=complex)), TypeError, "complex"),
     (lambda: revolucao.avalia(M, np.zeros(NV)), TypeError, ""),

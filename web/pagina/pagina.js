@@ -61,7 +61,8 @@ const NOTAS_MAPA = {
 };
 
 function mostraLegendaSombreada(painel, s, l) {
-  painel.append(el('h2', {}, NOMES[ajustes.quantidade] + ', shaded'));
+  // l.erro: a comparison (compara.js) colours the surface by its error on the diverging map
+  painel.append(el('h2', {}, l.erro ? `Error of the estimate of ${l.erro}, estimate − exact` : NOMES[ajustes.quantidade] + ', shaded'));
   const [menor, maior] = l.intervalo;
   if (menor === maior) {
     painel.append(el('div', { class: 'chave', id: 'legenda-constante' },
@@ -70,7 +71,7 @@ function mostraLegendaSombreada(painel, s, l) {
   }
   const paradas = l.mapa.map((c, i) => rgb(c) + ' ' + (10 * i) + '%').join(',');
   const barra = el('div', { class: 'barra', id: 'barra', style: `background:linear-gradient(to right,${paradas})` });
-  const diverge = ajustes.mapa === 'divergente';
+  const diverge = ajustes.mapa === 'divergente' || Boolean(l.erro);
   const m = Math.max(Math.abs(menor), Math.abs(maior));
   const [a, b] = diverge ? [-m, m] : [menor, maior];  // the ends of the colour scale
   const recorte = ajustes.faixa === 'p2-98';
@@ -91,6 +92,11 @@ function mostraLegendaSombreada(painel, s, l) {
   h.style.width = largura + '%';
   for (const x of l.histograma) h.append(el('div', { style: 'height:' + (alto > 0 ? 100 * x / alto : 0) + '%', title: (100 * x).toFixed(2) + ' % of the area' }));
   painel.append(h);
+  if (l.erro) {
+    painel.append(el('p', { class: 'nota' }, NOTAS_MAPA.divergente + ' Under the bar, the histogram of the error over ' + f4(menor) + '..' +
+      f4(maior) + ', weighted by area (grey on the surface: no estimate there). ' + l.triangulos + ' triangles.'));
+    return;
+  }
   painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ' + ajustes.faixa +
     (recorte ? ': the 2nd to the 98th percentile of the area; values beyond take the end colours' : '') +
     '. Under the bar, the histogram of the quantity over ' + f4(menor) + '..' + f4(maior) + ', weighted by area. ' +

@@ -1,0 +1,330 @@
+// The CSV of estimates, a row at a time: on this thread, or in blocks of lines on several,
+// each scoring its rows into its own part of the scores (Pontuacao::Parte).
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "exporter/leitura.h"
+
+namespace {
+
+// The fields of `linha`, trimmed, into `r` (reused from row to row).
+void campos_da_linha(std::string_view linha, std::vector<std::string_view>& r)
+{
+    r.clear();
+    for (;;) {
+        const auto virgula = linha.find(',');
+        r.push_back(apara(linha.substr(0, virgula)));
+        if (virgula == std::string_view::npos) return;
+        linha.remove_prefix(virgula + 1);
+    }
+}
+
+// The first `k` fields of `linha`, trimmed, into `r`; returns how many fields it has in all
+// (the rest are only counted).
+std::size_t primeiros_campos(std::string_view linha, std::size_t k, std::vector<std::string_view>& r)
+{
+    r.clear();
+    while (r.size() < k) {
+        const auto virgula = linha.find(',');
+        r.push_back(apara(linha.substr(0, virgula)));
+        if (virgula == std::string_view::npos) return r.size();
+        linha.remove_prefix(virgula + 1);
+    }
+    std::size_t n = r.size() + 1;
+    for (const char *p = linha.data(), *fim = p + linha.size(); (p = static_cast<const char*>(std::memchr(p, ',', std::size_t(fim - p)))); ++p) ++n;
+    return n;
+}
+
+// What the header says, and what every row is checked against.
+struct Cabecalho {
+    std::size_t colunas = 0;
+    std::size_t usadas = 0;  // the columns up to the last one read
+    std::array<int, QUANTIDADES.size()> coluna{};
+    int coluna_anel = -1, coluna_k = -1;
+    std::array<int, 3> coluna_xyz = {-1, -1, -1};
+    bool por_indice = false, com_posicoes = false;
+    std::string anel;
+    std::int64_t n = 0;
+    // By index, shared by the threads: a bit per vertex given, and the line of each row that
+    // is not on its own line (vertex v on line v + 2), so a repeat can name the first.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> dados;
+    mutable std::mutex trava;
+    mutable std::unordered_multimap<std::int64_t, std::size_t> fora_do_lugar;
+    // The line of a row of v other than the one on line `esta`.
+    std::size_t outra_linha(std::int64_t v, std::size_t esta) const
+    {
+        std::lock_guard<std::mutex> t(trava);
+        const auto [de, ate] = fora_do_lugar.equal_range(v);
+        for (auto i = de; i != ate; ++i)
+            if (i->second != esta) return i->second;
+        return std::size_t(v) + 2;
+    }
+};
+
+struct Falha {
+    std::size_t linha = 0;
+    std::string texto;
+};
+
+// Row `linha` of the file (its number `numero`; by order, the vertex `ordem`), scored into `p`;
+// or why not.
+// A vertex given twice is a fault of the later row: when this row is the earlier one (threads
+// see rows in any order), that fault goes to `outra` and this row is checked on.
+std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero, std::int64_t ordem, const Cabecalho& h,
+                                     Pontuacao::Parte& p, std::vector<std::string_view>& c, std::optional<Falha>& outra)
+{
+    const std::size_t campos = primeiros_campos(texto, h.usadas, c);
+    if (campos != h.colunas)
+        return na_linha(numero, std::to_string(campos) + (campos == 1 ? " field" : " fields") + " where the header has " + std::to_string(h.colunas));
+    std::int64_t v = ordem;
+    Verdade& verdade = p.verdade();
+    if (h.por_indice) {
+        const auto i = inteiro_de(c[std::size_t(h.coluna_anel)]);
+        const auto k = inteiro_de(c[std::size_t(h.coluna_k)]);
+        if (!i || *i < std::numeric_limits<int>::min() || *i > std::numeric_limits<int>::max())
+            return na_linha(numero, "the index " + h.anel + " = " + citado(c[std::size_t(h.coluna_anel)]) + " is not an integer");
+        if (!k || *k < std::numeric_limits<int>::min() || *k > std::numeric_limits<int>::max())
+            return na_linha(numero, "the index k = " + citado(c[std::size_t(h.coluna_k)]) + " is not an integer");
+        const std::string par = "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")";
+        v = verdade.indice_de(int(*i), int(*k));
+        if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par);
+        // Recorded before the bit is set, so a thread that finds the bit set finds the line.
+        if (std::int64_t(numero) != v + 2) {
+            std::lock_guard<std::mutex> t(h.trava);
+            h.fora_do_lugar.emplace(v, numero);
+        }
+        const std::uint64_t bit = std::uint64_t(1) << (std::size_t(v) % 64);
+        if (h.dados[std::size_t(v) / 64].fetch_or(bit) & bit) {
+            const std::size_t antes = h.outra_linha(v, numero);
+            if (antes < numero) return na_linha(numero, "the vertex " + par + " was already given on line " + std::to_string(antes));
+            outra = Falha{antes, na_linha(antes, "the vertex " + par + " was already given on line " + std::to_string(numero))};
+        }
+    }
+    if (h.com_posicoes) {
+        double x[3];
+        for (int e = 0; e < 3; ++e) {
+            const std::string_view campo = c[std::size_t(h.coluna_xyz[std::size_t(e)])];
+            const auto y = numero_de(campo);
+            if (!y || !std::isfinite(*y)) return na_linha(numero, std::string(1, char('x' + e)) + " = " + citado(campo) + " is not a finite number");
+            x[e] = *y;
+        }
+        if (!p.mesma_posicao(v, x)) return na_linha(numero, outra_posicao(verdade, v, x, ""));
+    }
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
+        if (h.coluna[g] < 0) continue;
+        const std::string_view campo = c[std::size_t(h.coluna[g])];
+        if (campo.empty()) continue;  // no value: missing
+        const std::string nome(nome_de(QUANTIDADES[g]));
+        const auto x = numero_de(campo);
+        if (!x || std::isnan(*x))
+            return na_linha(numero, nome + " = " + citado(campo) + " is not a finite number (leave the field empty where there is no value)");
+        if (auto recusa = recusa_valor(nome, campo, *x)) return na_linha(numero, *recusa);
+        p.soma(Quantidade(g), v, *x);
+    }
+    return std::nullopt;
+}
+
+// A block of whole lines and where it starts.
+struct Bloco {
+    std::string texto;
+    std::size_t primeira = 0;  // the number of its first line
+};
+
+// What a thread found in its blocks: the first fault, and the last line with anything on it.
+struct Achado {
+    std::optional<Falha> falha;
+    std::optional<std::size_t> branca;  // the first blank line (a fault if a row follows it)
+    std::size_t ultima_cheia = 0;
+    void falhou(std::size_t linha, std::string texto)
+    {
+        if (!falha || linha < falha->linha) falha = Falha{linha, std::move(texto)};
+    }
+};
+
+// The lines after the header on `linhas` threads: the blocks are read here and handed out.
+void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas, Achado& total)
+{
+    std::mutex m;
+    std::condition_variable tem_bloco, tem_vaga;
+    std::deque<Bloco> fila;
+    bool acabou = false;
+    std::vector<Achado> achados(static_cast<std::size_t>(linhas));
+    std::vector<std::unique_ptr<Pontuacao::Parte>> partes;
+    for (int i = 0; i < linhas; ++i) partes.push_back(pontos.parte());
+    auto trabalha = [&](int eu) {
+        Achado& a = achados[std::size_t(eu)];
+        Pontuacao::Parte& p = *partes[std::size_t(eu)];
+        std::vector<std::string_view> c;
+        for (;;) {
+            Bloco b;
+            {
+                std::unique_lock<std::mutex> trava(m);
+                tem_bloco.wait(trava, [&] { return !fila.empty() || acabou; });
+                if (fila.empty()) return;
+                b = std::move(fila.front());
+                fila.pop_front();
+            }
+            tem_vaga.notify_one();
+            std::string_view resto = b.texto;
+            for (std::size_t numero = b.primeira; !resto.empty(); ++numero) {
+                const auto fim = resto.find('\n');
+                std::string_view linha = resto.substr(0, fim);
+                resto = fim == std::string_view::npos ? std::string_view() : resto.substr(fim + 1);
+                if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
+                if (a.falha && numero > a.falha->linha) break;  // nothing later can come first
+                if (apara(linha).empty()) {
+                    if (!a.branca || numero < *a.branca) a.branca = numero;
+                    continue;
+                }
+                a.ultima_cheia = std::max(a.ultima_cheia, numero);
+                const std::int64_t ordem = std::int64_t(numero) - 2;
+                if (ordem >= h.n) continue;  // too many rows: said once all is read
+                std::optional<Falha> outra;
+                if (auto erro = linha_csv(linha, numero, ordem, h, p, c, outra)) a.falhou(numero, std::move(*erro));
+                if (outra) a.falhou(outra->linha, std::move(outra->texto));
+            }
+        }
+    };
+    std::vector<std::thread> t;
+    for (int i = 0; i < linhas; ++i) t.emplace_back(trabalha, i);
+    constexpr std::size_t TAMANHO = std::size_t(1) << 19;
+    std::size_t proxima = l.linhas_lidas() + 1;
+    for (;;) {
+        Bloco b;
+        l.bloco(TAMANHO, b.texto);
+        if (b.texto.empty()) break;
+        b.primeira = proxima;
+        // Its lines, counted here (the next block's numbers depend on them): memchr goes far
+        // faster than a byte at a time.
+        std::size_t n = 0;
+        for (const char *p = b.texto.data(), *fim = p + b.texto.size(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fim - p))));
+             ++p)
+            ++n;
+        proxima += n + (b.texto.back() == '\n' ? 0 : 1);
+        std::unique_lock<std::mutex> trava(m);
+        tem_vaga.wait(trava, [&] { return fila.size() < std::size_t(linhas); });
+        fila.push_back(std::move(b));
+        trava.unlock();
+        tem_bloco.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> trava(m);
+        acabou = true;
+    }
+    tem_bloco.notify_all();
+    for (auto& x : t) x.join();
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        pontos.junta(*partes[i]);
+        const Achado& a = achados[i];
+        if (a.falha) total.falhou(a.falha->linha, a.falha->texto);
+        if (a.branca && (!total.branca || *a.branca < *total.branca)) total.branca = a.branca;
+        total.ultima_cheia = std::max(total.ultima_cheia, a.ultima_cheia);
+    }
+}
+
+}  // namespace
+
+std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda, int linhas)
+{
+    std::string_view cabecalho;
+    if (!l.linha(cabecalho)) return na_linha(1, "the file is empty: it needs a header naming K, H, k1 or k2");
+    std::vector<std::string_view> nomes_vistos;
+    campos_da_linha(cabecalho, nomes_vistos);
+    std::vector<std::string> nomes;
+    for (auto n : nomes_vistos) {
+        if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
+        nomes.emplace_back(n);
+    }
+    Cabecalho h;
+    h.anel = std::string(verdade.nome_do_anel());
+    h.coluna.fill(-1);
+    for (std::size_t c = 0; c < nomes.size(); ++c) {
+        for (std::size_t q = c + 1; q < nomes.size(); ++q)
+            if (!nomes[c].empty() && nomes[c] == nomes[q]) return na_linha(1, "column " + citado(nomes[c]) + " appears twice");
+        if (const int g = grandeza_de(nomes[c], campos); g >= 0) h.coluna[std::size_t(g)] = int(c);
+        if (nomes[c] == h.anel) h.coluna_anel = int(c);
+        if (nomes[c] == "k") h.coluna_k = int(c);
+        for (int x = 0; x < 3; ++x)
+            if (nomes[c] == std::string(1, char('x' + x))) h.coluna_xyz[std::size_t(x)] = int(c);
+    }
+    for (const Campo& c : campos)
+        if (std::find(nomes.begin(), nomes.end(), c.nome) == nomes.end())
+            return na_linha(1, "the header has no column " + citado(c.nome) + " for --campo " + c.nome + "=" +
+                                   std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
+    if (std::all_of(h.coluna.begin(), h.coluna.end(), [](int c) { return c < 0; }))
+        return na_linha(1, "the header names none of the columns K, H, k1, k2");
+    if ((h.coluna_anel >= 0) != (h.coluna_k >= 0)) {
+        const std::string tem(h.coluna_k >= 0 ? "k" : h.anel), falta(h.coluna_k >= 0 ? h.anel : "k");
+        return na_linha(1, "the header names '" + tem + "' but not '" + falta + "': give both to match rows by index, or neither to match them by order");
+    }
+    h.colunas = nomes.size();
+    for (const int c : h.coluna) h.usadas = std::max(h.usadas, std::size_t(c + 1));
+    if (h.coluna_anel >= 0) h.usadas = std::max({h.usadas, std::size_t(h.coluna_anel + 1), std::size_t(h.coluna_k + 1)});
+    h.por_indice = h.coluna_anel >= 0;
+    h.com_posicoes = std::all_of(h.coluna_xyz.begin(), h.coluna_xyz.end(), [](int c) { return c >= 0; });
+    if (h.com_posicoes)
+        for (const int c : h.coluna_xyz) h.usadas = std::max(h.usadas, std::size_t(c + 1));
+    h.n = verdade.vertices();
+    if (h.por_indice) {
+        const std::size_t palavras = std::size_t(h.n + 63) / 64;
+        h.dados.reset(new std::atomic<std::uint64_t>[palavras]);
+        for (std::size_t w = 0; w < palavras; ++w) h.dados[w].store(0, std::memory_order_relaxed);
+    }
+
+    std::array<bool, QUANTIDADES.size()> dadas;
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) dadas[g] = h.coluna[g] >= 0;
+    Pontuacao p(verdade, dadas, guarda);
+
+    // Blank lines at the end are not rows; one before another row is a row (with a single
+    // column, a row without a value), so a fault there if there is more than one column.
+    Achado achado;
+    if (linhas > 1 && h.colunas > 1) {
+        le_em_paralelo(l, h, p, linhas, achado);
+    } else {
+        std::unique_ptr<Pontuacao::Parte> propria = p.parte();
+        std::vector<std::string_view> c;
+        std::string_view texto;
+        std::vector<std::size_t> brancas;
+        auto linha = [&](std::string_view t, std::size_t numero) -> bool {
+            const std::int64_t ordem = std::int64_t(numero) - 2;
+            if (ordem >= h.n) return true;
+            std::optional<Falha> outra;  // never on one thread: rows come in order
+            if (auto erro = linha_csv(t, numero, ordem, h, *propria, c, outra)) {
+                achado.falhou(numero, std::move(*erro));
+                return false;
+            }
+            return true;
+        };
+        bool seguir = true;
+        while (seguir && l.linha(texto)) {
+            const std::size_t numero = l.linhas_lidas();
+            if (apara(texto).empty()) {
+                brancas.push_back(numero);
+                continue;
+            }
+            for (const std::size_t b : brancas)
+                if (!(seguir = linha("", b))) break;
+            brancas.clear();
+            achado.ultima_cheia = numero;
+            if (seguir && !linha(texto, numero)) seguir = false;
+        }
+        p.junta(*propria);
+    }
+    const std::size_t linhas_de_dados = achado.ultima_cheia == 0 ? 0 : achado.ultima_cheia - 1;
+    if (achado.branca && *achado.branca < achado.ultima_cheia)
+        achado.falhou(*achado.branca, na_linha(*achado.branca, "1 field where the header has " + std::to_string(h.colunas)));
+    if (std::int64_t(linhas_de_dados) > h.n)
+        achado.falhou(std::size_t(h.n) + 2, na_linha(std::size_t(h.n) + 2, "more rows than the mesh's " + std::to_string(h.n) + " vertices"));
+    if (achado.falha) return achado.falha->texto;
+    if (std::int64_t(linhas_de_dados) < h.n)
+        return na_linha(linhas_de_dados + 2, "the file ends after " + std::to_string(linhas_de_dados) + " rows; the mesh has " + std::to_string(h.n) + " vertices");
+    return p.conclui(h.por_indice, h.com_posicoes, linhas);
+}

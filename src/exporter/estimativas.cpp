@@ -1,0 +1,272 @@
+#include "exporter/estimativas.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "exporter/leitura.h"
+
+std::size_t EntradaTexto::le(char* d, std::size_t n)
+{
+    n = std::min(n, t_.size());
+    std::memcpy(d, t_.data(), n);
+    t_.remove_prefix(n);
+    return n;
+}
+
+std::size_t EntradaArquivo::le(char* d, std::size_t n)
+{
+    if (falhou_) return 0;
+    const std::size_t r = std::fread(d, 1, n, f_);
+    if (r == 0 && std::ferror(f_)) falhou_ = true;
+    return r;
+}
+
+std::optional<std::string> EntradaArquivo::erro() const
+{
+    if (!falhou_) return std::nullopt;
+    return "cannot read " + nome_;
+}
+
+bool Leitor::enche(std::size_t n)
+{
+    if (fim_ - ini_ >= n) return true;
+    if (ini_ > 0) {
+        std::memmove(b_.data(), b_.data() + ini_, fim_ - ini_);
+        fim_ -= ini_;
+        ini_ = 0;
+    }
+    if (b_.size() < n) b_.resize(std::max(n, 2 * b_.size()));
+    while (fim_ < n && !acabou_) {
+        const std::size_t r = e_.le(b_.data() + fim_, b_.size() - fim_);
+        if (r == 0) acabou_ = true;
+        fim_ += r;
+    }
+    return fim_ >= n;
+}
+
+bool Leitor::linha(std::string_view& l)
+{
+    std::size_t olhado = 0;
+    for (;;) {
+        const char* inicio = b_.data() + ini_;
+        const void* nl = std::memchr(inicio + olhado, '\n', fim_ - ini_ - olhado);
+        if (nl || (acabou_ && fim_ > ini_)) {
+            const std::size_t n = nl ? std::size_t(static_cast<const char*>(nl) - inicio) : fim_ - ini_;
+            l = std::string_view(inicio, n);
+            ini_ += nl ? n + 1 : n;
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            ++linhas_;
+            return true;
+        }
+        if (acabou_) return false;
+        olhado = fim_ - ini_;
+        enche(olhado + 1);
+    }
+}
+
+bool Leitor::bytes(std::size_t n, const char*& p)
+{
+    if (!enche(n)) {
+        ini_ = fim_;
+        return false;
+    }
+    p = b_.data() + ini_;
+    ini_ += n;
+    return true;
+}
+
+void Leitor::bloco(std::size_t n, std::string& destino)
+{
+    destino.clear();
+    for (std::size_t pedido = n;; pedido *= 2) {
+        enche(pedido);
+        const std::size_t tem = fim_ - ini_;
+        if (tem == 0) return;
+        const char* inicio = b_.data() + ini_;
+        const std::size_t olha = std::min(tem, pedido);
+        std::size_t corte = olha;
+        while (corte > 0 && inicio[corte - 1] != '\n') --corte;
+        if (corte == 0 && acabou_ && tem <= pedido) corte = tem;  // the last line, without its LF
+        if (corte > 0) {
+            destino.assign(inicio, corte);
+            ini_ += corte;
+            return;
+        }
+    }
+}
+
+bool Leitor::pula(std::uint64_t n)
+{
+    while (n > 0) {
+        if (!enche(1)) return false;
+        const std::size_t k = std::size_t(std::min<std::uint64_t>(n, fim_ - ini_));
+        ini_ += k;
+        n -= k;
+    }
+    return true;
+}
+
+std::string_view Leitor::espia(std::size_t n)
+{
+    enche(n);
+    return std::string_view(b_.data() + ini_, std::min(n, fim_ - ini_));
+}
+
+bool Leitor::no_fim() { return !enche(1); }
+
+std::string_view apara(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+std::string citado(std::string_view s)
+{
+    std::string r(1, '\'');
+    for (const char c : s.substr(0, 40)) r += (c >= 32 && c < 127) ? c : '?';
+    r.append(s.size() > 40 ? "...'" : "'");
+    return r;
+}
+
+std::optional<double> numero_de(std::string_view s)
+{
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.front() == '+') return std::nullopt;
+    double x = 0;
+    const auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), x);
+    if (erro != std::errc() || fim != s.data() + s.size()) return std::nullopt;
+    return x;
+}
+
+std::optional<std::int64_t> inteiro_de(std::string_view s)
+{
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::int64_t x = 0;
+    const auto [fim, erro] = std::from_chars(s.data(), s.data() + s.size(), x);
+    if (s.empty() || erro != std::errc() || fim != s.data() + s.size()) return std::nullopt;
+    return x;
+}
+
+std::optional<std::string> recusa_valor(std::string_view nome, std::string_view texto, double x)
+{
+    if (std::isinf(x)) return std::string(nome) + " = " + citado(texto) + " is not a finite number";
+    if (std::abs(x) > MAIOR_ESTIMATIVA) return std::string(nome) + " = " + citado(texto) + " is larger in magnitude than 1e100";
+    return std::nullopt;
+}
+
+std::string mais_curto(double x)
+{
+    char b[40];
+    for (int p = 1; p <= 17; ++p) {
+        std::snprintf(b, sizeof b, "%.*g", p, x);
+        if (std::strtod(b, nullptr) == x) break;
+    }
+    return b;
+}
+
+std::string na_linha(std::size_t linha, const std::string& texto) { return "line " + std::to_string(linha) + ": " + texto; }
+std::string no_vertice(std::int64_t vertice, const std::string& texto) { return "vertex " + std::to_string(vertice) + ": " + texto; }
+
+int grandeza_de(std::string_view nome, std::span<const Campo> campos)
+{
+    for (const Campo& c : campos)
+        if (c.nome == nome) return int(c.quantidade);
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+        if (nome == nome_de(QUANTIDADES[g]))
+            return std::none_of(campos.begin(), campos.end(), [&](const Campo& c) { return std::size_t(c.quantidade) == g; }) ? int(g) : -1;
+    return -1;
+}
+
+namespace {
+
+std::string numero_curto(double x)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.9g", x);
+    return b;
+}
+
+// The text after `marca` up to the first of `fim`.
+std::optional<std::string_view> depois(std::string_view t, std::string_view marca, std::string_view fim)
+{
+    const auto p = t.find(marca);
+    if (p == std::string_view::npos) return std::nullopt;
+    t.remove_prefix(p + marca.size());
+    return t.substr(0, t.find_first_of(fim));
+}
+
+}  // namespace
+
+std::string opcoes_dos_comentarios(std::string_view c)
+{
+    std::string r;
+    // "P0..P3 = (0, 0) (6, 0) (-1, 4) (3, 4)": the title the project's files carry.
+    if (const auto p = depois(c, "P0..P3 =", "\n;")) {
+        std::vector<std::string_view> numeros;
+        std::string_view resto = *p;
+        while (!resto.empty() && numeros.size() < 8) {
+            const auto ini = resto.find_first_not_of("() ,");
+            if (ini == std::string_view::npos) break;
+            resto.remove_prefix(ini);
+            const auto fim = std::min(resto.find_first_of("() ,"), resto.size());
+            if (!numero_de(resto.substr(0, fim))) break;
+            numeros.push_back(resto.substr(0, fim));
+            resto.remove_prefix(fim);
+        }
+        if (numeros.size() == 8) {
+            r += " --pontos ";
+            for (std::size_t i = 0; i < 8; ++i) r += std::string(i ? "," : "") + std::string(numeros[i]);
+        }
+    }
+    // "of the chain toro:2,1 = 3,0 ...": a preset is named before the " = ", a chain alone.
+    if (const auto p = depois(c, "solid of revolution of the chain ", "\n")) {
+        const std::string_view cadeia = p->substr(0, p->find(" = "));
+        const bool simples = cadeia.find_first_of(" ;'") == std::string_view::npos;
+        r += " --perfil " + (simples ? std::string(cadeia) : "'" + std::string(cadeia) + "'");
+    }
+    if (c.find("the viewer's grid") != std::string_view::npos) return r;
+    if (const auto g = depois(c, "--grade ", ": \n;")) r += " --grade " + std::string(*g);
+    if (c.find("diagonals alternadas") != std::string_view::npos) r += " --diagonais alternadas";
+    if (const auto t = depois(c, "tremor ", ", \n;")) {
+        const auto x = numero_de(*t);
+        r += " --tremor " + (x ? mais_curto(*x) : std::string(*t));
+    }
+    if (const auto s = depois(c, "seed ", ", \n;")) r += " --semente " + std::string(*s);
+    return r;
+}
+
+std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios)
+{
+    const Exato& e = verdade.vertice(v);
+    std::string t = "the file's vertex is at (" + numero_curto(p[0]) + ", " + numero_curto(p[1]) + ", " + numero_curto(p[2]) +
+                    "), where the mesh's (" + std::string(verdade.nome_do_anel()) + ", k) = (" + std::to_string(e.indice) + ", " +
+                    std::to_string(e.k) + ") is at (" + numero_curto(e.posicao[0]) + ", " + numero_curto(e.posicao[1]) + ", " +
+                    numero_curto(e.posicao[2]) + "): the estimate was made on another mesh than " + verdade.descricao();
+    const std::string o = opcoes_dos_comentarios(comentarios);
+    if (!o.empty()) t += "; its header describes" + o;
+    return t;
+}
+
+std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios)
+{
+    std::string t = "the file has " + std::to_string(n) + " vertices; " + verdade.descricao() + " has " + std::to_string(verdade.vertices());
+    const std::string o = opcoes_dos_comentarios(comentarios);
+    if (!o.empty()) t += "; its header describes" + o;
+    return t;
+}
+
+std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos, bool guarda,
+                                                        int linhas)
+{
+    Leitor l(entrada);
+    const std::string_view inicio = l.espia(32);
+    std::variant<Avaliacao, std::string> r;
+    if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
+    else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
+    else r = le_csv(l, verdade, campos, guarda, linhas);
+    if (const auto erro = entrada.erro()) return *erro;
+    return r;
+}

@@ -1,0 +1,81 @@
+// Reading a file of curvature estimates and scoring it (exporter/avaliacao.h) as it is read:
+// memory grows with the mesh's vertices, not with the file's bytes.
+//
+// Formats, told apart by their first bytes:
+// - CSV: a header line, then one row per vertex; commas, optional spaces around fields, LF or
+//   CRLF line ends, names optionally in double quotes. The rows are the vertices in index
+//   order, unless the header names both the ring (Verdade::nome_do_anel: "i", or "j" on the
+//   viewer's grid) and "k": then each row is the vertex with that pair, in any order. An empty
+//   field is a vertex the estimator has no value for. Columns x, y, z, when all three are
+//   there, are checked against the mesh's positions.
+// - PLY (ascii, binary_little_endian, binary_big_endian 1.0): element vertex, one record per
+//   vertex in index order, of scalar properties of any PLY type; other elements (faces) are
+//   read past. x, y, z are checked against the mesh. NaN is a missing value.
+// - Legacy VTK (ASCII, as ParaView saves it; any dataset): POINTS are checked against the
+//   mesh, POINT_DATA arrays with one component (SCALARS or FIELD arrays) give the values.
+//   NaN is a missing value.
+// In all three the quantities are the columns, properties or arrays named K, H, k1, k2, or
+// those that `campos` map to a quantity (a campo takes its quantity's place); other columns
+// are ignored. Every value must be a finite number (or missing) of magnitude at most
+// MAIOR_ESTIMATIVA.
+//
+// A file at fault is refused with one sentence naming its place, "line N: ..." or
+// "vertex V: ..." (V counted from 0), and why: a non-number, too many or too few rows or
+// records, a truncated body, a header that lies about counts, a property of an unknown type,
+// a list where a scalar should be, a vertex count other than the mesh's, a campo that names
+// nothing, infinity, a position other than the mesh's (naming the options the file's header
+// comments give, when they give any).
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "exporter/avaliacao.h"
+#include "exporter/verdade.h"
+
+// A stream of bytes, read in blocks.
+class Entrada {
+public:
+    virtual ~Entrada() = default;
+    // Up to n bytes into d; 0 at the end (or after a failure, which erro() then names).
+    virtual std::size_t le(char* d, std::size_t n) = 0;
+    virtual std::optional<std::string> erro() const { return std::nullopt; }
+};
+
+class EntradaTexto : public Entrada {
+public:
+    explicit EntradaTexto(std::string_view t) : t_(t) {}
+    std::size_t le(char* d, std::size_t n) override;
+
+private:
+    std::string_view t_;
+};
+
+// An open file (not closed here); `nome` for the failure's sentence.
+class EntradaArquivo : public Entrada {
+public:
+    EntradaArquivo(std::FILE* f, std::string nome) : f_(f), nome_(std::move(nome)) {}
+    std::size_t le(char* d, std::size_t n) override;
+    std::optional<std::string> erro() const override;
+
+private:
+    std::FILE* f_;
+    std::string nome_;
+    bool falhou_ = false;
+};
+
+// A file's column, property or array that holds a quantity.
+struct Campo {
+    std::string nome;
+    Quantidade quantidade;
+};
+
+// Reads the estimates from `entrada` and scores them against `verdade`. With `guarda`, the
+// Avaliacao also keeps every estimate (for a map of the errors). `linhas` threads read a
+// CSV's rows and score them at once (1: this thread alone; the figures agree to rounding).
+std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos,
+                                                        bool guarda = false, int linhas = 1);

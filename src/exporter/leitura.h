@@ -1,0 +1,70 @@
+// What the estimate readers share: a buffered stream of lines and bytes, numbers, the place
+// of a fault in a sentence. Private to the exporter.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exporter/estimativas.h"
+
+class Leitor {
+public:
+    explicit Leitor(Entrada& e) : e_(e), b_(std::size_t(1) << 20) {}
+    // The next line, without its LF (and CR); false at the end of the stream.
+    bool linha(std::string_view& l);
+    // The next n bytes, contiguous; false when the stream ends first (the rest is consumed).
+    bool bytes(std::size_t n, const char*& p);
+    // Skips n bytes; false when the stream ends first.
+    bool pula(std::uint64_t n);
+    // The first bytes still unread, up to n, without consuming them.
+    std::string_view espia(std::size_t n);
+    // Whether anything is left.
+    bool no_fim();
+    std::size_t linhas_lidas() const { return linhas_; }
+    // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
+    // `destino`, replacing it; empty at the end. Lines read this way are not counted.
+    void bloco(std::size_t n, std::string& destino);
+
+private:
+    bool enche(std::size_t n);  // at least n unread bytes in the buffer, unless the stream ends
+    Entrada& e_;
+    std::vector<char> b_;
+    std::size_t ini_ = 0, fim_ = 0, linhas_ = 0;
+    bool acabou_ = false;
+};
+
+std::string_view apara(std::string_view s);
+std::string citado(std::string_view s);
+// A whole field as a number (a leading '+' allowed; "nan", "inf" read as such); nothing if it is not one.
+std::optional<double> numero_de(std::string_view s);
+std::optional<std::int64_t> inteiro_de(std::string_view s);
+// Why a value cannot be scored, or nothing: infinity, or a magnitude over MAIOR_ESTIMATIVA.
+std::optional<std::string> recusa_valor(std::string_view nome, std::string_view texto, double x);
+
+// The shortest text that reads back as x.
+std::string mais_curto(double x);
+
+std::string na_linha(std::size_t linha, const std::string& texto);
+std::string no_vertice(std::int64_t vertice, const std::string& texto);
+
+// The quantity of a column, property or array named `nome`, or -1: a campo's, else the
+// quantity of that name unless a campo gives it.
+int grandeza_de(std::string_view nome, std::span<const Campo> campos);
+// The options that a file's header comments describe, e.g. " --pontos 0,0,6,0,-1,4,3,4
+// --grade 9,5 --tremor 0.3 --semente 7", or "" when they describe none.
+std::string opcoes_dos_comentarios(std::string_view comentarios);
+// Why the file's position `p` of vertex v is not the mesh's.
+std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios);
+// Why the file has `n` vertices, not the mesh's.
+std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios);
+
+// `linhas`: threads that read and score the rows at once (a CSV of two columns or more).
+std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda, int linhas);
+std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
+std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);

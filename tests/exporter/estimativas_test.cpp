@@ -1,0 +1,491 @@
+// The estimate readers in process: hand-made PLY, VTK and CSV files of the odd kinds
+// estimators write, scored to the same figures as the same values given as numbers; and every
+// way a file can be at fault, refused with its place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "exporter/avaliacao.h"
+#include "exporter/estimativas.h"
+#include "exporter/verdade.h"
+#include "surface/grade.h"
+#include "surface/perfil.h"
+#include "surface/superficie.h"
+
+namespace {
+
+// The viewer's profile on 4 rings by 2 steps: a pole and two parallels, 9 vertices, 12 triangles.
+const Malha& malha()
+{
+    static const Malha m(perfil_de(ctrlpoints), Grade{4, 2});
+    return m;
+}
+
+const std::vector<Exato>& exatos()
+{
+    static const std::vector<Exato> e = exatos_da_grade(malha());
+    return e;
+}
+
+std::vector<Triangulo> triangulos()
+{
+    std::vector<Triangulo> r, t;
+    for (int k = 0; k < malha().passos(); ++k) {
+        malha().faixa(k, t);
+        r.insert(r.end(), t.begin(), t.end());
+    }
+    return r;
+}
+
+constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+
+// The estimate of quantity g at vertex v: the exact value plus an offset, rounded to float so
+// that every format carries it exactly; NaN where `falta` says so.
+using Falta = std::function<bool(std::size_t v, std::size_t g)>;
+double estimativa(std::size_t v, std::size_t g, const Falta& falta = {})
+{
+    if (falta && falta(v, g)) return NAN_;
+    return double(float(exatos()[v].valor[g] + 1e-3 * double((v + 2 * g) % 5)));
+}
+
+std::string g17(double x)
+{
+    if (std::isnan(x)) return "nan";
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", x);
+    return b;
+}
+
+// The figures the same values give as numbers, straight to the scorer.
+Avaliacao referencia(const std::vector<std::size_t>& gs, const Falta& falta = {})
+{
+    auto v = verdade_da_grade(malha());
+    std::array<bool, QUANTIDADES.size()> dadas{};
+    for (auto g : gs) dadas[g] = true;
+    Pontuacao p(*v, dadas);
+    for (std::size_t i = 0; i < exatos().size(); ++i)
+        for (auto g : gs) p.soma(Quantidade(g), std::int64_t(i), estimativa(i, g, falta));
+    return p.conclui(false, true);
+}
+
+std::variant<Avaliacao, std::string> le(const std::string& texto, const std::vector<Campo>& campos = {})
+{
+    auto v = verdade_da_grade(malha());
+    EntradaTexto e(texto);
+    return avalia_estimativas(e, *v, campos);
+}
+
+// Binary pieces in either byte order.
+template <class T>
+void poe(std::string& s, T x, bool grande)
+{
+    char b[sizeof(T)];
+    std::memcpy(b, &x, sizeof b);
+    if (grande) std::reverse(b, b + sizeof b);
+    s.append(b, sizeof b);
+}
+
+std::string cabecalho_ply(const char* formato, const std::string& propriedades, bool faces_primeiro)
+{
+    const std::string vertices = "element vertex 9\n" + propriedades;
+    const std::string faces = "element face 12\nproperty list uchar int vertex_indices\n";
+    return std::string("ply\nformat ") + formato + " 1.0\ncomment made by hand\n" + (faces_primeiro ? faces + vertices : vertices + faces) + "end_header\n";
+}
+
+std::string faces_binarias(bool grande)
+{
+    std::string s;
+    for (const auto& t : triangulos()) {
+        s += char(3);
+        for (auto i : {t.a, t.b, t.c}) poe(s, std::int32_t(i), grande);
+    }
+    return s;
+}
+
+// ---- Files that are read
+
+struct CasoLido {
+    const char* nome;
+    std::function<std::string()> arquivo;
+    std::vector<Campo> campos;
+    std::vector<std::size_t> quantidades;  // what it gives, in QUANTIDADES order
+    Falta falta;
+    bool posicoes;
+};
+
+Falta nenhuma() { return [](std::size_t, std::size_t) { return false; }; }
+
+const CasoLido LIDOS[] = {
+    {"PlyAsciiQualityFieldWithASegmentColumnAndNan",
+     [] {
+         std::string t = cabecalho_ply("ascii", "property float x\nproperty float y\nproperty float z\nproperty int s\nproperty float quality\n", false);
+         for (std::size_t v = 0; v < 9; ++v) {
+             const auto& p = exatos()[v].posicao;
+             t += g17(p[0]) + " " + g17(p[1]) + "  " + g17(p[2]) + " 0 " + g17(estimativa(v, 0, [](std::size_t u, std::size_t) { return u == 4; })) + "\r\n";
+         }
+         for (const auto& f : triangulos()) t += "3 " + std::to_string(f.a) + " " + std::to_string(f.b) + " " + std::to_string(f.c) + "\n";
+         return t + "\n";
+     },
+     {{"quality", Quantidade::K}}, {0}, [](std::size_t v, std::size_t) { return v == 4; }, true},
+    {"PlyBigEndianDoublesAfterTheFaces",
+     [] {
+         std::string t = cabecalho_ply("binary_big_endian",
+                                       "property double x\nproperty double y\nproperty double z\nproperty uchar flags\n"
+                                       "property double scalar_Mean_Curvature\nproperty float k1\nproperty float k2\n",
+                                       true);
+         t += faces_binarias(true);
+         for (std::size_t v = 0; v < 9; ++v) {
+             for (float x : exatos()[v].posicao) poe(t, double(x), true);
+             poe(t, std::uint8_t(7), true);
+             poe(t, estimativa(v, 1), true);
+             poe(t, float(estimativa(v, 2)), true);
+             poe(t, float(estimativa(v, 3)), true);
+         }
+         return t;
+     },
+     {{"scalar_Mean_Curvature", Quantidade::H}}, {1, 2, 3}, nenhuma(), true},
+    {"PlyLittleEndianNoPositionsNanAtThePole",
+     [] {
+         std::string t = "ply\nformat binary_little_endian 1.0\nobj_info from a test\nelement vertex 9\nproperty float K\nproperty short sk\n"
+                         "property float H\nproperty list ushort uint neighbours\nend_header\n";
+         for (std::size_t v = 0; v < 9; ++v) {
+             poe(t, float(estimativa(v, 0, [](std::size_t u, std::size_t) { return u == 0; })), false);
+             poe(t, std::int16_t(-3), false);
+             poe(t, float(estimativa(v, 1)), false);
+             poe(t, std::uint16_t(2), false);
+             poe(t, std::uint32_t(1), false);
+             poe(t, std::uint32_t(5), false);
+         }
+         return t;
+     },
+     {}, {0, 1}, [](std::size_t v, std::size_t g) { return v == 0 && g == 0; }, false},
+    {"VtkWithOffsetsCellDataFieldArraysAndMetadata",
+     [] {
+         std::string t = "# vtk DataFile Version 5.1\nfrom a test\nASCII\nDATASET POLYDATA\nPOINTS 9 double\n";
+         for (std::size_t v = 0; v < 9; ++v) {
+             const auto& p = exatos()[v].posicao;
+             t += g17(p[0]) + " " + g17(p[1]) + " " + g17(p[2]) + (v % 3 == 2 ? "\n" : " ");
+         }
+         t += "METADATA\nINFORMATION 0\n\nPOLYGONS 13 36\nOFFSETS vtktypeint64\n";
+         for (int i = 0; i <= 12; ++i) t += std::to_string(3 * i) + " ";
+         t += "\nCONNECTIVITY vtktypeint64\n";
+         for (const auto& f : triangulos()) t += std::to_string(f.a) + " " + std::to_string(f.b) + " " + std::to_string(f.c) + "\n";
+         t += "CELL_DATA 12\nSCALARS K float 1\nLOOKUP_TABLE default\n";
+         for (int i = 0; i < 12; ++i) t += "99 ";
+         t += "\nPOINT_DATA 9\nNORMALS normal float\n";
+         for (int i = 0; i < 9; ++i) t += "0 1 0\n";
+         t += "SCALARS Gauss_Curvature double 1\nLOOKUP_TABLE default\n";
+         for (std::size_t v = 0; v < 9; ++v) t += g17(estimativa(v, 0)) + "\n";
+         t += "FIELD FieldData 2\nH 1 9 double\n";
+         for (std::size_t v = 0; v < 9; ++v) t += g17(estimativa(v, 1, [](std::size_t u, std::size_t) { return u == 8; })) + " ";
+         t += "\nMETADATA\nCOMPONENT_NAMES\nH\n\ns 1 9 int\n0 0 0 0 0 0 0 0 0\n";
+         return t;
+     },
+     {{"Gauss_Curvature", Quantidade::K}}, {0, 1}, [](std::size_t v, std::size_t g) { return v == 8 && g == 1; }, true},
+    {"CsvWithExtraColumnsEmptyFieldsAndPositions",
+     [] {
+         std::string t = "s,x,y,z,k2,note\n";
+         for (std::size_t v = 0; v < 9; ++v) {
+             const auto& p = exatos()[v].posicao;
+             t += "0," + g17(p[0]) + "," + g17(p[1]) + "," + g17(p[2]) + "," + (v == 3 ? std::string() : g17(estimativa(v, 3))) + ",text\n";
+         }
+         return t;
+     },
+     {}, {3}, [](std::size_t v, std::size_t) { return v == 3; }, true},
+};
+
+class ScorerReads : public testing::TestWithParam<CasoLido> {};
+
+TEST_P(ScorerReads, TheSameFiguresAsTheValuesGivenAsNumbers)
+{
+    const auto& c = GetParam();
+    const auto r = le(c.arquivo(), c.campos);
+    ASSERT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
+    const auto& a = std::get<Avaliacao>(r);
+    const auto esperado = referencia(c.quantidades, c.falta);
+    EXPECT_EQ(a.posicoes_conferidas, c.posicoes);
+    ASSERT_EQ(a.quantidades.size(), esperado.quantidades.size());
+    for (std::size_t q = 0; q < a.quantidades.size(); ++q) {
+        const auto& x = a.quantidades[q];
+        const auto& y = esperado.quantidades[q];
+        EXPECT_EQ(x.quantidade, y.quantidade);
+        for (const auto& [e, f] : {std::pair{&x.todos, &y.todos}, std::pair{&x.interior, &y.interior}}) {
+            EXPECT_EQ(e->n, f->n);
+            EXPECT_EQ(e->faltando, f->faltando);
+            EXPECT_EQ(e->rms, f->rms);
+            EXPECT_EQ(e->mediana, f->mediana);
+            EXPECT_EQ(e->maximo, f->maximo);
+            EXPECT_EQ(e->lugar_do_maximo.vertice, f->lugar_do_maximo.vertice);
+        }
+    }
+    std::size_t faltam = 0;
+    for (std::size_t v = 0; v < 9; ++v)
+        for (auto g : c.quantidades) faltam += c.falta(v, g);
+    std::size_t faltando = 0;
+    for (const auto& g : a.quantidades) faltando += g.todos.faltando;
+    EXPECT_EQ(faltando, faltam);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scorer, ScorerReads, testing::ValuesIn(LIDOS),
+                         [](const testing::TestParamInfo<CasoLido>& i) { return std::string(i.param.nome); });
+
+// ---- Files that are refused
+
+// A valid ASCII PLY of K (with positions), changed by `estraga`.
+std::string ply_valido()
+{
+    std::string t = "ply\nformat ascii 1.0\ncomment revolucao_final: solid of revolution of the cubic Bezier P0..P3 = (0, 0) (6, 0) (-1, 4) (3, 4)\n"
+                    "comment grid: --grade 4,2: rings; tremor 0.25, seed 9\nelement vertex 9\nproperty float x\nproperty float y\n"
+                    "property float z\nproperty float K\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    for (std::size_t v = 0; v < 9; ++v) {
+        const auto& p = exatos()[v].posicao;
+        t += g17(p[0]) + " " + g17(p[1]) + " " + g17(p[2]) + " " + g17(estimativa(v, 0)) + "\n";
+    }
+    return t + "3 0 1 2\n";
+}
+
+std::string ply_binario()
+{
+    std::string t = "ply\nformat binary_little_endian 1.0\nelement vertex 9\nproperty float K\nproperty float H\nelement face 12\n"
+                    "property list uchar int vertex_indices\nend_header\n";
+    for (std::size_t v = 0; v < 9; ++v) poe(t, float(estimativa(v, 0)), false), poe(t, float(estimativa(v, 1)), false);
+    return t + faces_binarias(false);
+}
+
+std::string vtk_valido()
+{
+    std::string t = "# vtk DataFile Version 3.0\nrevolucao_final: solid of revolution of the cubic Bezier P0..P3 = (0, 0) (6, 0) (-1, 4) (3, 4)\n"
+                    "ASCII\nDATASET POLYDATA\nPOINTS 9 float\n";
+    for (std::size_t v = 0; v < 9; ++v) {
+        const auto& p = exatos()[v].posicao;
+        t += g17(p[0]) + " " + g17(p[1]) + " " + g17(p[2]) + "\n";
+    }
+    t += "POINT_DATA 9\nSCALARS K float 1\nLOOKUP_TABLE default\n";
+    for (std::size_t v = 0; v < 9; ++v) t += g17(estimativa(v, 0)) + "\n";
+    return t;
+}
+
+std::string troca(std::string t, const std::string& de, const std::string& para)
+{
+    const auto p = t.find(de);
+    EXPECT_NE(p, std::string::npos) << de;
+    return p == std::string::npos ? t : t.replace(p, de.size(), para);
+}
+
+// Line n (1-based) of t replaced.
+std::string linha(const std::string& t, int n, const std::string& nova)
+{
+    std::size_t ini = 0;
+    for (int i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    return t.substr(0, ini) + nova + t.substr(t.find('\n', ini));
+}
+
+// The first n lines of t.
+std::string primeiras(const std::string& t, int n)
+{
+    std::size_t fim = 0;
+    for (int i = 0; i < n; ++i) fim = t.find('\n', fim) + 1;
+    return t.substr(0, fim);
+}
+
+// Line n of t with its last word replaced (or dropped, with "").
+std::string ultimo(const std::string& t, int n, const std::string& novo)
+{
+    std::size_t ini = 0;
+    for (int i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    const std::size_t fim = t.find('\n', ini);
+    const std::size_t espaco = t.rfind(' ', fim);
+    return t.substr(0, novo.empty() ? espaco : espaco + 1) + novo + t.substr(fim);
+}
+
+struct CasoRecusado {
+    const char* nome;
+    std::function<std::string()> arquivo;
+    std::vector<Campo> campos;
+    const char* lugar;   // how the sentence starts
+    const char* trecho;  // and a piece of it
+};
+
+const CasoRecusado RECUSADOS[] = {
+    {"PlyTruncatedAsciiBody", [] { return primeiras(ply_valido(), 20); }, {}, "vertex 8: ", "the file ends here; the header counts 9 vertices"},
+    {"PlyTruncatedBinaryVertex", [] { return ply_binario().substr(0, ply_binario().find("end_header\n") + 11 + 8 * 5 + 3); }, {}, "vertex 5: ", "ends inside this record"},
+    {"PlyTruncatedBinaryFaces", [] { return ply_binario().substr(0, ply_binario().size() - 5); }, {}, "face 11: ", "ends inside this record"},
+    {"PlyMoreBinaryThanCounted", [] { return ply_binario() + "x"; }, {}, "after the last element", "goes on past"},
+    {"PlyMoreTextThanCounted", [] { return ply_valido() + "3 1 2 3\n"; }, {}, "line 23: ", "more data than"},
+    {"PlyHeaderCountsFewerVertices", [] { return troca(ply_valido(), "element vertex 9", "element vertex 7"); }, {}, "line 5: ",
+     "the file has 7 vertices; --grade 4,2 has 9; its header describes --pontos 0,0,6,0,-1,4,3,4 --grade 4,2 --tremor 0.25 --semente 9"},
+    {"PlyHeaderCountsMoreFaces", [] { return troca(ply_valido(), "element face 1", "element face 2"); }, {}, "face 1: ", "ends here"},
+    {"PlyUnknownType", [] { return troca(ply_valido(), "property float K", "property real K"); }, {}, "line 9: ", "'real' is not a PLY type"},
+    {"PlyListWhereAScalarShouldBe", [] { return troca(ply_valido(), "property float K", "property list uchar float K"); }, {}, "line 9: ", "a list where a scalar should be"},
+    {"PlyFieldNamesNoProperty", [] { return ply_valido(); }, {{"quality", Quantidade::K}}, "line 5: ", "no property 'quality' for --campo quality=K"},
+    {"PlyNoQuantity", [] { return troca(ply_valido(), "property float K", "property float curv"); }, {}, "line 5: ", "--campo PROPERTY=QUANTITY"},
+    {"PlyInfinity", [] { return ultimo(ply_valido(), 16, "inf"); }, {}, "line 16: (vertex 3: ", "K = 'inf' is not a finite number"},
+    {"PlyBinaryInfinity", [] {
+         std::string t = ply_binario();
+         const std::size_t p = t.find("end_header\n") + 11 + 8 * 2 + 4;
+         const float inf = std::numeric_limits<float>::infinity();
+         std::memcpy(t.data() + p, &inf, 4);
+         return t;
+     }, {}, "vertex 2: ", "H = 'inf'"},
+    {"PlyHuge", [] { return ultimo(ply_valido(), 14, "-2e101"); }, {}, "line 14: (vertex 1: ", "larger in magnitude than 1e100"},
+    {"PlyNotANumber", [] { return ultimo(ply_valido(), 15, "abc"); }, {}, "line 15: (vertex 2: ", "K = 'abc' is not a number"},
+    {"PlyShortRecord", [] { return ultimo(ply_valido(), 15, ""); }, {}, "line 15: (vertex 2: ", "ends before its property 'K'"},
+    {"PlyNoEndHeader", [] { return ply_valido().substr(0, ply_valido().find("end_header")); }, {}, "line 12: ", "before end_header"},
+    {"PlyUnknownFormat", [] { return troca(ply_valido(), "format ascii", "format utf8"); }, {}, "line 2: ", "'utf8' is none of"},
+    {"PlyUnknownKeyword", [] { return troca(ply_valido(), "element face 1", "elemento face 1"); }, {}, "line 10: ", "not a PLY header keyword"},
+    {"PlyOtherPositions", [] { return linha(ply_valido(), 17, "9 9 9 0"); }, {}, "line 17: (vertex 4: ",
+     "another mesh than --grade 4,2; its header describes --pontos 0,0,6,0,-1,4,3,4 --grade 4,2 --tremor 0.25 --semente 9"},
+    {"VtkTruncatedPoints", [] { return vtk_valido().substr(0, vtk_valido().find("POINT_DATA") - 30); }, {}, "line ", "ends inside POINTS, at vertex 8"},
+    {"VtkTruncatedArray", [] { return primeiras(vtk_valido(), 24); }, {}, "line ", "ends inside the array 'K', at vertex 7"},
+    {"VtkPointsOfAnotherCount", [] { return troca(vtk_valido(), "POINTS 9", "POINTS 8"); }, {}, "line 5: ", "the file has 8 vertices; --grade 4,2 has 9; its header describes --pontos"},
+    {"VtkPointDataOfAnotherCount", [] { return troca(vtk_valido(), "POINT_DATA 9", "POINT_DATA 10"); }, {}, "line 15: ", "POINT_DATA 10"},
+    {"VtkVectorNamedAsAQuantity", [] { return troca(vtk_valido(), "SCALARS K float 1", "SCALARS K float 3"); }, {}, "line 16: ", "3 components: a list where a scalar should be"},
+    {"VtkInfinity", [] { return linha(vtk_valido(), 20, "-inf"); }, {}, "line 20: (vertex 2: ", "not a finite number"},
+    {"VtkNotANumber", [] { return linha(vtk_valido(), 21, "1,5"); }, {}, "line 21: (vertex 3: ", "K = '1,5' is not a number"},
+    {"VtkBinary", [] { return troca(vtk_valido(), "\nASCII\n", "\nBINARY\n"); }, {}, "line 3: ", "only ASCII"},
+    {"VtkMisspeltLookupTable", [] { return troca(vtk_valido(), "LOOKUP_TABLE default", "LOOKUP default"); }, {}, "line 17: (vertex 0: ", "K = 'LOOKUP' is not a number"},
+    {"VtkUnknownKeyword", [] { return troca(vtk_valido(), "POINT_DATA 9", "POINT_DATUM 9"); }, {}, "line 15: ", "'POINT_DATUM' is not a legacy VTK keyword"},
+    {"VtkFieldNamesNoArray", [] { return vtk_valido(); }, {{"Mean_Curvature", Quantidade::H}}, "line ", "no point data array 'Mean_Curvature'"},
+    {"VtkOtherPositions", [] { return linha(vtk_valido(), 7, "0 0 0"); }, {}, "line 7: (vertex 1: ", "another mesh than --grade 4,2; its header describes --pontos 0,0,6,0,-1,4,3,4"},
+    {"CsvFieldNamesNoColumn", [] { return std::string("K\n1\n"); }, {{"curv", Quantidade::H}}, "line 1: ", "no column 'curv' for --campo curv=H"},
+    {"CsvOtherPositions", [] { return std::string("x,y,z,K\n1,2,3,0\n"); }, {}, "line 2: ", "another mesh than --grade 4,2"},
+    {"CsvPositionNotANumber", [] { return std::string("x,y,z,K\n0,0,a,0\n"); }, {}, "line 2: ", "z = 'a' is not a finite number"},
+};
+
+class ScorerRefuses : public testing::TestWithParam<CasoRecusado> {};
+
+TEST_P(ScorerRefuses, WithOneSentenceNamingThePlace)
+{
+    const auto& c = GetParam();
+    const auto r = le(c.arquivo(), c.campos);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    const auto& e = std::get<std::string>(r);
+    EXPECT_EQ(e.rfind(c.lugar, 0), 0u) << e;
+    EXPECT_NE(e.find(c.trecho), std::string::npos) << e;
+    EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scorer, ScorerRefuses, testing::ValuesIn(RECUSADOS),
+                         [](const testing::TestParamInfo<CasoRecusado>& i) { return std::string(i.param.nome); });
+
+TEST(ScorerReads, TheValidFixturesOfTheRefusals)
+{
+    for (const auto& t : {ply_valido(), ply_binario(), vtk_valido()}) {
+        const auto r = le(t);
+        EXPECT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
+    }
+}
+
+// Rows by index in any order: the truth is then looked up out of order, and a repeated
+// vertex names the line that gave it first.
+TEST(ScorerReads, RowsByIndexInAnyOrder)
+{
+    std::string t = "i,k,K\n";
+    for (std::size_t v = 9; v-- > 0;) t += std::to_string(exatos()[v].indice) + "," + std::to_string(exatos()[v].k) + "," + g17(estimativa(v, 0)) + "\n";
+    const auto r = le(t);
+    ASSERT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
+    EXPECT_EQ(std::get<Avaliacao>(r).quantidades[0].todos.rms, referencia({0}).quantidades[0].todos.rms);
+    const std::string repetida = "i,k,K\n0,0,1\n0,1,1\n1,1,1\n0,1,1\n";
+    const auto e = le(repetida);
+    ASSERT_TRUE(std::holds_alternative<std::string>(e));
+    EXPECT_EQ(std::get<std::string>(e), "line 5: the vertex (i, k) = (0, 1) was already given on line 3");
+}
+
+// Several threads reading a CSV of many blocks: the same figures as one thread (sums to
+// rounding, the rest exactly) and the same first fault, wherever the blocks fall.
+struct CasoParalelo {
+    const char* nome;
+    std::function<std::string(std::string)> estraga;  // from the grid's own CSV
+};
+
+class ScorerReadsInParallel : public testing::TestWithParam<CasoParalelo> {};
+
+TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
+{
+    static const Malha m(perfil_de(ctrlpoints), Grade{160, 120, Diagonais::iguais, 0.2, 3});
+    static const std::string csv = [] {
+        const auto e = exatos_da_grade(m);
+        std::string t = "i,k,x,y,z,note,K,H,k1,k2\n";
+        for (std::size_t v = 0; v < e.size(); ++v) {
+            t += std::to_string(e[v].indice) + "," + std::to_string(e[v].k);
+            for (float x : e[v].posicao) t += "," + g17(x);
+            t += ",some words to make the rows long enough";
+            for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) t += "," + g17(e[v].valor[g] + 1e-4 * double((v * 7 + g) % 13));
+            t += "\n";
+        }
+        return t;
+    }();
+    const std::string texto = GetParam().estraga(csv);
+    ASSERT_GT(texto.size(), std::size_t(3) << 20);  // several of the 1 MiB blocks
+    auto pontua = [&](int linhas) {
+        auto v = verdade_da_grade(m);
+        EntradaTexto e(texto);
+        return avalia_estimativas(e, *v, {}, false, linhas);
+    };
+    const auto um = pontua(1), varios = pontua(4);
+    ASSERT_EQ(um.index(), varios.index());
+    if (const auto* erro = std::get_if<std::string>(&um)) {
+        EXPECT_EQ(*erro, std::get<std::string>(varios));
+        if (std::string(GetParam().nome) == "RepeatedVertexBothOutOfPlace") {  // lines 9000 and 14000, moved up by the one removed
+            EXPECT_EQ(*erro, "line 13999: the vertex (i, k) = (1, 1) was already given on line 8999");
+        }
+        return;
+    }
+    const auto& a = std::get<Avaliacao>(um);
+    const auto& b = std::get<Avaliacao>(varios);
+    ASSERT_EQ(a.quantidades.size(), b.quantidades.size());
+    for (std::size_t q = 0; q < a.quantidades.size(); ++q)
+        for (const auto& [x, y] : {std::pair{&a.quantidades[q].todos, &b.quantidades[q].todos}, std::pair{&a.quantidades[q].interior, &b.quantidades[q].interior}}) {
+            EXPECT_EQ(x->n, y->n);
+            EXPECT_EQ(x->faltando, y->faltando);
+            EXPECT_NEAR(x->rms, y->rms, 1e-12 * x->rms);
+            EXPECT_EQ(x->mediana, y->mediana);
+            EXPECT_EQ(x->rel_mediana, y->rel_mediana);
+            EXPECT_EQ(x->maximo, y->maximo);
+            EXPECT_EQ(x->lugar_do_maximo.vertice, y->lugar_do_maximo.vertice);
+        }
+    EXPECT_EQ(a.diagnosticos.size(), b.diagnosticos.size());
+}
+
+// Line n (1-based) of t replaced, or removed with "\r" (a marker no row holds).
+std::string com_linha(std::string t, std::size_t n, const std::string& nova)
+{
+    std::size_t ini = 0;
+    for (std::size_t i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    const std::size_t fim = t.find('\n', ini);
+    return t.replace(ini, fim - ini + (nova == "\r" ? 1 : 0), nova == "\r" ? "" : nova);
+}
+
+// The text of line n (1-based) of t.
+std::string texto_da_linha(const std::string& t, std::size_t n)
+{
+    std::size_t ini = 0;
+    for (std::size_t i = 1; i < n; ++i) ini = t.find('\n', ini) + 1;
+    return t.substr(ini, t.find('\n', ini) - ini);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerReadsInParallel,
+    testing::Values(
+        CasoParalelo{"Valid", [](std::string s) { return s; }},
+        CasoParalelo{"EmptyFields", [](std::string s) { return com_linha(com_linha(s, 9000, "3,74,,,,,,,,"), 15000, "1,124,,,,,,,,"); }},
+        CasoParalelo{"NotANumberLateAndAnotherLater", [](std::string s) { return com_linha(com_linha(s, 17000, "1,2,3"), 12001, "0,0,0,0,0,x,abc,0,0,0"); }},
+        CasoParalelo{"RepeatedVertexFarApart", [](std::string s) { return com_linha(s, 16000, texto_da_linha(s, 3)); }},
+        CasoParalelo{"RepeatedVertexFirstOutOfPlace", [](std::string s) { return com_linha(s, 5000, texto_da_linha(s, 12000)); }},
+        CasoParalelo{"RepeatedVertexBothOutOfPlace",
+                     [](std::string s) { return com_linha(com_linha(com_linha(s, 14000, texto_da_linha(s, 4)), 9000, texto_da_linha(s, 4)), 4, "\r"); }},
+        CasoParalelo{"BlankLineInside", [](std::string s) { return com_linha(s, 11111, ""); }},
+        CasoParalelo{"BlankLinesAtTheEnd", [](std::string s) { return s + "\n\n  \n"; }},
+        CasoParalelo{"TooFewRows", [](std::string s) { return com_linha(s, 19000, "\r"); }},
+        CasoParalelo{"TooManyRows", [](std::string s) { return s + texto_da_linha(s, 2) + "\n"; }}),
+    [](const testing::TestParamInfo<CasoParalelo>& i) { return std::string(i.param.nome); });
+
+}  // namespace

@@ -168,7 +168,7 @@ void calcula_direcoes()
     const int n = ajustes_pagina.sombreada.grade.aneis, m = ajustes_pagina.sombreada.grade.passos;
     const int aneis = n / ((n + 35) / 36), passos = m / ((m + 29) / 30);  // at most 36 x 30 of the grid's vertices, to stay legible
     const double meio = 0.35 * std::min(2 * std::numbers::pi * raio / aneis, comprimento / passos);
-    for (int k = 0; k <= passos; ++k)
+    for (int k = 0; k < (perfil.fechado() ? passos : passos + 1); ++k)
         for (int i = 0; i < aneis; ++i) {
             const Ponto p = analisa_ponto(perfil, double(k) / passos, 2 * std::numbers::pi * i / aneis);
             junta(direcoes_d1, p.position, p.d1, meio);
@@ -311,13 +311,17 @@ double raio_triangulo(const Vetor& o, const Vetor& d, const Vetor& a, const Veto
 
 }  // namespace
 
-void define_perfil(const float pontos[4][3])
+void define_perfil(const float pontos[4][3]) { define_perfil(perfil_de(pontos)); }
+
+void define_perfil(const Perfil& p)
 {
-    perfil = perfil_de(pontos);
+    perfil = p;
     marca.reset();
     erros.clear();
     malha_suja = linhas_sujas = true;
 }
+
+const Perfil& perfil_mostrado() { return perfil; }
 
 bool vertice_marcado() { return ajustes_pagina.superficie || vista.tipo_obj != 'n'; }
 
@@ -364,7 +368,6 @@ void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas)
 void define_marca(std::optional<Ponto> p) { marca = std::move(p); }
 
 Ponto ponto_em(double t, double theta) { return analisa_ponto(perfil, t, theta); }
-const Perfil& perfil_mostrado() { return perfil; }
 
 void define_lado(int lado)
 {
@@ -428,7 +431,7 @@ std::optional<Ponto> ponto_sob(double x, double y)
     g.passos = 64;
     const Malha m(perfil, g);
     std::vector<Vertice> vs, todos;
-    for (int k = 0; k <= m.passos(); ++k) {
+    for (int k = 0; k < m.paralelos(); ++k) {
         m.paralelo(k, vs);
         todos.insert(todos.end(), vs.begin(), vs.end());
     }
@@ -451,7 +454,14 @@ std::optional<Ponto> ponto_sob(double x, double y)
                 if (ia - i > m.aneis() / 2.0) i += m.aneis();
                 return 2 * std::numbers::pi * i / m.aneis();
             };
-            t = (1 - u - v) * a.ponto.t + u * b.ponto.t + v * c.ponto.t;
+            // a closed chain's t across its wrap, unwrapped about a's
+            const auto em_t = [&](const Vertice& w) {
+                double x = w.ponto.t;
+                if (m.fechada() && x - a.ponto.t > 0.5) x -= 1;
+                if (m.fechada() && a.ponto.t - x > 0.5) x += 1;
+                return x;
+            };
+            t = (1 - u - v) * em_t(a) + u * em_t(b) + v * em_t(c);
             theta = (1 - u - v) * angulo(a) + u * angulo(b) + v * angulo(c);
         }
     }
@@ -476,7 +486,7 @@ std::optional<Ponto> ponto_sob(double x, double y)
                 for (int cc = 0; cc < 3; ++cc) Jc[l][cc] = cc == col ? -r[l] : J[l][cc];
             passo[col] = det3(Jc) / D;
         }
-        t = std::clamp(t + passo[0], 0.0, 1.0);
+        t = perfil.fechado() ? t + passo[0] - std::floor(t + passo[0]) : std::clamp(t + passo[0], 0.0, 1.0);
         theta += passo[1];
         s += passo[2];
         if (std::abs(passo[0]) < 1e-15 && std::abs(passo[1]) < 1e-15) break;

@@ -34,6 +34,8 @@ extern AjustesPagina ajustes_pagina;
 
 // The profile shown; every line and the shaded surface are rebuilt from it.
 void define_perfil(const float pontos[4][3]);
+void define_perfil(const Perfil& p);
+const Perfil& perfil_mostrado();
 // The settings changed: what depends on them is rebuilt before the next frame.
 void ajustes_mudaram();
 
@@ -51,7 +53,7 @@ void desenha_cena_pagina();
 struct Legenda {
     Intervalo intervalo{0, 0};             // of the shaded surface's colours
     std::vector<double> histograma;        // area shares over it, 40 bins
-    Nivel zeros_K, zeros_H;                // where K = 0, H = 0
+    Nivel zeros_K, zeros_H;                // where K = 0, H = 0 (with a chain's jumps across 0)
     std::vector<std::pair<double, std::vector<double>>> contornos;  // level, its parallels t
     std::size_t triangulos = 0;
 };
@@ -101,8 +103,6 @@ void define_erros(std::vector<float> erros, const Grade& g, Quantidade q = Quant
 bool erros_definidos();
 // The quantity whose errors colour the surface, or nothing.
 std::optional<Quantidade> quantidade_dos_erros();
-// The profile shown.
-const Perfil& perfil_mostrado();
 
 // The analysis of the surface shown at (t, theta).
 Ponto ponto_em(double t, double theta);

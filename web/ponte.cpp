@@ -16,12 +16,15 @@
 #include "render/rampa.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
+#include "surface/edita_cadeia.h"
 #include "surface/grade.h"
 #include "surface/relatorio.h"
 #include "surface/superficie.h"
+#include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -115,10 +118,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 }
 
 // {"modo", "xRot", "yRot", "zoom", "centro", "posu", "posv", "t", "ponto", "normal", "tangente1", "tangente2",
-//  "K", "H", "k1", "k2", "escala", "faixaK", "faixaH", "cores", "verticeMarcado", "pontos"}: the view state, the
-// selected vertex, the scene's scale (the profile's extent, model units), the ranges of the
-// maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends and middle), whether
-// the selected vertex has its own marker and the profile's control points.
+//  "K", "H", "k1", "k2", "escala", "faixaK", "faixaH", "cores", "verticeMarcado", "perfil", "fechado", "segmentos",
+//  "pontos"}: the view state, the selected vertex, the scene's scale (the profile's extent, model
+// units), the ranges of the maps, the colours drawn (0..1: the grey, the frame's, the ramp's ends
+// and middle), whether the selected vertex has its own marker, the profile shown as the address
+// names it (a preset's name, else a chain's text, "" for a cubic of four points), whether it is
+// closed, its segments, and a cubic's control points (null for a chain).
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
@@ -140,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     junta("\"H\":%.9g,", superficie.curvaturas[j][k][1]);
     junta("\"k1\":%.9g,", superficie.principais[j][k][0]);
     junta("\"k2\":%.9g,", superficie.principais[j][k][1]);
-    junta("\"escala\":%.17g,", perfil_de(pontos_atuais.p).extensao());
+    junta("\"escala\":%.17g,", perfil_mostrado().extensao());
     junta("\"faixaK\":[%.9g,", superficie.MenorGauss);
     junta("%.9g],", superficie.MaiorGauss);
     junta("\"faixaH\":[%.9g,", superficie.MenorMed);
@@ -163,6 +168,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     resposta.back() = '}';
     resposta += ',';
     resposta += vertice_marcado() ? "\"verticeMarcado\":true," : "\"verticeMarcado\":false,";
+    const Perfil& perfil = perfil_mostrado();
+    resposta += "\"perfil\":\"" + (perfil.nome().empty() ? perfil.texto() : perfil.nome()) + "\",";
+    resposta += perfil.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
+    junta("\"segmentos\":%.0f,", perfil.segmentos());
+    if (!perfil.texto().empty()) {
+        resposta += "\"pontos\":null}";
+        return resposta.c_str();
+    }
     resposta += "\"pontos\":[";
     for (int p = 0; p < 4; ++p) {
         junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
@@ -185,6 +198,69 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_perfil(float x0, float y0, flo
     define_perfil(pontos_atuais.p);
     pede_redesenho();
     resposta.clear();
+    return resposta.c_str();
+}
+
+// Builds the profile of chain text or preset name `texto` (surface/texto_perfil.h) and
+// redraws, or leaves everything as it was and says why in one sentence. "" means built.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
+{
+    auto lido = le_perfil(texto);
+    if (const auto* erro = std::get_if<std::string>(&lido)) {
+        resposta = *erro;
+        return resposta.c_str();
+    }
+    const Perfil& p = std::get<Perfil>(lido);
+    if (const auto recusa = constroi_se_aceito(p, superficie)) {
+        resposta = recusa->texto;
+        return resposta.c_str();
+    }
+    define_perfil(p);
+    pede_redesenho();
+    resposta.clear();
+    return resposta.c_str();
+}
+
+// {"texto", "nome", "fechado", "segmentos" ([[[x, y, w], ...], ...], each segment's points),
+//  "curva" ([[x, y], ...], 49 points along each segment, ends included)}: the
+// profile shown as a chain (a cubic of four points as its one segment), for the editor.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
+{
+    const Perfil& p = perfil_mostrado();
+    resposta = "{\"texto\":\"" + texto_da_cadeia(p) + "\",\"nome\":\"" + p.nome() + "\",";
+    resposta += p.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
+    resposta += "\"segmentos\":[";
+    for (int j = 0; j < p.segmentos(); ++j) {
+        const Segmento& g = p.segmento(j);
+        resposta += j ? ",[" : "[";
+        for (int i = 0; i <= g.grau; ++i) {
+            const auto k = std::size_t(i);
+            junta(i ? ",[%.17g," : "[%.17g,", g.x[k]);
+            junta("%.17g,", g.y[k]);
+            junta("%.17g]", g.w[k]);
+        }
+        resposta += "]";
+    }
+    resposta += "],\"curva\":[";
+    constexpr int CURVA_POR_SEGMENTO = 48;
+    for (int j = 0; j < p.segmentos(); ++j)
+        for (int i = 0; i <= CURVA_POR_SEGMENTO; ++i) {
+            const Amostra a = avalia_segmento(p, j, double(i) / CURVA_POR_SEGMENTO);
+            junta(j || i ? ",[%.9g," : "[%.9g,", a.x);
+            junta("%.9g]", a.y);
+        }
+    resposta += "]}";
+    return resposta.c_str();
+}
+
+// The chain text of the profile shown after one edit (surface/edita_cadeia.h), not applied:
+// acao 0 point i of segment j moved to (x, y) with its joints kept G1, 1 its weight set to x,
+// 2 segment j split in two, 3 segment j merged with its neighbour.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_edita(int acao, int j, int i, double x, double y)
+{
+    const Perfil& p = perfil_mostrado();
+    const Perfil r = acao == 0 ? move_ponto(p, j, i, x, y) : acao == 1 ? muda_peso(p, j, i, x) : acao == 2 ? divide_segmento(p, j) : remove_segmento(p, j);
+    resposta = texto_da_cadeia(r);
     return resposta.c_str();
 }
 
@@ -243,7 +319,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int
     pede_redesenho();
 }
 
-// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "constante"}), "contornos"
+// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "saltos": the joints' t where it
+//  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}), "contornos"
 //  ([[level, [t...]], ...]), "triangulos", "erro" (the quantity compared, while a comparison
 //  colours the surface), "mapa" (the map's colours at 0, 0.1, ..., 1)}:
 // what the legend shows, rebuilt first when a setting or the profile changed.
@@ -256,6 +333,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
         resposta += std::string("\"") + nome + "\":{";
         lista("t", n->t);
+        lista("saltos", n->saltos);
+        lista("trechos", std::vector<double>(n->trechos.begin(), n->trechos.end()));
         resposta += std::string("\"constante\":") + (n->constante ? "true" : "false") + "},";
     }
     resposta += "\"contornos\":[";
@@ -308,7 +387,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
 // or "" when it takes it; the arguments as revolucao_define_ajustes takes them.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_recusa_grade(int aneis, int passos, int diagonais, double tremor, const char* semente)
 {
-    const auto recusa = recusa_grade(perfil_de(pontos_atuais.p), grade_de(aneis, passos, diagonais, tremor, semente));
+    const auto recusa = recusa_grade(perfil_mostrado(), grade_de(aneis, passos, diagonais, tremor, semente));
     resposta = recusa.value_or("");
     return resposta.c_str();
 }
@@ -322,8 +401,8 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
     static std::string arquivo;
     arquivo.clear();
     const Grade& g = ajustes_pagina.sombreada.grade;
-    if (recusa_grade(perfil_de(pontos_atuais.p), g)) return -1;
-    const Malha m(perfil_de(pontos_atuais.p), g);
+    if (recusa_grade(perfil_mostrado(), g)) return -1;
+    const Malha m(perfil_mostrado(), g);
     const auto falha = escreve_malha(m, static_cast<Formato>(formato),
                                      ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);

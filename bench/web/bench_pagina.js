@@ -76,13 +76,17 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
     // exact values, colours and buffer (the legend's call, which rebuilds first), up to a pixel
     // read that waits for the upload; median of 10, two profiles in turn. Drawing the new mesh
     // is a frame like any other, timed on its own.
-    const { reconstrucoes, quadros } = await p.page.evaluate(() => {
+    // The same for chains: the torus toro:3,1 (four rational quadratics, closed) in turn with a
+    // thinner one, each applied by its text as ?perfil= and the editor apply it.
+    const reconstroi = (perfis) => p.page.evaluate((perfis) => {
       const gl = Module.ctx, pixel = new Uint8Array(4), r = [], q = [];
       Module._revolucao_bench_sombreada(288, 240);
-      const perfis = [[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]];
       for (let i = 0; i < 12; ++i) {
         const t0 = performance.now();
-        Module.ccall('revolucao_aplica_perfil', 'string', Array(8).fill('number'), perfis[i % 2]);
+        const perfil = perfis[i % 2];
+        const recusa = Array.isArray(perfil) ? Module.ccall('revolucao_aplica_perfil', 'string', Array(8).fill('number'), perfil)
+          : Module.ccall('revolucao_aplica_texto', 'string', ['string'], [perfil]);
+        if (recusa) throw new Error(recusa);
         Module.ccall('revolucao_legenda', 'string', [], []);
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
         const t1 = performance.now();
@@ -91,12 +95,20 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
         if (i >= 2) { r.push(t1 - t0); q.push(performance.now() - t1); }
       }
       return { reconstrucoes: r, quadros: q };
-    });
+    }, perfis);
+    const { reconstrucoes, quadros } = await reconstroi([[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]]);
+    const toro = await reconstroi(['toro:3,1', 'toro:3,0.8']);
+    const alvo50 = (valor) => {
+      linhas[linhas.length - 1][4] = '<= 50 ms';
+      linhas[linhas.length - 1][5] = valor <= 50 ? 'ok' : 'MISSED';
+      if (valor > 50) todos = false;
+    };
     linha('shaded frame at 288,240 (median of 10)', mediana(quadros).toFixed(1) + ' ms');
     linha('rebuild at 288,240 after a profile change (median of 10)', mediana(reconstrucoes).toFixed(1) + ' ms', undefined, undefined, undefined);
-    linhas[linhas.length - 1][4] = '<= 50 ms';
-    linhas[linhas.length - 1][5] = mediana(reconstrucoes) <= 50 ? 'ok' : 'MISSED';
-    if (mediana(reconstrucoes) > 50) todos = false;
+    alvo50(mediana(reconstrucoes));
+    linha('rebuild of toro:3,1 at 288,240, vs the cubic\'s', mediana(toro.reconstrucoes).toFixed(1) + ' ms',
+      mediana(reconstrucoes).toFixed(1) + ' ms', mediana(toro.reconstrucoes) / mediana(reconstrucoes), undefined);
+    alvo50(mediana(toro.reconstrucoes));
     await p.fecha();
 
     // The lecture's panels at 288 x 240 (the plot of all four curvatures, the circles, the

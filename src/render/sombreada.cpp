@@ -26,7 +26,7 @@ Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a)
     std::vector<Vetor> posicoes;
     posicoes.reserve(n);
     std::vector<Vertice> paralelo;
-    for (int k = 0; k <= malha.passos(); ++k) {
+    for (int k = 0; k < malha.paralelos(); ++k) {
         malha.paralelo(k, paralelo);
         for (const Vertice& v : paralelo) {
             const Ponto& q = v.ponto;

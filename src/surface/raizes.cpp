@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "surface/juncoes.h"
+
 namespace {
 
 // Brent's method on [a, b] with f(a) and f(b) of opposite signs (R. P. Brent, Algorithms for
@@ -65,13 +67,13 @@ double brent(const std::function<double(double)>& f, double a, double b, double 
 
 }  // namespace
 
-std::vector<double> raizes(const std::function<double(double)>& f, int pedacos, double tolerancia)
+std::vector<double> raizes_em(const std::function<double(double)>& f, double a, double b, int pedacos, double tolerancia)
 {
     std::vector<double> r;
-    double t0 = 0, f0 = f(0);
-    if (f0 == 0) r.push_back(0);
+    double t0 = a, f0 = f(a);
+    if (f0 == 0) r.push_back(a);
     for (int i = 1; i <= pedacos; ++i) {
-        const double t1 = static_cast<double>(i) / pedacos, f1 = f(t1);
+        const double t1 = i == pedacos ? b : a + (b - a) * i / pedacos, f1 = f(t1);
         if (f1 == 0)
             r.push_back(t1);
         else if (f0 != 0 && (f0 > 0) != (f1 > 0))
@@ -82,8 +84,87 @@ std::vector<double> raizes(const std::function<double(double)>& f, int pedacos, 
     return r;
 }
 
+std::vector<double> raizes(const std::function<double(double)>& f, int pedacos, double tolerancia)
+{
+    return raizes_em(f, 0, 1, pedacos, tolerancia);
+}
+
+namespace {
+
+constexpr double PERTO_DA_JUNCAO = 1e-9;  // in t: a root this close to a joint is the joint's
+
+// The chain's search, segment by segment (raizes.h).
+Nivel na_cadeia(const Perfil& p, Quantidade q, double nivel, double escala)
+{
+    const int S = p.segmentos();
+    const int pedacos = std::max(64, PEDACOS_RAIZES / S);
+    Nivel n;
+    std::vector<std::vector<double>> achadas(static_cast<std::size_t>(S));
+    std::vector<bool> igual(static_cast<std::size_t>(S), false);
+    double maior = std::abs(nivel);
+    std::vector<double> desvio(static_cast<std::size_t>(S), 0.0);
+    for (int j = 0; j < S; ++j) {
+        const double a = double(j) / S, b = double(j + 1) / S;
+        // segment j's own values: t- at its end
+        const auto f = [&](double t) {
+            const Ponto v = t >= b ? analisa_ponto_a_esquerda(p, b, 0) : analisa_ponto(p, std::max(t, a), 0);
+            return valor_de(v, q) - nivel;
+        };
+        for (int i = 0; i <= pedacos; ++i) {
+            const double v = f(i == pedacos ? b : a + (b - a) * i / pedacos);
+            desvio[std::size_t(j)] = std::max(desvio[std::size_t(j)], std::abs(v));
+            maior = std::max(maior, std::abs(v + nivel));
+        }
+        achadas[std::size_t(j)] = raizes_em(f, a, b, pedacos);
+    }
+    const double limite = 1e-12 * std::max(maior, escala);
+    bool todos = true;
+    for (int j = 0; j < S; ++j) {
+        igual[std::size_t(j)] = desvio[std::size_t(j)] <= limite;
+        todos = todos && igual[std::size_t(j)];
+        if (igual[std::size_t(j)]) n.trechos.push_back(j);
+    }
+    if (todos) {
+        n.constante = true;
+        n.trechos.clear();
+        return n;
+    }
+    // Joints: t = j / S between segment j - 1 and j (j = 0 for a closed chain's last and first).
+    const auto e_juncao = [&](int j) { return p.fechado() || (j > 0 && j < S); };
+    const auto perto = [](double t, double u) { return std::abs(t - u) <= PERTO_DA_JUNCAO; };
+    std::vector<double> r;
+    for (int j = 0; j < S; ++j) {
+        if (igual[std::size_t(j)]) continue;
+        const double a = double(j) / S, b = double(j + 1) / S;
+        for (double t : achadas[std::size_t(j)])
+            if (!((e_juncao(j) && perto(t, a)) || (e_juncao(j + 1) && perto(t, b)))) r.push_back(t);
+    }
+    for (const Juncao& J : juncoes(p)) {
+        const int j = J.segmento, antes = (j + S - 1) % S;
+        if (igual[std::size_t(j)] || igual[std::size_t(antes)]) continue;
+        const double fa = valor_de(J.antes, q) - nivel, fb = valor_de(J.depois, q) - nivel;
+        const double fim_antes = j == 0 ? 1.0 : J.t;  // where the segment before ends
+        const bool alcancada = std::any_of(achadas[std::size_t(antes)].begin(), achadas[std::size_t(antes)].end(),
+                                           [&](double t) { return perto(t, fim_antes); }) ||
+                               std::any_of(achadas[std::size_t(j)].begin(), achadas[std::size_t(j)].end(),
+                                           [&](double t) { return perto(t, J.t); });
+        if (J.salta(q) && fa != 0 && fb != 0 && (fa > 0) != (fb > 0))
+            n.saltos.push_back(J.t);
+        else if (alcancada || fa == 0 || fb == 0 || (!J.salta(q) && (fa > 0) != (fb > 0)))
+            r.push_back(J.t);
+    }
+    std::sort(r.begin(), r.end());
+    n.t = std::move(r);
+    return n;
+}
+
+}  // namespace
+
 Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
 {
+    const double extensao = p.extensao();
+    const double escala = extensao > 0 ? (q == Quantidade::K ? 1 / (extensao * extensao) : 1 / extensao) : 0;
+    if (p.segmentos() > 1 || p.fechado()) return na_cadeia(p, q, nivel, escala);
     const auto f = [&](double t) { return valor_de(analisa_ponto(p, t, 0), q) - nivel; };
     double desvio = 0, maior = std::abs(nivel);
     for (int i = 0; i <= PEDACOS_RAIZES; ++i) {
@@ -91,8 +172,6 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
         desvio = std::max(desvio, std::abs(v));
         maior = std::max(maior, std::abs(v + nivel));
     }
-    const double extensao = p.extensao();
-    const double escala = extensao > 0 ? (q == Quantidade::K ? 1 / (extensao * extensao) : 1 / extensao) : 0;
     Nivel n;
     if (desvio <= 1e-12 * std::max(maior, escala)) {
         n.constante = true;
@@ -111,6 +190,7 @@ Extremos extremos(const Perfil& p, Quantidade q)
         e.maior = std::max(e.maior, v);
     };
     for (int i = 0; i <= PEDACOS_RAIZES; ++i) inclui(f(static_cast<double>(i) / PEDACOS_RAIZES));
+    for (const Juncao& j : juncoes(p)) inclui(valor_de(j.antes, q));
     if (parallelos_no_nivel(p, q, e.menor).constante) return {e.menor, e.menor};
     constexpr double H = 1e-7;
     const auto derivada = [&](double t) {

@@ -7,10 +7,12 @@
 #include <tuple>
 #include <numbers>
 #include <numeric>
+#include <variant>
 
 #include "comum/referencia.h"
 #include "render/sombreada.h"
 #include "surface/perfil.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -75,6 +77,29 @@ TEST(Sombreada, AreasSumToThePolyhedronsAndTheHistogramToOne)
     EXPECT_NEAR(std::accumulate(hv.begin(), hv.end(), 0.0), 1.0, 1e-12);
     EXPECT_GT(hv.front(), 0);  // the smallest value is in the first bin, the largest in the last
     EXPECT_GT(hv.back(), 0);
+}
+
+// A closed chain's surface wraps in t: N M vertices (no pole, no rim parallel repeated), 2 N M
+// triangles, K at each vertex the torus's closed form cos v / (r (R + r cos v)), the area
+// within the polyhedron's error of 4 pi^2 R r.
+TEST(Sombreada, ATorusWrapsInT)
+{
+    AjustesSombreada a;
+    a.grade.aneis = 48;
+    a.grade.passos = 40;
+    const Sombreada s = constroi_sombreada(std::get<Perfil>(le_perfil("toro:3,1")), a);
+    ASSERT_EQ(s.valores.size(), 48u * 40u);
+    ASSERT_EQ(s.vertices.size(), s.valores.size() * FLOATS_POR_VERTICE);
+    ASSERT_EQ(s.indices.size(), 3u * 2u * 48u * 40u);
+    EXPECT_LT(*std::max_element(s.indices.begin(), s.indices.end()), s.valores.size());
+    for (std::size_t i = 0; i < s.valores.size(); ++i) {
+        const float* v = &s.vertices[i * FLOATS_POR_VERTICE];
+        const double c = std::hypot(double(v[0]), double(v[2])) - 3;  // r cos v, r = 1
+        EXPECT_NEAR(s.valores[i], c / (3 + c), 1e-5) << i;
+    }
+    const double area = std::accumulate(s.areas.begin(), s.areas.end(), 0.0), exata = 4 * std::numbers::pi * std::numbers::pi * 3;
+    EXPECT_LT(area, exata);
+    EXPECT_GT(area, 0.99 * exata);
 }
 
 }  // namespace

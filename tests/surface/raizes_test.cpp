@@ -11,7 +11,9 @@
 
 #include "comum/referencia.h"
 #include "surface/perfil.h"
+#include "surface/dominio.h"
 #include "surface/raizes.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -192,5 +194,70 @@ TEST_P(Constante, IsSaidInsteadOfRoots)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Constante, testing::ValuesIn(constantes),
                          [](const testing::TestParamInfo<CasoConstante>& i) { return std::string(i.param.nome); });
+
+// Chains, searched a segment at a time: a quantity that jumps across the level at a joint has
+// no root there (it is named as a jump instead), a true zero at a joint is one root at exactly
+// the joint, and a segment at the level throughout is named, not sampled. The expected roots
+// are the closed forms': on the torus K = cos v / (r (R + r cos v)) is 0 on its top and bottom
+// circles, the joints t = 1/4 and 3/4; on two quarter circles bent opposite ways (an S) K
+// changes sign with the meridian's curvature at the joint, and is 0 only where the tangent is
+// level, the two ends.
+struct CasoCadeia {
+    const char* nome;
+    const char* texto;
+    Quantidade q;
+    double nivel;
+    std::vector<double> t, saltos;
+    std::vector<int> trechos;
+    bool constante;
+};
+
+const CasoCadeia cadeias[] = {
+    {"TorusKAtItsTopAndBottomJoints", "toro:3,1", Quantidade::K, 0, {0.25, 0.75}, {}, {}, false},
+    {"TorusHIsNeverZero", "toro:3,1", Quantidade::H, 0, {}, {}, {}, false},
+    {"SJumpsThroughZeroAtItsJoint", "3,0 2,0,0.70710678118654757 2,1; 2,1 2,2,0.70710678118654757 1,2", Quantidade::K, 0, {0, 1}, {0.5}, {},
+     false},
+    {"SplitSphereHAtItsValue", "esfera:1", Quantidade::H, -1, {}, {}, {}, true},
+    {"CapsuleKIsZeroOnItsLine", "2,0 2,1; 2,1 2,3,0.70710678118654757 0,3", Quantidade::K, 0, {}, {}, {0}, false},
+};
+
+class NivelNaCadeia : public testing::TestWithParam<CasoCadeia> {};
+
+TEST_P(NivelNaCadeia, RootsJumpsAndLevelSegments)
+{
+    const auto& c = GetParam();
+    const auto lido = le_perfil(c.texto);
+    ASSERT_TRUE(std::holds_alternative<Perfil>(lido)) << std::get<std::string>(lido);
+    const Perfil& p = std::get<Perfil>(lido);
+    ASSERT_FALSE(recusa_perfil(p).has_value()) << recusa_perfil(p)->texto;
+    const Nivel n = parallelos_no_nivel(p, c.q, c.nivel);
+    EXPECT_EQ(n.constante, c.constante);
+    ASSERT_EQ(n.t.size(), c.t.size());
+    for (std::size_t i = 0; i < c.t.size(); ++i) EXPECT_NEAR(n.t[i], c.t[i], 1e-12) << i;
+    EXPECT_EQ(n.saltos, c.saltos);
+    EXPECT_EQ(n.trechos, c.trechos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cadeias, NivelNaCadeia, testing::ValuesIn(cadeias),
+                         [](const testing::TestParamInfo<CasoCadeia>& i) { return std::string(i.param.nome); });
+
+// A chain's extremes include a joint's value from below: the S's K is -1/2 and +1/2 at its
+// joint, one of them only as the limit of the segment ending there.
+TEST(NivelNaCadeia, ExtremesTakeBothSidesOfAJoint)
+{
+    const Perfil p = std::get<Perfil>(le_perfil(cadeias[2].texto));
+    const Extremos e = extremos(p, Quantidade::K);
+    EXPECT_NEAR(e.menor, -0.5, 1e-12);
+    EXPECT_NEAR(e.maior, 0.5, 1e-12);
+}
+
+// The same chains' zero lines of K where a joint's zero is exact: it is reported at exactly
+// j / S, once, though the search of each side may reach it.
+TEST(NivelNaCadeia, AZeroAtAJointIsTheJointOnce)
+{
+    const Perfil p = std::get<Perfil>(le_perfil("toro:3,1"));
+    const Nivel n = parallelos_no_nivel(p, Quantidade::K, 0);
+    EXPECT_EQ(n.t, (std::vector<double>{0.25, 0.75}));
+}
 
 }  // namespace

@@ -133,6 +133,23 @@ class Pagina {
   fecha() { return this.page.close(); }
 }
 
+// Clicks `botao` and gives the bytes of the file the browser saves (into `pasta`, through the
+// CDP session `cdp`), once the browser says the download is complete (a file under its final
+// name can exist, empty, before that).
+async function baixado(p, cdp, pasta, botao) {
+  const completo = new Promise((ok, falha) => {
+    const progresso = (e) => {
+      if (e.state === 'inProgress') return;
+      cdp.off('Browser.downloadProgress', progresso);
+      if (e.state === 'completed') ok(fs.readFileSync(path.join(pasta, e.guid)));
+      else falha(new Error(`download of ${botao} ${e.state}`));
+    };
+    cdp.on('Browser.downloadProgress', progresso);
+  });
+  await p.page.click(botao);
+  return completo;
+}
+
 // Pixels: the colour at (x, y) of a decoded PNG, and "is there one like it near".
 function pixel(img, x, y) {
   const i = (img.width * y + x) * 4;
@@ -206,4 +223,4 @@ function pixelDe(p, xRot = 0, yRot = 0, zoom = 1, centro = 0) {
   return [256 + x * 51.2 * zoom, 256 - y * 51.2 * zoom];
 }
 
-module.exports = { ESPERA, abre, novaPagina, Pagina, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };
+module.exports = { ESPERA, abre, novaPagina, Pagina, baixado, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };

@@ -175,7 +175,7 @@ describe('the editor', () => {
   it('offers presets the builder takes, names the profile reported, and undoes', async () => {
     const p = await a.Pagina.de(ambiente);
     const opcoes = await p.page.$$eval('#predefinidos option', (o) => o.map((e) => [e.value, e.textContent]));
-    assert.deepEqual(opcoes.map(([v]) => v), ['viewer', 'cilindro', 'cone', 'paraboloide', 'cintura', 'esfera']);
+    assert.deepEqual(opcoes.map(([v]) => v), ['viewer', 'cilindro', 'cone', 'paraboloide', 'cintura', 'quase-esfera', 'esfera', 'toro', 'elipsoide']);
     const vistos = [];
     for (const [valor, nome] of opcoes.slice(1)) {
       await p.page.select('#predefinidos', valor);
@@ -183,18 +183,21 @@ describe('the editor', () => {
       assert.doesNotMatch(await p.texto('#mensagem'), /Not applied/, valor);
       assert.match(await p.texto('#relatorio-perfil'), new RegExp('^' + nome.replace(/[()²]/g, '.')));
       const s = await p.estado();
-      const P = [0, 2, 4, 6].map((i) => s.pontos.slice(i, i + 2));
-      const v = a.vertice(P, s.posu, s.posv);
-      perto(s.K, v.K, 2e-6 * Math.max(1, Math.abs(v.K)), `${valor} K`);
-      perto(s.H, v.H, 2e-6 * Math.max(1, Math.abs(v.H)), `${valor} H`);
+      if (s.pontos) {  // a cubic's vertex against the closed form; the chains' are cadeia.test.js's
+        const P = [0, 2, 4, 6].map((i) => s.pontos.slice(i, i + 2));
+        const v = a.vertice(P, s.posu, s.posv);
+        perto(s.K, v.K, 2e-6 * Math.max(1, Math.abs(v.K)), `${valor} K`);
+        perto(s.H, v.H, 2e-6 * Math.max(1, Math.abs(v.H)), `${valor} H`);
+      }
       assert.equal(await p.page.evaluate(() => document.activeElement.id), 'canvas');
-      vistos.push(s.pontos);
+      vistos.push(s.pontos || s.perfil);
     }
     // undo walks back through them to the viewer's profile, then has nothing left
     for (let i = vistos.length - 2; i >= -1; --i) {
       await p.page.click('#desfaz');
       await p.quadro();
-      assert.deepEqual((await p.estado()).pontos, i >= 0 ? vistos[i] : [0, 0, 6, 0, -1, 4, 3, 4]);
+      const s = await p.estado();
+      assert.deepEqual(s.pontos || s.perfil, i >= 0 ? vistos[i] : [0, 0, 6, 0, -1, 4, 3, 4]);
     }
     assert.equal(await p.page.$eval('#desfaz', (b) => b.disabled), true);
     assert.match(await p.texto('#relatorio-perfil'), /^the viewer's profile/);

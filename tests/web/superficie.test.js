@@ -351,21 +351,7 @@ describe('downloads', () => {
   const { spawnSync } = require('node:child_process');
   const { PNG } = require('pngjs');
 
-  // Clicks `botao` and gives the bytes of the file the browser saves, once the browser says the
-  // download is complete (a file under its final name can exist, empty, before that).
-  async function baixado(p, cdp, pasta, botao) {
-    const completo = new Promise((ok, falha) => {
-      const progresso = (e) => {
-        if (e.state === 'inProgress') return;
-        cdp.off('Browser.downloadProgress', progresso);
-        if (e.state === 'completed') ok(fs.readFileSync(path.join(pasta, e.guid)));
-        else falha(new Error(`download of ${botao} ${e.state}`));
-      };
-      cdp.on('Browser.downloadProgress', progresso);
-    });
-    await p.page.click(botao);
-    return completo;
-  }
+  const baixado = a.baixado;
 
   const casos = [
     ['', ['--qualidade', 'H']],

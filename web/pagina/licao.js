@@ -437,7 +437,7 @@
 
   function acompanha(s) {
     ultimoEstado = s;
-    const perfil = s.pontos.join(',');
+    const perfil = s.pontos ? s.pontos.join(',') : s.perfil;  // a cubic's points, or a chain's text
     if (perfil !== chavePerfil) {
       chavePerfil = perfil;
       curvas = JSON.parse(chamaL('revolucao_curvas'));

@@ -109,9 +109,14 @@ function mostraLinhas(painel, s, l) {
   const linha = (cor, texto, dados) => itens.push(el('li', dados || {}, el('span', { class: 'amostra', style: 'background:' + rgb(cor) }), texto));
   if (ajustes.zeros === '1') {
     for (const [nivel, qual, cor, nome] of [[l.zerosK, 'K', s.cores.zeroK, 'parabolic: K = 0'], [l.zerosH, 'H', s.cores.zeroH, 'H = 0']]) {
+      const saltos = nivel.saltos || [], trechos = nivel.trechos || [];
       if (nivel.constante) linha(cor, `${qual} = 0 everywhere: no line`, { 'data-zero': qual });
-      else if (nivel.t.length === 0) linha(cor, `${qual} is never 0`, { 'data-zero': qual });
+      else if (nivel.t.length === 0 && saltos.length === 0 && trechos.length === 0) linha(cor, `${qual} is never 0`, { 'data-zero': qual });
       for (const t of nivel.t) linha(cor, `${nome} at t = ${t.toFixed(12)}`, { 'data-zero': qual, 'data-t': String(t) });
+      // a chain's curvatures may jump at a joint: across 0 there, no parallel has the value 0
+      for (const t of saltos)
+        linha(cor, `${qual} jumps across 0 at the joint t = ${t.toFixed(12)}: no zero line there`, { 'data-salto': qual, 'data-t': String(t) });
+      for (const j of trechos) linha(cor, `${qual} = 0 on all of segment ${j + 1}: no line`, { 'data-trecho': qual, 'data-segmento': String(j + 1) });
     }
   }
   for (const [nivel, ts] of l.contornos)
@@ -431,9 +436,11 @@ const FORMATOS = [['vtk', 0, 'text/plain'], ['csv', 1, 'text/csv'], ['ply', 2, '
 
 // The command whose output the download in `formato` is, byte for byte.
 function comando(formato, s) {
-  const p = s.pontos.map(textoFloat).join(',');
+  // a chain's text has spaces and semicolons: quoted for the shell (it holds no quote)
+  const perfil = s.pontos ? '--pontos ' + s.pontos.map(textoFloat).join(',') :
+    '--perfil ' + (/^[\w:.,+-]+$/.test(s.perfil) ? s.perfil : `'${s.perfil}'`);
   const opcao = (nome, bandeira) => (ajustes[nome] === PADROES[nome] ? '' : ` --${bandeira} ${ajustes[nome]}`);
-  return `revolucao_dados --pontos ${p} --grade ${ajustes.resolucao}` + opcao('diagonais', 'diagonais') + opcao('tremor', 'tremor') +
+  return `revolucao_dados ${perfil} --grade ${ajustes.resolucao}` + opcao('diagonais', 'diagonais') + opcao('tremor', 'tremor') +
     opcao('semente', 'semente') + opcao('quantidade', 'qualidade') + ` --${formato} -`;
 }
 
@@ -511,10 +518,14 @@ const PREDEFINIDOS = [
   ['cone', 'cone (truncated)', [1, 0, 2, 1, 3, 2, 4, 3]],
   ['paraboloide', 'paraboloid y = r²/3', [0, 0, 1, 0, 2, 1, 3, 3]],
   ['cintura', 'a waist', [2, 0, 0.5, 1, 0.5, 2, 2, 3]],
-  ['esfera', 'a near sphere, radius 2', [0, -2, 2.6667, -2, 2.6667, 2, 0.05, 2]],
+  ['quase-esfera', 'a near sphere from one cubic, radius 2', [0, -2, 2.6667, -2, 2.6667, 2, 0.05, 2]],
+  // chains of rational arcs, exact (surface/texto_perfil.h), given by their preset names
+  ['esfera', 'sphere, radius 1 (esfera:1)', 'esfera:1'],
+  ['toro', 'torus, R 3, r 1 (toro:3,1)', 'toro:3,1'],
+  ['elipsoide', 'spheroid, a 2, c 1 (elipsoide:2,1)', 'elipsoide:2,1'],
 ];
 const desfazer = [];  // profiles shown before, the latest last; at most 20
-let mostrado = null;  // the profile shown, eight numbers, and its name
+let mostrado = null;  // the profile shown: a cubic's eight numbers, or a chain's text or preset name; and its name
 let nomeMostrado = 'the viewer\'s profile';
 
 function diz(texto, erro) {
@@ -523,9 +534,19 @@ function diz(texto, erro) {
 }
 
 function preencheCampos(p) {
-  campos.forEach((c, i) => { c.value = textoFloat(p[i]); });
-  desenhaPerfil(p);
+  const cubica = Array.isArray(p);
+  // the four points' fields and drawing are a cubic's; a chain has its own editor (cadeia.js)
+  formulario.querySelector('table').hidden = !cubica;
+  document.getElementById('aplicar').hidden = !cubica;
+  document.getElementById('desenho').style.display = cubica ? '' : 'none';  // an svg has no hidden
+  if (cubica) {
+    campos.forEach((c, i) => { c.value = textoFloat(p[i]); });
+    desenhaPerfil(p);
+  }
+  mostraCadeia();
 }
+// The profile shown as the state gives it: a cubic's eight numbers or a chain's text.
+const perfilDe = (s) => s.pontos || s.perfil;
 
 // The fields as eight finite numbers, or why not.
 function leCampos() {
@@ -609,13 +630,15 @@ function desenhaPerfil(p) {
   };
 }
 
-// Builds the profile `p` (eight finite numbers); "" when built, else the refusal.
+// Builds the profile `p` (eight finite numbers, or a chain's text or a preset's name); "" when
+// built, else the refusal.
 function aplica(p) {
+  if (!Array.isArray(p)) return chama('revolucao_aplica_texto', ['string'], [p]);
   return chama('revolucao_aplica_perfil', Array(8).fill('number'), p);
 }
 
 // A profile newly shown: the report, the panels, the link; the one before it can be undone.
-const diferem = (p, q) => p.some((x, i) => Math.fround(x) !== Math.fround(q[i]));
+const diferem = (p, q) => (Array.isArray(p) && Array.isArray(q) ? p.some((x, i) => Math.fround(x) !== Math.fround(q[i])) : p !== q);
 function guardaParaDesfazer(anterior) {
   desfazer.push(anterior);
   if (desfazer.length > 20) desfazer.shift();
@@ -628,7 +651,7 @@ function mostra(p, nome, anterior, enquadra = true) {
   if (anterior && diferem(anterior.p, p)) guardaParaDesfazer(anterior);
   confereGradeDoPerfil();
   if (enquadra) Module.ccall('revolucao_enquadra', null, [], []);
-  mostrado = estado().pontos;
+  mostrado = perfilDe(estado());
   nomeMostrado = nome;
   estadoPagina.define({ escolhido: null });  // the program drops the marker with the profile it was on
   escolhaFalhou = false;
@@ -651,8 +674,8 @@ document.getElementById('desenho').addEventListener('pointerdown', () => { inici
 
 function mostraRelatorio(texto) {
   document.getElementById('relatorio').textContent = texto;
-  document.getElementById('relatorio-perfil').textContent =
-    nomeMostrado + ': P0..P3 = ' + (mostrado || []).map(textoFloat).join(', ');
+  document.getElementById('relatorio-perfil').textContent = nomeMostrado +
+    (Array.isArray(mostrado) || !mostrado ? ': P0..P3 = ' + (mostrado || []).map(textoFloat).join(', ') : ': the chain ' + mostrado);
 }
 
 // The shortest decimal that reads back as the same float: at most 9 significant digits.
@@ -734,7 +757,8 @@ function guardaNoEndereco(s) {
     if (valor === padrao) url.searchParams.delete(nome);
     else url.searchParams.set(nome, valor);
   };
-  define('pontos', p.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i])) ? null : p.map(textoFloat).join(','), null);
+  define('pontos', !p || p.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i])) ? null : p.map(textoFloat).join(','), null);
+  define('perfil', p ? null : s.perfil, null);
   define('x', textoFloat(s.xRot), '0');
   define('y', textoFloat(s.yRot), '0');
   define('zoom', String(Number(s.zoom.toPrecision(6))), '1');
@@ -747,8 +771,17 @@ function guardaNoEndereco(s) {
   if (url.href !== window.location.href) window.history.replaceState(null, '', url);
 }
 
-// ?pontos=x0,y0,x1,y1,x2,y2,x3,y3 opens that profile.
+// ?perfil=TEXT (a chain or a preset's name, read by the program) or ?pontos=x0,y0,...,x3,y3
+// opens that profile; perfil, when both are given.
 function perfilDoEndereco(parametros) {
+  const cadeia = parametros.get('perfil');
+  if (cadeia !== null) {
+    const recusa = aplica(cadeia);
+    if (recusa) return diz('The link\'s profile was refused: ' + recusa + '. Showing the viewer\'s own profile.', true);
+    mostrado = perfilDe(estado());
+    nomeMostrado = 'the profile of the link';
+    return diz('Opened the profile of the link.', false);
+  }
   const texto = parametros.get('pontos');
   if (texto === null) return;
   const lido = chama('revolucao_le_pontos', ['string'], [texto]);
@@ -838,7 +871,7 @@ var Module = {
   postRun: [() => {
     pronto = true;
     document.getElementById('carregando').hidden = true;
-    mostrado = estado().pontos;  // the program's own, until a link says otherwise
+    mostrado = perfilDe(estado());  // the program's own, until a link says otherwise
     const parametros = new URLSearchParams(window.location.search);
     perfilDoEndereco(parametros);
     vistaDoEndereco(parametros);

@@ -19,7 +19,8 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 
 help:
 	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
-	@echo "                $(BUILD)/revolucao_dados (installs nothing)"
+	@echo "                $(BUILD)/revolucao_dados, and the Python module revolucao into $(BUILD)/python"
+	@echo "                (installs nothing)"
 	@echo "make run        install missing packages, build both programs and start the viewer; with no"
 	@echo "                DISPLAY, the headless run: report on the terminal, screenshots in"
 	@echo "                $(BUILD)/screenshots"
@@ -34,20 +35,20 @@ help:
 	@echo "make docs       make convergencia, then its plot copied to docs/convergencia.png"
 	@echo "make fuzz       the libFuzzer targets (clang), FUZZ_S seconds each (now $(FUZZ_S)), all at once:"
 	@echo "                what each executed and found; make test runs each for 3 s"
-	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin"
-	@echo "                (PREFIX=... ; now $(PREFIX))"
+	@echo "make install    build and install revolucao_final and revolucao_dados into PREFIX/bin and the"
+	@echo "                module into PREFIX/lib/python3/dist-packages (PREFIX=... ; now $(PREFIX))"
 	@echo "make clean      remove the build folders"
 	@echo ""
 	@echo "JOBS=N          parallel jobs for the builds and ctest (default: CMAKE_BUILD_PARALLEL_LEVEL"
 	@echo "                if set, else the cores; now $(JOBS)); e.g. make test JOBS=6"
 
 all:
-	@$(call configura,-B $(BUILD))
-	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados
+	@$(call configura,-B $(BUILD) -DREVOLUCAO_PYTHON=ON)
+	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados revolucao
 
 run:
 	@tools/dependencias.sh $(if $(DISPLAY),run,headless)
-	@$(call configura,-B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON))
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=OFF -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_PYTHON=OFF -DREVOLUCAO_TOOLS=$(if $(DISPLAY),OFF,ON))
 	@cmake --build $(BUILD) -j $(JOBS) --target revolucao_final revolucao_dados $(if $(DISPLAY),,capturas)
 	@tools/executa.sh $(BUILD)
 
@@ -57,7 +58,7 @@ test:
 	@tools/dependencias.sh test
 	@$(MAKE) web-site
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
-	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SITE=$(CURDIR)/$(WEB)/site)
+	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON -DREVOLUCAO_PYTHON=ON -DREVOLUCAO_SITE=$(CURDIR)/$(WEB)/site)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
 	@$(call configura,-B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON)
@@ -72,7 +73,7 @@ test-clang:
 	ctest --test-dir $(CLANG) --output-on-failure -j $(JOBS) --no-tests=error
 
 # The fuzzers live in the clang build.
-CONFIGURA_CLANG = -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_FUZZ=ON
+CONFIGURA_CLANG = -B $(CLANG) -DCMAKE_CXX_COMPILER=clang++-14 -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_FUZZ=ON -DREVOLUCAO_PYTHON=ON
 fuzz:
 	@tools/dependencias.sh test
 	@$(call configura,$(CONFIGURA_CLANG))
@@ -92,15 +93,19 @@ web:
 	@$(MAKE) web-site
 	@node web/servidor.js $(WEB)/site $(PORT)
 
-# Both tables are printed whatever the first says; either one missing a target fails.
+# The three tables (the programs, the page, the Python module) are printed whatever the others
+# say; any one missing a target fails. The module's runs in the interpreter it is built for.
 bench:
 	@tools/dependencias.sh bench
-	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON)
+	@$(call configura,-B $(BUILD) -DREVOLUCAO_BENCH=ON -DREVOLUCAO_PYTHON=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_revolucao
 	@$(MAKE) web-site
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@nativo=0; ./$(BUILD)/bench/bench_revolucao $(BENCH_ARGS) || nativo=$$?; \
-	  node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || exit $$?; exit $$nativo
+	  pagina=0; node bench/web/bench_pagina.js $(WEB)/site $(WEB)/bench || pagina=$$?; \
+	  PYTHONPATH=$(BUILD)/python $$(sed -n 's/^REVOLUCAO_PYTHON3:[A-Z]*=//p' $(BUILD)/CMakeCache.txt) \
+	    bench/python/bench_python.py $(BUILD)/bench/referencia_python || exit $$?; \
+	  [ $$pagina -eq 0 ] || exit $$pagina; exit $$nativo
 
 # Its own build folder: the estimators need CGAL, which the other builds do not. MeshLab runs as
 # meshlabserver, in an Xvfb the study starts itself.
@@ -111,7 +116,7 @@ convergencia: export ESTIMADOR := $(ESTIMADOR)
 convergencia: export ESTIMADOR_CAMPO := $(ESTIMADOR_CAMPO)
 convergencia:
 	@tools/dependencias.sh convergencia
-	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON)
+	@$(call configura,-B $(CONV) -DREVOLUCAO_CONVERGENCIA=ON -DREVOLUCAO_PYTHON=OFF)
 	@cmake --build $(CONV) -j $(JOBS) --target revolucao_dados jet_fitting
 	@for p in $$(which -a python3); do \
 	  if $$p -c 'import vtk, matplotlib' 2>/dev/null; then \

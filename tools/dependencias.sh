@@ -10,12 +10,14 @@ set -euo pipefail
 pacotes=(g++ make cmake freeglut3-dev libgl-dev libgl1-mesa-dri)
 # Driving it in a private X server: the headless run, the tests, the benchmarks.
 harness=(xvfb libx11-dev libpng-dev)
+# The Python module (plain make builds it) for Debian's /usr/bin/python3.
+python=(pybind11-dev python3-dev python3-numpy)
 case "${1:-}" in
   run) ;;
   headless) pacotes+=("${harness[@]}") ;;
-  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 libclang-rt-14-dev nlohmann-json3-dev python3-vtk9 python3-pytest python3-meshio emscripten chromium) ;;
+  test) pacotes+=("${harness[@]}" libgtest-dev valgrind clang-14 libclang-rt-14-dev nlohmann-json3-dev python3-vtk9 python3-pytest python3-meshio emscripten chromium "${python[@]}" python3-matplotlib) ;;
   web) pacotes=(cmake make emscripten) ;;
-  bench) pacotes+=("${harness[@]}" nlohmann-json3-dev emscripten chromium) ;;
+  bench) pacotes+=("${harness[@]}" nlohmann-json3-dev emscripten chromium "${python[@]}") ;;
   # The estimators the convergence study measures (VTK, CGAL's jet fitting over Eigen, MeshLab's
   # meshlabserver in a private Xvfb) and its plot.
   convergencia) pacotes+=(python3-vtk9 python3-matplotlib libcgal-dev libeigen3-dev meshlab xvfb) ;;

@@ -41,7 +41,7 @@ int falha_de_escrita(const std::string& texto)
 
 int perfil_recusado(const Recusa& recusa)
 {
-    std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa.texto.c_str());
+    std::fprintf(stderr, "%s: %s\n", PROGRAMA, mensagem_de(recusa).c_str());
     return ESTADO_USO;
 }
 

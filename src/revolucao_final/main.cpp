@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         }
         dada = std::make_unique<Superficie>();
         if (const auto recusa = constroi_se_aceito(std::get<Perfil>(perfil), *dada)) {
-            std::fprintf(stderr, "%s: this profile cannot be analysed: %s\n", PROGRAMA, recusa->texto.c_str());
+            std::fprintf(stderr, "%s: %s\n", PROGRAMA, mensagem_de(*recusa).c_str());
             return ESTADO_USO;
         }
     }

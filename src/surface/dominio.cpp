@@ -253,3 +253,5 @@ std::optional<Recusa> constroi_se_aceito(const Perfil& p, Superficie& s)
 }
 
 std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s) { return constroi_se_aceito(perfil_de(pontos), s); }
+
+std::string mensagem_de(const Recusa& r) { return "this profile cannot be analysed: " + r.texto; }

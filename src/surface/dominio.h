@@ -26,6 +26,9 @@ struct Recusa {
 
 inline constexpr float LIMITE_COORDENADA = 1.0e6f;  // model units; keeps every square finite in float
 
+// The refusal as every face says it: "this profile cannot be analysed: " and the reason.
+std::string mensagem_de(const Recusa& r);
+
 // When the builder handles the profile with control points `pontos` (x, y; z unused), builds
 // its surface into `s` and returns nothing; otherwise leaves `s` as it was and says why.
 std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s);

@@ -57,15 +57,15 @@ void Perfil::localiza(double t, int& j, double& u) const
     const int S = segmentos();
     if (fechado_) t -= std::floor(t);
     const double v = t * S;
-    const double r = std::nearbyint(v);
-    const bool juncao = std::abs(v - r) <= TOLERANCIA_JUNCAO * S && r > 0 && (r < S || fechado_);
-    if (juncao) {
-        j = int(r) % S;
-        u = 0;
-        return;
-    }
     j = std::clamp(int(std::floor(v)), 0, S - 1);
     u = v - j;
+    // Just below a joint: on it, in the later segment.
+    if (u >= 1 - TOLERANCIA_JUNCAO * S && (j + 1 < S || fechado_)) {
+        j = (j + 1) % S;
+        u = 0;
+    } else if (u <= TOLERANCIA_JUNCAO * S && j > 0) {
+        u = 0;
+    }
 }
 
 int Perfil::segmento_de(double t) const
@@ -143,9 +143,9 @@ Amostra avalia_segmento(const Perfil& p, int j, double u)
     }
     // The quotient rule twice: P = X / W, P' = (X' - P W') / W, P'' = (X'' - 2 P' W' - P W'') / W;
     // d/du = -d/dv about the last point; then d/dt = S d/du.
-    const double W = h[2], x = h[0] / W, y = h[1] / W;
-    const double dx = (dh[0] - x * dh[2]) / W, dy = (dh[1] - y * dh[2]) / W;
-    const double ddx = (ddh[0] - 2 * dx * dh[2] - x * ddh[2]) / W, ddy = (ddh[1] - 2 * dy * dh[2] - y * ddh[2]) / W;
+    const double iW = 1 / h[2], x = h[0] * iW, y = h[1] * iW;
+    const double dx = (dh[0] - x * dh[2]) * iW, dy = (dh[1] - y * dh[2]) * iW;
+    const double ddx = (ddh[0] - 2 * dx * dh[2] - x * ddh[2]) * iW, ddy = (ddh[1] - 2 * dy * dh[2] - y * ddh[2]) * iW;
     const double S = p.segmentos(), Su = fim ? -S : S;
     a.x = e.rx + x;
     a.y = e.ry + y;

@@ -21,6 +21,7 @@
 
 #include "comum/casos_mapa.h"
 #include "comum/arquivo.h"
+#include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "harness/processo.h"
 #include "harness/sessao.h"
@@ -283,8 +284,9 @@ TEST_F(ProgramaReal, UsesNoCpuWhileNothingHappensAndEndsWhenTheWindowCloses)
 }
 
 // What a user does on a fresh clone: `make install PREFIX=...` configures a new build folder,
-// builds both programs and installs both; `make help` names both. The installed viewer is the
-// same program, and the installed export writes its CSV.
+// builds both programs and the Python module and installs them; `make help` names them. The
+// installed viewer is the same program, the installed export writes its CSV, and Debian's
+// interpreter imports the installed module from PREFIX/lib/python3/dist-packages.
 TEST(Install, MakeInstallFromAFreshConfigureInstallsBothProgramsThatRun)
 {
     const PastaTemporaria pasta("instalacao");
@@ -295,7 +297,7 @@ TEST(Install, MakeInstallFromAFreshConfigureInstallsBothProgramsThatRun)
     std::string texto_ajuda;
     while (!ajuda.espera_fim(std::chrono::milliseconds(5))) texto_ajuda += ajuda.le_saida();
     texto_ajuda += ajuda.le_saida();
-    for (const std::string linha : {"make install", "revolucao_final", "revolucao_dados"})
+    for (const std::string linha : {"make install", "revolucao_final", "revolucao_dados", "Python module", "lib/python3/dist-packages"})
         EXPECT_NE(texto_ajuda.find(linha), std::string::npos) << linha << " not in make help:\n" << texto_ajuda;
 
     Processo instala({"make", "-C", REVOLUCAO_RAIZ, "install", "PREFIX=" + prefixo, "BUILD=" + pasta / "build", "JOBS=4"},
@@ -327,6 +329,13 @@ TEST(Install, MakeInstallFromAFreshConfigureInstallsBothProgramsThatRun)
     EXPECT_EQ(WEXITSTATUS(*estado), 0);
     EXPECT_EQ(csv.rfind("j,k,t,x,y,z,", 0), 0u);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + ANEIS * aSteps);
+
+    const Resultado modulo = roda_ate_o_fim(
+        {REVOLUCAO_PYTHON3, "-c", "import revolucao; print(revolucao.__file__); print(revolucao.malha(revolucao.Perfil(), 36, 30).V.shape)"},
+        pasta, {"PYTHONPATH=" + prefixo + "/lib/python3/dist-packages"});
+    EXPECT_EQ(modulo.estado, 0) << modulo.erros;
+    EXPECT_EQ(modulo.saida.rfind(prefixo + "/lib/python3/dist-packages/revolucao", 0), 0u) << modulo.saida;
+    EXPECT_NE(modulo.saida.find("(1081, 3)"), std::string::npos) << modulo.saida;
 }
 
 }  // namespace

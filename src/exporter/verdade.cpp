@@ -200,15 +200,8 @@ std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::str
 
 std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)
 {
-    std::vector<double> saltos;
-    for (const Juncao& x : juncoes(p))
-        if (x.salta()) saltos.push_back(x.t);
-    const auto interior = [&](int k) {
-        if (k == 0 && !p.fechado()) return false;
-        for (const double t : saltos)
-            if (std::abs(double(k) / aSteps - t) <= 1e-12) return false;
-        return true;
-    };
+    const std::vector<double> saltos = juncoes_com_salto(p);
+    const auto interior = [&](int k) { return (k > 0 || p.fechado()) && !em_salto(saltos, double(k) / aSteps); };
     std::vector<Exato> r;
     r.reserve(ANEIS * aSteps);
     for (int j = 0; j < ANEIS; ++j)

@@ -47,8 +47,7 @@ std::optional<std::string> recusa_grade(const Perfil& p, const Grade& g)
 Malha::Malha(const Perfil& p, const Grade& g)
     : perfil_(p), grade_(g), fechada_(p.fechado()), polo_inicio_(no_eixo(p, 0)), polo_fim_(no_eixo(p, 1))
 {
-    for (const Juncao& j : juncoes(p))
-        if (j.salta()) saltos_.push_back(j.t);
+    saltos_ = juncoes_com_salto(p);
     for (int i = 0; i < (g.aneis <= ANEIS_EM_TABELA ? g.aneis : 0); ++i) {
         double t, theta;
         parametros(i, 0, t, theta);
@@ -61,10 +60,7 @@ Malha::Malha(const Perfil& p, const Grade& g)
 bool Malha::interior(int k) const
 {
     if (!fechada_ && (k == 0 || k == grade_.passos)) return false;
-    const double t = double(k) / grade_.passos;
-    for (const double s : saltos_)
-        if (std::abs(t - s) <= 1e-12) return false;
-    return true;
+    return !em_salto(saltos_, double(k) / grade_.passos);
 }
 
 std::int64_t Malha::primeiro(int k) const

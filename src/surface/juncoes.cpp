@@ -29,3 +29,18 @@ std::vector<Juncao> juncoes(const Perfil& p)
     }
     return r;
 }
+
+std::vector<double> juncoes_com_salto(const Perfil& p)
+{
+    std::vector<double> r;
+    for (const Juncao& j : juncoes(p))
+        if (j.salta()) r.push_back(j.t);
+    return r;
+}
+
+bool em_salto(const std::vector<double>& saltos, double t)
+{
+    for (const double s : saltos)
+        if (std::abs(t - s) <= 1e-12) return true;
+    return false;
+}

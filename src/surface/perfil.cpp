@@ -63,7 +63,7 @@ void Perfil::localiza(double t, int& j, double& u) const
     if (u >= 1 - TOLERANCIA_JUNCAO * S && (j + 1 < S || fechado_)) {
         j = (j + 1) % S;
         u = 0;
-    } else if (u <= TOLERANCIA_JUNCAO * S && j > 0) {
+    } else if (u <= TOLERANCIA_JUNCAO * S && (j > 0 || fechado_)) {
         u = 0;
     }
 }
@@ -78,11 +78,10 @@ int Perfil::segmento_de(double t) const
 
 bool Perfil::em_juncao(double t) const
 {
-    const int S = segmentos();
-    if (S == 1 && !fechado_) return false;
-    if (fechado_) t -= std::floor(t);
-    const double v = t * S, r = std::nearbyint(v);
-    return std::abs(v - r) <= TOLERANCIA_JUNCAO * S && (fechado_ || (r > 0 && r < S));
+    int j;
+    double u;
+    localiza(t, j, u);
+    return u == 0 && (j > 0 || fechado_);
 }
 
 double Perfil::extensao() const

@@ -1,0 +1,430 @@
+#include "surface/formula.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+using Op = Formula::Op;
+using No = Formula::No;
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double E = 2.71828182845904523536;
+
+struct Funcao {
+    const char* nome;
+    Op op;
+};
+constexpr Funcao FUNCOES[] = {
+    {"sin", Op::sin},     {"cos", Op::cos},     {"tan", Op::tan},     {"asin", Op::asin},   {"acos", Op::acos},
+    {"atan", Op::atan},   {"sinh", Op::sinh},   {"cosh", Op::cosh},   {"tanh", Op::tanh},   {"asinh", Op::asinh},
+    {"acosh", Op::acosh}, {"atanh", Op::atanh}, {"sech", Op::sech},   {"exp", Op::exp},     {"log", Op::log},
+    {"sqrt", Op::sqrt},   {"cbrt", Op::cbrt},
+};
+
+// g(a) through the chain rule: (g, g' a', g'' a'^2 + g' a'').
+Jato composta(const Jato& a, double g, double g1, double g2) { return {g, g1 * a.d, g2 * a.d * a.d + g1 * a.dd}; }
+
+Jato potencia_inteira(const Jato& a, double n)
+{
+    if (n == 0) return {1, 0, 0};
+    if (n == 1) return a;
+    const double p2 = std::pow(a.v, n - 2), p1 = p2 * a.v;  // a^(n-2) is finite at a = 0 for n >= 2
+    return composta(a, p1 * a.v, n * p1, n * (n - 1) * p2);
+}
+
+// One operation on its operands' jets.
+Jato aplica(const No& n, const Jato* j)
+{
+    const Jato& a = n.a >= 0 ? j[n.a] : Jato{};
+    const Jato& b = n.b >= 0 ? j[n.b] : Jato{};
+    const double x = a.v;
+    switch (n.op) {
+    case Op::constante: return {n.c, 0, 0};
+    case Op::u: return {0, 1, 0};  // the value is set by the caller
+    case Op::soma: return {a.v + b.v, a.d + b.d, a.dd + b.dd};
+    case Op::diferenca: return {a.v - b.v, a.d - b.d, a.dd - b.dd};
+    case Op::oposto: return {-a.v, -a.d, -a.dd};
+    case Op::produto: return {a.v * b.v, a.d * b.v + a.v * b.d, a.dd * b.v + 2 * a.d * b.d + a.v * b.dd};
+    case Op::quociente: {
+        const double q = a.v / b.v, q1 = (a.d - q * b.d) / b.v;
+        return {q, q1, (a.dd - 2 * q1 * b.d - q * b.dd) / b.v};
+    }
+    case Op::potencia_inteira: return potencia_inteira(a, n.c);
+    case Op::potencia: {
+        // a^b = exp(b log a), a > 0: with L = log a, L' = a'/a, L'' = (a'' - a' L')/a.
+        const double L = std::log(a.v), L1 = a.d / a.v, L2 = (a.dd - a.d * L1) / a.v;
+        const Jato e{b.v * L, b.d * L + b.v * L1, b.dd * L + 2 * b.d * L1 + b.v * L2};
+        const double v = std::exp(e.v);
+        return {v, v * e.d, v * (e.d * e.d + e.dd)};
+    }
+    case Op::sin: {
+        const double s = std::sin(x), c = std::cos(x);
+        return composta(a, s, c, -s);
+    }
+    case Op::cos: {
+        const double s = std::sin(x), c = std::cos(x);
+        return composta(a, c, -s, -c);
+    }
+    case Op::tan: {
+        const double t = std::tan(x), s = 1 + t * t;
+        return composta(a, t, s, 2 * t * s);
+    }
+    case Op::asin: {
+        const double q = 1 / std::sqrt(1 - x * x);
+        return composta(a, std::asin(x), q, x * q * q * q);
+    }
+    case Op::acos: {
+        const double q = 1 / std::sqrt(1 - x * x);
+        return composta(a, std::acos(x), -q, -x * q * q * q);
+    }
+    case Op::atan: {
+        const double q = 1 / (1 + x * x);
+        return composta(a, std::atan(x), q, -2 * x * q * q);
+    }
+    case Op::sinh: return composta(a, std::sinh(x), std::cosh(x), std::sinh(x));
+    case Op::cosh: return composta(a, std::cosh(x), std::sinh(x), std::cosh(x));
+    case Op::tanh: {
+        const double t = std::tanh(x), s = 1 - t * t;
+        return composta(a, t, s, -2 * t * s);
+    }
+    case Op::asinh: {
+        const double q = 1 / std::sqrt(1 + x * x);
+        return composta(a, std::asinh(x), q, -x * q * q * q);
+    }
+    case Op::acosh: {
+        const double q = 1 / std::sqrt(x * x - 1);
+        return composta(a, std::acosh(x), q, -x * q * q * q);
+    }
+    case Op::atanh: {
+        const double q = 1 / (1 - x * x);
+        return composta(a, std::atanh(x), q, 2 * x * q * q);
+    }
+    case Op::sech: {
+        const double s = 1 / std::cosh(x), t = std::tanh(x);
+        return composta(a, s, -s * t, s * (t * t - s * s));
+    }
+    case Op::exp: {
+        const double v = std::exp(x);
+        return composta(a, v, v, v);
+    }
+    case Op::log: return composta(a, std::log(x), 1 / x, -1 / (x * x));
+    case Op::sqrt: {
+        const double r = std::sqrt(x);
+        return composta(a, r, 0.5 / r, -0.25 / (r * x));
+    }
+    case Op::cbrt: {
+        const double c = std::cbrt(x), g1 = 1 / (3 * c * c);
+        return composta(a, c, g1, -2 * g1 / (3 * x));
+    }
+    }
+    return {};
+}
+
+bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool digito(char c) { return c >= '0' && c <= '9'; }
+bool espaco(char c) { return c == ' ' || c == '\t'; }
+
+struct Erro {
+    std::string texto;
+};
+
+// The recursive-descent reader of one expression, from `inicio` to `fim` of the whole text
+// (columns are counted in the whole text).
+class Leitor {
+public:
+    Leitor(std::string_view texto, std::size_t inicio, std::size_t fim, std::vector<No>& nos,
+           std::map<std::tuple<int, int, int, double>, int>& vistos)
+        : t_(texto), p_(inicio), fim_(fim), nos_(nos), vistos_(vistos)
+    {
+    }
+
+    // The whole range as one expression; `nome` names it in messages ("x", "y", "A").
+    int expressao_inteira(const char* nome)
+    {
+        pula();
+        if (p_ == fim_) throw Erro{std::string("the expression of ") + nome + " is empty"};
+        const int r = soma();
+        pula();
+        if (p_ != fim_) {
+            if (t_[p_] == ')') throw Erro{"unbalanced parenthesis: the ')' at column " + coluna(p_) + " closes no '('"};
+            throw Erro{"unexpected '" + std::string(1, t_[p_]) + "' at column " + coluna(p_) + " in the expression of " + nome};
+        }
+        return r;
+    }
+
+private:
+    std::string coluna(std::size_t i) const { return std::to_string(i + 1); }
+    void pula()
+    {
+        while (p_ < fim_ && espaco(t_[p_])) ++p_;
+    }
+    bool ve(char c)
+    {
+        pula();
+        if (p_ < fim_ && t_[p_] == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+    void desce(std::size_t onde)
+    {
+        if (++nivel_ > PROFUNDIDADE_MAXIMA)
+            throw Erro{"more than " + std::to_string(PROFUNDIDADE_MAXIMA) + " nested levels at column " + coluna(onde)};
+    }
+
+    int soma()
+    {
+        int r = produto();
+        for (;;) {
+            if (ve('+')) r = no(Op::soma, r, produto());
+            else if (ve('-')) r = no(Op::diferenca, r, produto());
+            else return r;
+        }
+    }
+    int produto()
+    {
+        int r = unario();
+        for (;;) {
+            if (ve('*')) r = no(Op::produto, r, unario());
+            else if (ve('/')) r = no(Op::quociente, r, unario());
+            else return r;
+        }
+    }
+    int unario()
+    {
+        pula();
+        const std::size_t onde = p_;
+        if (ve('-')) {
+            desce(onde);
+            const int r = no(Op::oposto, unario());
+            --nivel_;
+            return r;
+        }
+        if (ve('+')) throw Erro{"unexpected '+' at column " + coluna(onde)};
+        return potencia();
+    }
+    int potencia()
+    {
+        const int base = primario();
+        pula();
+        const std::size_t onde = p_;
+        if (!ve('^')) return base;
+        desce(onde);
+        const int expoente = unario();  // right-associative, and u^-1 reads as u^(-1)
+        --nivel_;
+        const No& e = nos_[std::size_t(expoente)];
+        if (e.op == Op::constante && e.c == std::nearbyint(e.c) && std::fabs(e.c) <= 1e9)
+            return no(Op::potencia_inteira, base, -1, e.c);
+        return no(Op::potencia, base, expoente);
+    }
+    int primario()
+    {
+        pula();
+        const std::size_t onde = p_;
+        if (p_ == fim_) throw Erro{"an operand is missing at column " + coluna(onde) + ": the expression ends after an operator"};
+        const char c = t_[p_];
+        if (digito(c) || (c == '.' && p_ + 1 < fim_ && digito(t_[p_ + 1]))) return numero();
+        if (c == '(') {
+            ++p_;
+            desce(onde);
+            const int r = soma();
+            if (!ve(')')) throw Erro{"unbalanced parenthesis: the '(' at column " + coluna(onde) + " is not closed"};
+            --nivel_;
+            return r;
+        }
+        if (letra(c)) {
+            std::size_t f = p_;
+            while (f < fim_ && (letra(t_[f]) || digito(t_[f]))) ++f;
+            const std::string nome(t_.substr(p_, f - p_));
+            p_ = f;
+            if (nome == "u") return no(Op::u);
+            if (nome == "pi") return no(Op::constante, -1, -1, PI);
+            if (nome == "e") return no(Op::constante, -1, -1, E);
+            for (const Funcao& g : FUNCOES)
+                if (nome == g.nome) {
+                    pula();
+                    const std::size_t abre = p_;
+                    if (!ve('(')) throw Erro{"the function " + nome + " at column " + coluna(onde) + " needs its argument in parentheses"};
+                    desce(abre);
+                    pula();
+                    if (p_ < fim_ && t_[p_] == ')') throw Erro{"the argument of " + nome + " at column " + coluna(onde) + " is empty"};
+                    const int r = soma();
+                    if (!ve(')')) throw Erro{"unbalanced parenthesis: the '(' at column " + coluna(abre) + " is not closed"};
+                    --nivel_;
+                    return no(g.op, r);
+                }
+            throw Erro{"unknown name '" + nome + "' at column " + coluna(onde) +
+                       ": the names are u, pi, e and the functions sin cos tan asin acos atan sinh cosh tanh asinh acosh "
+                       "atanh sech exp log sqrt cbrt"};
+        }
+        if (c == ')') throw Erro{"an operand is missing before the ')' at column " + coluna(onde)};
+        throw Erro{"unexpected '" + std::string(1, c) + "' at column " + coluna(onde) + ": expected a number, u, a name or '('"};
+    }
+    int numero()
+    {
+        const std::size_t onde = p_;
+        std::size_t f = p_;
+        while (f < fim_ && digito(t_[f])) ++f;
+        if (f < fim_ && t_[f] == '.' && !(f + 1 < fim_ && t_[f + 1] == '.')) {  // "0..1" is a range, not "0." then ".1"
+            ++f;
+            while (f < fim_ && digito(t_[f])) ++f;
+        }
+        if (f < fim_ && (t_[f] == 'e' || t_[f] == 'E')) {
+            std::size_t g = f + 1;
+            if (g < fim_ && (t_[g] == '+' || t_[g] == '-')) ++g;
+            if (g < fim_ && digito(t_[g])) {
+                while (g < fim_ && digito(t_[g])) ++g;
+                f = g;
+            }
+        }
+        p_ = f;
+        const double v = std::strtod(std::string(t_.substr(onde, f - onde)).c_str(), nullptr);
+        if (!std::isfinite(v)) throw Erro{"the number at column " + coluna(onde) + " is not finite"};
+        return no(Op::constante, -1, -1, v);
+    }
+
+    // The operation's entry: an existing equal one, or a constant when every operand is one and
+    // the result is finite and within its domain, or a new entry.
+    int no(Op op, int a = -1, int b = -1, double c = 0)
+    {
+        const bool constantes = op != Op::u && op != Op::constante && (a < 0 || nos_[std::size_t(a)].op == Op::constante) &&
+                                (b < 0 || nos_[std::size_t(b)].op == Op::constante);
+        if (constantes) {
+            const No n{op, a, b, c};
+            std::vector<Jato> j(nos_.size());
+            j[std::size_t(a)] = {nos_[std::size_t(a)].c, 0, 0};
+            if (b >= 0) j[std::size_t(b)] = {nos_[std::size_t(b)].c, 0, 0};
+            const Dominio d = dominio_de(n, j);
+            const bool dentro = d.tipo == Dominio::Tipo::livre || (d.tipo == Dominio::Tipo::positivo ? d.margem > 0 : d.margem != 0);
+            const double v = aplica(n, j.data()).v;
+            if (dentro && std::isfinite(v)) return no(Op::constante, -1, -1, v);
+        }
+        const auto chave = std::make_tuple(int(op), a, b, c);
+        if (const auto i = vistos_.find(chave); i != vistos_.end()) return i->second;
+        nos_.push_back({op, a, b, c});
+        const int r = int(nos_.size()) - 1;
+        vistos_.emplace(chave, r);
+        return r;
+    }
+
+    std::string_view t_;
+    std::size_t p_, fim_;
+    std::vector<No>& nos_;
+    std::map<std::tuple<int, int, int, double>, int>& vistos_;
+    int nivel_ = 0;
+};
+
+}  // namespace
+
+Dominio dominio_de(const Formula::No& n, const std::vector<Jato>& j)
+{
+    using T = Dominio::Tipo;
+    const double x = n.a >= 0 ? j[std::size_t(n.a)].v : 0;
+    switch (n.op) {
+    case Op::quociente: return {T::nao_nulo, j[std::size_t(n.b)].v, "division by zero"};
+    case Op::potencia_inteira:
+        if (n.c < 0) return {T::nao_nulo, x, "a negative power of 0"};
+        return {};
+    case Op::potencia: return {T::positivo, x, "a power with an exponent that is not a constant integer of a number <= 0"};
+    case Op::tan: return {T::nao_nulo, std::cos(x), "tan at a pole (an odd multiple of pi/2)"};
+    case Op::log: return {T::positivo, x, "log of a number <= 0"};
+    case Op::sqrt: return {T::positivo, x, x == 0 ? "sqrt of 0, where its derivative is infinite" : "sqrt of a negative number"};
+    case Op::cbrt: return {T::nao_nulo, x, "cbrt of 0, where its derivative is infinite"};
+    case Op::asin: return {T::positivo, 1 - std::fabs(x), "asin of a number outside (-1, 1)"};
+    case Op::acos: return {T::positivo, 1 - std::fabs(x), "acos of a number outside (-1, 1)"};
+    case Op::acosh: return {T::positivo, x - 1, "acosh of a number <= 1"};
+    case Op::atanh: return {T::positivo, 1 - std::fabs(x), "atanh of a number outside (-1, 1)"};
+    default: return {};
+    }
+}
+
+std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::string_view texto)
+{
+    if (texto.size() > COMPRIMENTO_MAXIMO)
+        return "the formula has " + std::to_string(texto.size()) + " characters, more than " + std::to_string(COMPRIMENTO_MAXIMO);
+    auto f = std::make_shared<Formula>();
+    std::map<std::tuple<int, int, int, double>, int> vistos;
+    try {
+        // The parts "name=..." between ';'.
+        std::optional<std::size_t> partes[3][2];  // x, y, u: where the expression starts and ends
+        const char* nomes = "xyu";
+        for (std::size_t i = 0; i <= texto.size();) {
+            std::size_t fim = texto.find(';', i);
+            if (fim == std::string_view::npos) fim = texto.size();
+            std::size_t p = i;
+            while (p < fim && espaco(texto[p])) ++p;
+            std::size_t q = p;
+            while (q < fim && letra(texto[q])) ++q;
+            std::size_t igual = q;
+            while (igual < fim && espaco(texto[igual])) ++igual;
+            const std::string nome(texto.substr(p, q - p));
+            if (p == fim) throw Erro{"an empty part at column " + std::to_string(p + 1) + ": the parts are x=EXPR;y=EXPR[;u=A..B]"};
+            if (igual == fim || texto[igual] != '=' || !(nome == "x" || nome == "y" || nome == "u"))
+                throw Erro{"the part at column " + std::to_string(p + 1) + " is not x=, y= or u=: the form is x=EXPR;y=EXPR[;u=A..B]"};
+            const std::size_t k = nome == "x" ? 0 : nome == "y" ? 1 : 2;
+            if (partes[k][0]) throw Erro{"'" + nome + "=' is given twice (again at column " + std::to_string(p + 1) + ")"};
+            partes[k][0] = igual + 1;
+            partes[k][1] = fim;
+            i = fim + 1;
+        }
+        for (std::size_t k = 0; k < 2; ++k)
+            if (!partes[k][0]) throw Erro{std::string("the formula has no '") + nomes[k] + "=': the form is x=EXPR;y=EXPR[;u=A..B]"};
+        f->x_ = Leitor(texto, *partes[0][0], *partes[0][1], f->nos_, vistos).expressao_inteira("x");
+        f->y_ = Leitor(texto, *partes[1][0], *partes[1][1], f->nos_, vistos).expressao_inteira("y");
+        if (partes[2][0]) {
+            const std::size_t inicio = *partes[2][0], fim = *partes[2][1];
+            const std::size_t ponto = texto.substr(0, fim).find("..", inicio);
+            if (ponto == std::string_view::npos) throw Erro{"the range of u at column " + std::to_string(inicio + 1) + " is not written A..B"};
+            std::vector<No> nos;
+            std::map<std::tuple<int, int, int, double>, int> v;
+            double ends[2];
+            const std::pair<std::size_t, std::size_t> lados[2] = {{inicio, ponto}, {ponto + 2, fim}};
+            for (int l = 0; l < 2; ++l) {
+                const int r = Leitor(texto, lados[l].first, lados[l].second, nos, v).expressao_inteira(l ? "B" : "A");
+                if (nos[std::size_t(r)].op != Op::constante)
+                    throw Erro{std::string("the end ") + (l ? "B" : "A") + " of u=A..B must be a finite constant"};
+                ends[l] = nos[std::size_t(r)].c;
+            }
+            if (!(ends[0] < ends[1])) throw Erro{"the range of u must have A < B"};
+            f->a_ = ends[0];
+            f->b_ = ends[1];
+        }
+    } catch (const Erro& e) {
+        return e.texto;
+    }
+    return std::shared_ptr<const Formula>(std::move(f));
+}
+
+void Formula::avalia_todos(double u, std::vector<Jato>& j) const
+{
+    j.resize(nos_.size());
+    for (std::size_t i = 0; i < nos_.size(); ++i) {
+        const No& n = nos_[i];
+        j[i] = n.op == Op::u ? Jato{u, 1, 0} : aplica(n, j.data());
+    }
+}
+
+void Formula::avalia(double u, Jato& x, Jato& y) const
+{
+    thread_local std::vector<Jato> j;
+    avalia_todos(u, j);
+    x = j[std::size_t(x_)];
+    y = j[std::size_t(y_)];
+}
+
+const char* Formula::onde_falha(double u) const
+{
+    std::vector<Jato> j;
+    avalia_todos(u, j);
+    for (const No& n : nos_) {
+        const Dominio d = dominio_de(n, j);
+        if (d.tipo == Dominio::Tipo::positivo && !(d.margem > 0)) return d.erro;
+        if (d.tipo == Dominio::Tipo::nao_nulo && !(d.margem != 0)) return d.erro;
+    }
+    return nullptr;
+}

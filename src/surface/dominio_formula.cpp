@@ -16,12 +16,11 @@ using T = Dominio::Tipo;
 
 // Where along [0, 1] (t), said in u and t.
 struct Lugar {
-    const Formula& f;
+    const Perfil& p;
     std::string operator()(double t) const
     {
-        const double u = t < 0.5 ? f.a() + (f.b() - f.a()) * t : f.b() - (f.b() - f.a()) * (1 - t);
         char b[80];
-        std::snprintf(b, sizeof b, "u = %.9g (t = %.6g)", u, t);
+        std::snprintf(b, sizeof b, "u = %.9g (t = %.6g)", parametro_u(p, t), t);
         return b;
     }
 };
@@ -54,10 +53,9 @@ double zero_entre(const std::function<double(double)>& g, double a, double b)
 std::optional<Recusa> recusa_da_formula(const Perfil& p)
 {
     const Formula& f = *p.formula();
-    const Lugar em{f};
+    const Lugar em{p};
     constexpr int N = PEDACOS_FORMULA;
-    const double L = f.b() - f.a();
-    const auto u_de = [&](double t) { return t < 0.5 ? f.a() + L * t : f.b() - L * (1 - t); };
+    const auto u_de = [&](double t) { return parametro_u(p, t); };
     const auto t_de = [](int i) { return double(i) / N; };
 
     // Every operation's jets at every sample.

@@ -138,7 +138,7 @@ Amostra avalia_segmento(const Perfil& p, int j, double u)
         const Formula& f = *p.formula_;
         const double L = f.b() - f.a();
         Jato x, y;
-        f.avalia(u < 0.5 ? f.a() + L * u : f.b() - L * (1 - u), x, y);  // each end exactly A or B
+        f.avalia(parametro_u(p, u), x, y);
         // An end within rounding of the axis is on it (sin(pi) is 1.2e-16): a pole.
         if ((u == 0 || u == 1) && std::fabs(x.v) <= 1e-12 * p.extensao_formula_) x.v = 0;
         return {x.v, y.v, L * x.d, L * y.d, L * L * x.dd, L * L * y.dd};
@@ -179,6 +179,13 @@ Amostra avalia_segmento(const Perfil& p, int j, double u)
     a.ddx = S * S * ddx;
     a.ddy = S * S * ddy;
     return a;
+}
+
+double parametro_u(const Perfil& p, double t)
+{
+    if (!p.formula()) return t;
+    const double a = p.formula()->a(), b = p.formula()->b();
+    return t < 0.5 ? a + (b - a) * t : b - (b - a) * (1 - t);
 }
 
 Amostra avalia(const Perfil& p, double t)

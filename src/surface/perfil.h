@@ -138,6 +138,9 @@ Amostra avalia(const Perfil& p, double t);
 // continues the segment's own form (the geodesics' steps, surface/geodesica.h, reach there).
 Amostra avalia_segmento(const Perfil& p, int j, double u);
 
+// A formula's u at t: A + (B - A) t, each end exactly A or B; for a chain, t.
+double parametro_u(const Perfil& p, double t);
+
 // The limit from below, t-: at a joint the values of the segment that ends there (at t = 0 of
 // a closed chain, the last segment's end); elsewhere avalia's.
 Amostra avalia_a_esquerda(const Perfil& p, double t);

@@ -158,7 +158,12 @@ std::variant<Perfil, std::string> da_formula(std::string_view texto, std::string
     const std::string_view t = aparado(texto);
     auto lida = Formula::le(t);
     if (auto* erro = std::get_if<std::string>(&lida)) return std::move(*erro);
-    return Perfil(std::get<std::shared_ptr<const Formula>>(std::move(lida)), std::string(t), std::move(nome));
+    // Its text without spaces, which read the same (no two tokens the grammar accepts side by
+    // side merge), so that a file's " = " never falls inside it.
+    std::string sem_espacos;
+    for (const char c : t)
+        if (!espaco(c)) sem_espacos += c;
+    return Perfil(std::get<std::shared_ptr<const Formula>>(std::move(lida)), std::move(sem_espacos), std::move(nome));
 }
 
 Segmento quarto(double x0, double y0, double x1, double y1, double x2, double y2)

@@ -76,16 +76,19 @@ std::optional<Recusa> recusa_da_formula(const Perfil& p)
     for (int i = 0; i <= N; ++i) {
         for (std::size_t k = 0; k < nos.size(); ++k) {
             const Dominio d = dominio_de(nos[k], jatos[std::size_t(i)]);
+            if (std::isnan(d.margem)) continue;  // an overflow before it: said below as not finite
             if ((d.tipo == T::positivo && !(d.margem > 0)) || (d.tipo == T::nao_nulo && !(d.margem != 0)))
                 return Recusa{M::fora_do_dominio, std::string(d.erro) + " at " + em(t_de(i))};
-            if (d.tipo == T::livre || i == N) continue;
+            if (d.tipo == T::livre || i == N || !std::isfinite(d.margem)) continue;
             const double seguinte = dominio_de(nos[k], jatos[std::size_t(i + 1)]).margem;
             const auto g = [&](double t) { return margem(k, t); };
+            if (!std::isfinite(seguinte)) continue;
             if (d.tipo == T::nao_nulo && (d.margem > 0) != (seguinte > 0))
                 return Recusa{M::fora_do_dominio, std::string(d.erro) + " at " + em(zero_entre(g, t_de(i), t_de(i + 1)))};
             // A dip to the domain's edge between samples: about each sampled minimum.
             if (i == 0) continue;
             const double antes = dominio_de(nos[k], jatos[std::size_t(i - 1)]).margem;
+            if (!std::isfinite(antes)) continue;
             const auto tamanho = [&](double m) { return d.tipo == T::nao_nulo ? std::fabs(m) : m; };
             if (tamanho(d.margem) > tamanho(antes) || tamanho(d.margem) > tamanho(seguinte)) continue;
             double onde;

@@ -397,7 +397,31 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
     } catch (const Erro& e) {
         return e.texto;
     }
+    f->poda();
     return std::shared_ptr<const Formula>(std::move(f));
+}
+
+void Formula::poda()
+{
+    std::vector<int> novo(nos_.size(), -1);
+    std::vector<bool> usado(nos_.size(), false);
+    usado[std::size_t(x_)] = usado[std::size_t(y_)] = true;
+    for (std::size_t i = nos_.size(); i-- > 0;)
+        if (usado[i])
+            for (const int k : {nos_[i].a, nos_[i].b})
+                if (k >= 0) usado[std::size_t(k)] = true;
+    std::vector<No> nos;
+    for (std::size_t i = 0; i < nos_.size(); ++i) {
+        if (!usado[i]) continue;
+        No n = nos_[i];
+        if (n.a >= 0) n.a = novo[std::size_t(n.a)];
+        if (n.b >= 0) n.b = novo[std::size_t(n.b)];
+        novo[i] = int(nos.size());
+        nos.push_back(n);
+    }
+    nos_ = std::move(nos);
+    x_ = novo[std::size_t(x_)];
+    y_ = novo[std::size_t(y_)];
 }
 
 void Formula::avalia_todos(double u, std::vector<Jato>& j) const
@@ -415,16 +439,4 @@ void Formula::avalia(double u, Jato& x, Jato& y) const
     avalia_todos(u, j);
     x = j[std::size_t(x_)];
     y = j[std::size_t(y_)];
-}
-
-const char* Formula::onde_falha(double u) const
-{
-    std::vector<Jato> j;
-    avalia_todos(u, j);
-    for (const No& n : nos_) {
-        const Dominio d = dominio_de(n, j);
-        if (d.tipo == Dominio::Tipo::positivo && !(d.margem > 0)) return d.erro;
-        if (d.tipo == Dominio::Tipo::nao_nulo && !(d.margem != 0)) return d.erro;
-    }
-    return nullptr;
 }

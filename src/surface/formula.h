@@ -47,12 +47,9 @@ public:
 
     double a() const { return a_; }
     double b() const { return b_; }
-    // x and y at u, with their derivatives in u. Outside the domain of a function the values
-    // are NaN or infinite (see onde_falha).
+    // x and y at u, with their derivatives in u. Outside the domain of a function (dominio_de)
+    // the values are NaN or infinite.
     void avalia(double u, Jato& x, Jato& y) const;
-    // The first operation (in evaluation order) whose operand lies outside its domain at u, as
-    // a phrase ("log of a number <= 0"), or nullptr when there is none.
-    const char* onde_falha(double u) const;
 
     const std::vector<No>& nos() const { return nos_; }
     // The jets of every operation at u, in the list's order.
@@ -61,6 +58,9 @@ public:
     int raiz_y() const { return y_; }
 
 private:
+    // Drops the entries neither x nor y uses (the operands of folded constants).
+    void poda();
+
     std::vector<No> nos_;
     int x_ = -1, y_ = -1;
     double a_ = 0, b_ = 1;

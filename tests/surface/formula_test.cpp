@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoRecusa{"x=1+u;y=1/((u-0.33371)^2+1e-30)", "division by zero"},
                     CasoRecusa{"x=1+u;y=tan(u);u=0..2", "tan at a pole"},
                     CasoRecusa{"x=1+u;y=asin(2*u)", "asin of a number outside (-1, 1) at u = 0.5"},
-                    CasoRecusa{"x=1+u;y=exp(1000*u)/exp(1000*u)", "not finite at u = 0.7"},
+                    CasoRecusa{"x=1+u;y=exp(1000*u)/exp(1000*u)", "value or derivative is not finite at u = 0.69"},
                     CasoRecusa{"x=1+u;y=u^u;u=-1..1", "not a constant integer of a number <= 0 at u = -1"},
                     CasoRecusa{"x=u-0.5;y=u", "the radius x is negative at u = 0"},
                     CasoRecusa{"x=(u-0.5)^2;y=u", "meets the axis (x = 0) at u = 0.5"},

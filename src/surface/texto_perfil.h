@@ -53,11 +53,12 @@ std::string texto_da_cadeia(const Perfil& p);
     "                                     R-r,0 R-r,-r,w R,-r; R,-r R+r,-r,w R+r,0 (R > r > 0)\n" \
     "                      elipsoide:a,c  0,-c a,-c,w a,0; a,0 a,c,w 0,c\n"                      \
     "                      padrao         0,0 6,0 -1,4 3,4 (the viewer's profile)\n"            \
+    "                    with w = 0.70710678118654757 (sqrt(2)/2: quarter circles, exact)\n"   \
+    "                    and the formulas\n"                                                   \
     "                      catenoide:c,h  x=c*cosh(u/c);y=u;u=-h..h\n"                          \
     "                      pseudoesfera:R,a,b\n"                                               \
     "                                     x=R*sech(u);y=R*(u-tanh(u));u=a..b (0 < a < b)\n"     \
     "                      hiperboloide:a,c,h\n"                                               \
     "                                     x=a*cosh(u);y=c*sinh(u);u=-h..h\n"                    \
     "                      hemacia:R      x=R*sin(pi*u);y=-(R/2)*cos(pi*u)*(0.2072\n"           \
-    "                                     +2.0026*sin(pi*u)^2-1.1228*sin(pi*u)^4)\n"            \
-    "                    with w = 0.70710678118654757 (sqrt(2)/2: quarter circles, exact)\n"
+    "                                     +2.0026*sin(pi*u)^2-1.1228*sin(pi*u)^4)\n"

@@ -28,11 +28,22 @@ constexpr Funcao FUNCOES[] = {
 // g(a) through the chain rule: (g, g' a', g'' a'^2 + g' a'').
 Jato composta(const Jato& a, double g, double g1, double g2) { return {g, g1 * a.d, g2 * a.d * a.d + g1 * a.dd}; }
 
+// x^k for an integer k, by squaring when |k| is small (no call of pow), as pow otherwise.
+double elevado(double x, double k)
+{
+    if (std::fabs(k) > 64) return std::pow(x, k);
+    unsigned m = unsigned(std::fabs(k));
+    double r = 1, q = x;
+    for (; m; m >>= 1, q *= q)
+        if (m & 1) r *= q;
+    return k < 0 ? 1 / r : r;
+}
+
 Jato potencia_inteira(const Jato& a, double n)
 {
     if (n == 0) return {1, 0, 0};
     if (n == 1) return a;
-    const double p2 = std::pow(a.v, n - 2), p1 = p2 * a.v;  // a^(n-2) is finite at a = 0 for n >= 2
+    const double p2 = elevado(a.v, n - 2), p1 = p2 * a.v;  // a^(n-2) is finite at a = 0 for n >= 2
     return composta(a, p1 * a.v, n * p1, n * (n - 1) * p2);
 }
 
@@ -85,8 +96,14 @@ Jato aplica(const No& n, const Jato* j)
         const double q = 1 / (1 + x * x);
         return composta(a, std::atan(x), q, -2 * x * q * q);
     }
-    case Op::sinh: return composta(a, std::sinh(x), std::cosh(x), std::sinh(x));
-    case Op::cosh: return composta(a, std::cosh(x), std::sinh(x), std::cosh(x));
+    case Op::sinh: {
+        const double sh = std::sinh(x), ch = std::cosh(x);
+        return composta(a, sh, ch, sh);
+    }
+    case Op::cosh: {
+        const double sh = std::sinh(x), ch = std::cosh(x);
+        return composta(a, ch, sh, ch);
+    }
     case Op::tanh: {
         const double t = std::tanh(x), s = 1 - t * t;
         return composta(a, t, s, -2 * t * s);
@@ -422,6 +439,14 @@ void Formula::poda()
     nos_ = std::move(nos);
     x_ = novo[std::size_t(x_)];
     y_ = novo[std::size_t(y_)];
+    // sin and cos of the same operand: each names the other (b), evaluated together.
+    for (std::size_t i = 0; i < nos_.size(); ++i)
+        for (std::size_t k = i + 1; k < nos_.size(); ++k)
+            if (nos_[i].a == nos_[k].a && ((nos_[i].op == Op::sin && nos_[k].op == Op::cos) || (nos_[i].op == Op::cos && nos_[k].op == Op::sin)) &&
+                nos_[i].b < 0 && nos_[k].b < 0) {
+                nos_[i].b = int(k);
+                nos_[k].b = int(i);
+            }
 }
 
 void Formula::avalia_todos(double u, std::vector<Jato>& j) const
@@ -429,7 +454,20 @@ void Formula::avalia_todos(double u, std::vector<Jato>& j) const
     j.resize(nos_.size());
     for (std::size_t i = 0; i < nos_.size(); ++i) {
         const No& n = nos_[i];
-        j[i] = n.op == Op::u ? Jato{u, 1, 0} : aplica(n, j.data());
+        if (n.op == Op::u) {
+            j[i] = {u, 1, 0};
+        } else if ((n.op == Op::sin || n.op == Op::cos) && n.b >= 0) {
+            // sin and cos of one operand from one evaluation of each; the later entry was
+            // written with the earlier
+            if (n.b < int(i)) continue;
+            const Jato& a = j[std::size_t(n.a)];
+            const double sn = std::sin(a.v), cs = std::cos(a.v);
+            const Jato seno = composta(a, sn, cs, -sn), cosseno = composta(a, cs, -sn, -cs);
+            j[i] = n.op == Op::sin ? seno : cosseno;
+            j[std::size_t(n.b)] = n.op == Op::sin ? cosseno : seno;
+        } else {
+            j[i] = aplica(n, j.data());
+        }
     }
 }
 

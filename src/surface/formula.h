@@ -37,7 +37,8 @@ public:
     };
     struct No {
         Op op;
-        int a = -1, b = -1;  // operands: earlier entries of the list
+        int a = -1, b = -1;  // operands: earlier entries of the list (for sin and cos, b is the
+                             // cos or sin of the same operand, computed with it, or -1)
         double c = 0;        // a constant's value, or an integer exponent
     };
 

@@ -145,10 +145,6 @@ bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || 
 bool digito(char c) { return c >= '0' && c <= '9'; }
 bool espaco(char c) { return c == ' ' || c == '\t'; }
 
-struct Erro {
-    std::string texto;
-};
-
 // The recursive-descent reader of one expression, from `inicio` to `fim` of the whole text
 // (columns are counted in the whole text).
 class Leitor {
@@ -163,17 +159,26 @@ public:
     int expressao_inteira(const char* nome)
     {
         pula();
-        if (p_ == fim_) throw Erro{std::string("the expression of ") + nome + " is empty"};
+        if (p_ == fim_) return falha(std::string("the expression of ") + nome + " is empty");
         const int r = soma();
+        if (r < 0) return -1;
         pula();
         if (p_ != fim_) {
-            if (t_[p_] == ')') throw Erro{"unbalanced parenthesis: the ')' at column " + coluna(p_) + " closes no '('"};
-            throw Erro{"unexpected '" + std::string(1, t_[p_]) + "' at column " + coluna(p_) + " in the expression of " + nome};
+            if (t_[p_] == ')') return falha("unbalanced parenthesis: the ')' at column " + coluna(p_) + " closes no '('");
+            return falha("unexpected '" + std::string(1, t_[p_]) + "' at column " + coluna(p_) + " in the expression of " + nome);
         }
         return r;
     }
+    // The first error met, if any.
+    const std::optional<std::string>& erro() const { return erro_; }
 
 private:
+    // Keeps the first error; -1, the index every caller passes up.
+    int falha(std::string texto)
+    {
+        if (!erro_) erro_ = std::move(texto);
+        return -1;
+    }
     std::string coluna(std::size_t i) const { return std::to_string(i + 1); }
     void pula()
     {
@@ -188,10 +193,11 @@ private:
         }
         return false;
     }
-    void desce(std::size_t onde)
+    bool desce(std::size_t onde)
     {
-        if (++nivel_ > PROFUNDIDADE_MAXIMA)
-            throw Erro{"more than " + std::to_string(PROFUNDIDADE_MAXIMA) + " nested levels at column " + coluna(onde)};
+        if (++nivel_ <= PROFUNDIDADE_MAXIMA) return true;
+        falha("more than " + std::to_string(PROFUNDIDADE_MAXIMA) + " nested levels at column " + coluna(onde));
+        return false;
     }
 
     int soma()
@@ -214,26 +220,29 @@ private:
     }
     int unario()
     {
+        if (erro_) return -1;
         pula();
         const std::size_t onde = p_;
         if (ve('-')) {
-            desce(onde);
+            if (!desce(onde)) return -1;
             const int r = no(Op::oposto, unario());
             --nivel_;
             return r;
         }
-        if (ve('+')) throw Erro{"unexpected '+' at column " + coluna(onde)};
+        if (ve('+')) return falha("unexpected '+' at column " + coluna(onde));
         return potencia();
     }
     int potencia()
     {
         const int base = primario();
+        if (base < 0) return -1;
         pula();
         const std::size_t onde = p_;
         if (!ve('^')) return base;
-        desce(onde);
+        if (!desce(onde)) return -1;
         const int expoente = unario();  // right-associative, and u^-1 reads as u^(-1)
         --nivel_;
+        if (expoente < 0) return -1;
         const No& e = nos_[std::size_t(expoente)];
         if (e.op == Op::constante && e.c == std::nearbyint(e.c) && std::fabs(e.c) <= 1e9)
             return no(Op::potencia_inteira, base, -1, e.c);
@@ -241,16 +250,18 @@ private:
     }
     int primario()
     {
+        if (erro_) return -1;
         pula();
         const std::size_t onde = p_;
-        if (p_ == fim_) throw Erro{"an operand is missing at column " + coluna(onde) + ": the expression ends after an operator"};
+        if (p_ == fim_) return falha("an operand is missing at column " + coluna(onde) + ": the expression ends after an operator");
         const char c = t_[p_];
         if (digito(c) || (c == '.' && p_ + 1 < fim_ && digito(t_[p_ + 1]))) return numero();
         if (c == '(') {
             ++p_;
-            desce(onde);
+            if (!desce(onde)) return -1;
             const int r = soma();
-            if (!ve(')')) throw Erro{"unbalanced parenthesis: the '(' at column " + coluna(onde) + " is not closed"};
+            if (r < 0) return -1;
+            if (!ve(')')) return falha("unbalanced parenthesis: the '(' at column " + coluna(onde) + " is not closed");
             --nivel_;
             return r;
         }
@@ -266,21 +277,22 @@ private:
                 if (nome == g.nome) {
                     pula();
                     const std::size_t abre = p_;
-                    if (!ve('(')) throw Erro{"the function " + nome + " at column " + coluna(onde) + " needs its argument in parentheses"};
-                    desce(abre);
+                    if (!ve('(')) return falha("the function " + nome + " at column " + coluna(onde) + " needs its argument in parentheses");
+                    if (!desce(abre)) return -1;
                     pula();
-                    if (p_ < fim_ && t_[p_] == ')') throw Erro{"the argument of " + nome + " at column " + coluna(onde) + " is empty"};
+                    if (p_ < fim_ && t_[p_] == ')') return falha("the argument of " + nome + " at column " + coluna(onde) + " is empty");
                     const int r = soma();
-                    if (!ve(')')) throw Erro{"unbalanced parenthesis: the '(' at column " + coluna(abre) + " is not closed"};
+                    if (r < 0) return -1;
+                    if (!ve(')')) return falha("unbalanced parenthesis: the '(' at column " + coluna(abre) + " is not closed");
                     --nivel_;
                     return no(g.op, r);
                 }
-            throw Erro{"unknown name '" + nome + "' at column " + coluna(onde) +
+            return falha("unknown name '" + nome + "' at column " + coluna(onde) +
                        ": the names are u, pi, e and the functions sin cos tan asin acos atan sinh cosh tanh asinh acosh "
-                       "atanh sech exp log sqrt cbrt"};
+                       "atanh sech exp log sqrt cbrt");
         }
-        if (c == ')') throw Erro{"an operand is missing before the ')' at column " + coluna(onde)};
-        throw Erro{"unexpected '" + std::string(1, c) + "' at column " + coluna(onde) + ": expected a number, u, a name or '('"};
+        if (c == ')') return falha("an operand is missing before the ')' at column " + coluna(onde));
+        return falha("unexpected '" + std::string(1, c) + "' at column " + coluna(onde) + ": expected a number, u, a name or '('");
     }
     int numero()
     {
@@ -301,7 +313,7 @@ private:
         }
         p_ = f;
         const double v = std::strtod(std::string(t_.substr(onde, f - onde)).c_str(), nullptr);
-        if (!std::isfinite(v)) throw Erro{"the number at column " + coluna(onde) + " is not finite"};
+        if (!std::isfinite(v)) return falha("the number at column " + coluna(onde) + " is not finite");
         return no(Op::constante, -1, -1, v);
     }
 
@@ -309,6 +321,7 @@ private:
     // the result is finite and within its domain, or a new entry.
     int no(Op op, int a = -1, int b = -1, double c = 0)
     {
+        if (erro_) return -1;  // an operand failed
         const bool constantes = op != Op::u && op != Op::constante && (a < 0 || nos_[std::size_t(a)].op == Op::constante) &&
                                 (b < 0 || nos_[std::size_t(b)].op == Op::constante);
         if (constantes) {
@@ -334,6 +347,7 @@ private:
     std::vector<No>& nos_;
     std::map<std::tuple<int, int, int, double>, int>& vistos_;
     int nivel_ = 0;
+    std::optional<std::string> erro_;
 };
 
 }  // namespace
@@ -366,53 +380,54 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
         return "the formula has " + std::to_string(texto.size()) + " characters, more than " + std::to_string(COMPRIMENTO_MAXIMO);
     auto f = std::make_shared<Formula>();
     std::map<std::tuple<int, int, int, double>, int> vistos;
-    try {
-        // The parts "name=..." between ';'.
-        std::optional<std::size_t> partes[3][2];  // x, y, u: where the expression starts and ends
-        const char* nomes = "xyu";
-        for (std::size_t i = 0; i <= texto.size();) {
-            std::size_t fim = texto.find(';', i);
-            if (fim == std::string_view::npos) fim = texto.size();
-            std::size_t p = i;
-            while (p < fim && espaco(texto[p])) ++p;
-            std::size_t q = p;
-            while (q < fim && letra(texto[q])) ++q;
-            std::size_t igual = q;
-            while (igual < fim && espaco(texto[igual])) ++igual;
-            const std::string nome(texto.substr(p, q - p));
-            if (p == fim) throw Erro{"an empty part at column " + std::to_string(p + 1) + ": the parts are x=EXPR;y=EXPR[;u=A..B]"};
-            if (igual == fim || texto[igual] != '=' || !(nome == "x" || nome == "y" || nome == "u"))
-                throw Erro{"the part at column " + std::to_string(p + 1) + " is not x=, y= or u=: the form is x=EXPR;y=EXPR[;u=A..B]"};
-            const std::size_t k = nome == "x" ? 0 : nome == "y" ? 1 : 2;
-            if (partes[k][0]) throw Erro{"'" + nome + "=' is given twice (again at column " + std::to_string(p + 1) + ")"};
-            partes[k][0] = igual + 1;
-            partes[k][1] = fim;
-            i = fim + 1;
+    // The parts "name=..." between ';'.
+    std::optional<std::size_t> partes[3][2];  // x, y, u: where the expression starts and ends
+    const char* nomes = "xyu";
+    for (std::size_t i = 0; i <= texto.size();) {
+        std::size_t fim = texto.find(';', i);
+        if (fim == std::string_view::npos) fim = texto.size();
+        std::size_t p = i;
+        while (p < fim && espaco(texto[p])) ++p;
+        std::size_t q = p;
+        while (q < fim && letra(texto[q])) ++q;
+        std::size_t igual = q;
+        while (igual < fim && espaco(texto[igual])) ++igual;
+        const std::string nome(texto.substr(p, q - p));
+        if (p == fim) return std::string("an empty part at column " + std::to_string(p + 1) + ": the parts are x=EXPR;y=EXPR[;u=A..B]");
+        if (igual == fim || texto[igual] != '=' || !(nome == "x" || nome == "y" || nome == "u"))
+            return std::string("the part at column " + std::to_string(p + 1) + " is not x=, y= or u=: the form is x=EXPR;y=EXPR[;u=A..B]");
+        const std::size_t k = nome == "x" ? 0 : nome == "y" ? 1 : 2;
+        if (partes[k][0]) return std::string("'" + nome + "=' is given twice (again at column " + std::to_string(p + 1) + ")");
+        partes[k][0] = igual + 1;
+        partes[k][1] = fim;
+        i = fim + 1;
+    }
+    for (std::size_t k = 0; k < 2; ++k)
+        if (!partes[k][0]) return std::string("the formula has no '") + nomes[k] + "=': the form is x=EXPR;y=EXPR[;u=A..B]";
+    for (std::size_t k = 0; k < 2; ++k) {
+        Leitor leitor(texto, *partes[k][0], *partes[k][1], f->nos_, vistos);
+        (k ? f->y_ : f->x_) = leitor.expressao_inteira(k ? "y" : "x");
+        if (leitor.erro()) return *leitor.erro();
+    }
+    if (partes[2][0]) {
+        const std::size_t inicio = *partes[2][0], fim = *partes[2][1];
+        const std::size_t ponto = texto.substr(0, fim).find("..", inicio);
+        if (ponto == std::string_view::npos) return std::string("the range of u at column " + std::to_string(inicio + 1) + " is not written A..B");
+        std::vector<No> nos;
+        std::map<std::tuple<int, int, int, double>, int> v;
+        double extremos[2];
+        const std::pair<std::size_t, std::size_t> lados[2] = {{inicio, ponto}, {ponto + 2, fim}};
+        for (int l = 0; l < 2; ++l) {
+            Leitor leitor(texto, lados[l].first, lados[l].second, nos, v);
+            const int r = leitor.expressao_inteira(l ? "B" : "A");
+            if (leitor.erro()) return *leitor.erro();
+            if (nos[std::size_t(r)].op != Op::constante)
+                return std::string("the end ") + (l ? "B" : "A") + " of u=A..B must be a finite constant";
+            extremos[l] = nos[std::size_t(r)].c;
         }
-        for (std::size_t k = 0; k < 2; ++k)
-            if (!partes[k][0]) throw Erro{std::string("the formula has no '") + nomes[k] + "=': the form is x=EXPR;y=EXPR[;u=A..B]"};
-        f->x_ = Leitor(texto, *partes[0][0], *partes[0][1], f->nos_, vistos).expressao_inteira("x");
-        f->y_ = Leitor(texto, *partes[1][0], *partes[1][1], f->nos_, vistos).expressao_inteira("y");
-        if (partes[2][0]) {
-            const std::size_t inicio = *partes[2][0], fim = *partes[2][1];
-            const std::size_t ponto = texto.substr(0, fim).find("..", inicio);
-            if (ponto == std::string_view::npos) throw Erro{"the range of u at column " + std::to_string(inicio + 1) + " is not written A..B"};
-            std::vector<No> nos;
-            std::map<std::tuple<int, int, int, double>, int> v;
-            double ends[2];
-            const std::pair<std::size_t, std::size_t> lados[2] = {{inicio, ponto}, {ponto + 2, fim}};
-            for (int l = 0; l < 2; ++l) {
-                const int r = Leitor(texto, lados[l].first, lados[l].second, nos, v).expressao_inteira(l ? "B" : "A");
-                if (nos[std::size_t(r)].op != Op::constante)
-                    throw Erro{std::string("the end ") + (l ? "B" : "A") + " of u=A..B must be a finite constant"};
-                ends[l] = nos[std::size_t(r)].c;
-            }
-            if (!(ends[0] < ends[1])) throw Erro{"the range of u must have A < B"};
-            f->a_ = ends[0];
-            f->b_ = ends[1];
-        }
-    } catch (const Erro& e) {
-        return e.texto;
+        if (!(extremos[0] < extremos[1])) return std::string("the range of u must have A < B");
+        f->a_ = extremos[0];
+        f->b_ = extremos[1];
     }
     f->poda();
     return std::shared_ptr<const Formula>(std::move(f));

@@ -135,6 +135,7 @@ desenhoCadeia.addEventListener('pointerup', () => {
 
 function preencheTabela() {
   const c = cadeiaMostrada;
+  if (c.formula) return tabelaCadeia.replaceChildren();  // no control points
   const linhas = [el('tr', {}, el('th', {}, 'segment'), el('th', {}, 'point'), el('th', {}, 'x'), el('th', {}, 'y'), el('th', {}, 'w'))];
   const n = c.segmentos.length;
   c.segmentos.forEach((seg, j) => {

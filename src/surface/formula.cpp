@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <optional>
-#include <tuple>
 
 namespace {
 
@@ -141,6 +139,10 @@ Jato aplica(const No& n, const Jato* j)
     return {};
 }
 
+// The entries an expression may reuse: every one made so far (a text of at most 4096
+// characters makes at most a few thousand, searched in turn).
+using Vistos = std::vector<int>;
+
 bool letra(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool digito(char c) { return c >= '0' && c <= '9'; }
 bool espaco(char c) { return c == ' ' || c == '\t'; }
@@ -150,7 +152,7 @@ bool espaco(char c) { return c == ' ' || c == '\t'; }
 class Leitor {
 public:
     Leitor(std::string_view texto, std::size_t inicio, std::size_t fim, std::vector<No>& nos,
-           std::map<std::tuple<int, int, int, double>, int>& vistos)
+           Vistos& vistos)
         : t_(texto), p_(inicio), fim_(fim), nos_(nos), vistos_(vistos)
     {
     }
@@ -334,18 +336,18 @@ private:
             const double v = aplica(n, j.data()).v;
             if (dentro && std::isfinite(v)) return no(Op::constante, -1, -1, v);
         }
-        const auto chave = std::make_tuple(int(op), a, b, c);
-        if (const auto i = vistos_.find(chave); i != vistos_.end()) return i->second;
+        for (const int i : vistos_)
+            if (const No& n = nos_[std::size_t(i)]; n.op == op && n.a == a && n.b == b && n.c == c) return i;
         nos_.push_back({op, a, b, c});
         const int r = int(nos_.size()) - 1;
-        vistos_.emplace(chave, r);
+        vistos_.push_back(r);
         return r;
     }
 
     std::string_view t_;
     std::size_t p_, fim_;
     std::vector<No>& nos_;
-    std::map<std::tuple<int, int, int, double>, int>& vistos_;
+    Vistos& vistos_;
     int nivel_ = 0;
     std::optional<std::string> erro_;
 };
@@ -379,7 +381,7 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
     if (texto.size() > COMPRIMENTO_MAXIMO)
         return "the formula has " + std::to_string(texto.size()) + " characters, more than " + std::to_string(COMPRIMENTO_MAXIMO);
     auto f = std::make_shared<Formula>();
-    std::map<std::tuple<int, int, int, double>, int> vistos;
+    Vistos vistos;
     // The parts "name=..." between ';'.
     std::optional<std::size_t> partes[3][2];  // x, y, u: where the expression starts and ends
     const char* nomes = "xyu";
@@ -414,7 +416,7 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
         const std::size_t ponto = texto.substr(0, fim).find("..", inicio);
         if (ponto == std::string_view::npos) return std::string("the range of u at column " + std::to_string(inicio + 1) + " is not written A..B");
         std::vector<No> nos;
-        std::map<std::tuple<int, int, int, double>, int> v;
+        Vistos v;
         double extremos[2];
         const std::pair<std::size_t, std::size_t> lados[2] = {{inicio, ponto}, {ponto + 2, fim}};
         for (int l = 0; l < 2; ++l) {

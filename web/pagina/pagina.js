@@ -525,10 +525,10 @@ const PREDEFINIDOS = [
   ['toro', 'torus, R 3, r 1 (toro:3,1)', 'toro:3,1'],
   ['elipsoide', 'spheroid, a 2, c 1 (elipsoide:2,1)', 'elipsoide:2,1'],
   // formulas (surface/texto_perfil.h), exact to the rounding
-  ['catenoide', 'catenoid, c 1, h 1 (catenoide:1,1)', 'catenoide:1,1'],
-  ['pseudoesfera', 'pseudosphere, R 1, u from 0.1 to 3 (pseudoesfera:1,0.1,3)', 'pseudoesfera:1,0.1,3'],
-  ['hiperboloide', 'hyperboloid of one sheet, a 1, c 1, h 1 (hiperboloide:1,1,1)', 'hiperboloide:1,1,1'],
-  ['hemacia', 'red blood cell of Evans and Fung, R 1 (hemacia:1)', 'hemacia:1'],
+  ['catenoide', 'catenoid (catenoide:1,1)', 'catenoide:1,1'],
+  ['pseudoesfera', 'pseudosphere (pseudoesfera:1,0.1,3)', 'pseudoesfera:1,0.1,3'],
+  ['hiperboloide', 'hyperboloid (hiperboloide:1,1,1)', 'hiperboloide:1,1,1'],
+  ['hemacia', 'red blood cell (hemacia:1)', 'hemacia:1'],
 ];
 const desfazer = [];  // profiles shown before, the latest last; at most 20
 let mostrado = null;  // the profile shown: a cubic's eight numbers, or a chain's text or preset name; and its name

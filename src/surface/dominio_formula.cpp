@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "surface/formata.h"
 #include "surface/formula.h"
 
 namespace {
@@ -128,8 +129,8 @@ std::optional<Recusa> recusa_da_formula(const Perfil& p)
     const Amostra& z = amostras[N];
     const bool encontram = std::hypot(z.x - a.x, z.y - a.y) <= 1e-12 * extensao;
     if (encontram && !p.fechado())
-        return Recusa{M::quina, "the formula's ends meet at (" + std::to_string(a.x) + ", " + std::to_string(a.y) +
-                                    ") at a corner: a profile that closes must arrive in its starting direction"};
+        return Recusa{M::quina, formata("the formula's ends meet at (%.6g, %.6g) at a corner: a profile that closes must arrive "
+                                        "in its starting direction", a.x, a.y)};
 
     // The radius.
     const double perto = 1e-12 * extensao;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "surface/formata.h"
+
 namespace {
 
 using Op = Formula::Op;
@@ -26,11 +28,11 @@ constexpr Funcao FUNCOES[] = {
 // g(a) through the chain rule: (g, g' a', g'' a'^2 + g' a'').
 Jato composta(const Jato& a, double g, double g1, double g2) { return {g, g1 * a.d, g2 * a.d * a.d + g1 * a.dd}; }
 
-// x^k for an integer k, by squaring when |k| is small (no call of pow), as pow otherwise.
+// x^k for an integer k (|k| <= 1e9, as the reader makes them), by squaring: about log2 |k|
+// roundings.
 double elevado(double x, double k)
 {
-    if (std::fabs(k) > 64) return std::pow(x, k);
-    unsigned m = unsigned(std::fabs(k));
+    unsigned long m = static_cast<unsigned long>(std::fabs(k));
     double r = 1, q = x;
     for (; m; m >>= 1, q *= q)
         if (m & 1) r *= q;
@@ -70,73 +72,45 @@ Jato aplica(const No& n, const Jato* j)
         const double v = std::exp(e.v);
         return {v, v * e.d, v * (e.d * e.d + e.dd)};
     }
-    case Op::sin: {
-        const double s = std::sin(x), c = std::cos(x);
-        return composta(a, s, c, -s);
+    default: break;
     }
-    case Op::cos: {
-        const double s = std::sin(x), c = std::cos(x);
-        return composta(a, c, -s, -c);
-    }
-    case Op::tan: {
-        const double t = std::tan(x), s = 1 + t * t;
-        return composta(a, t, s, 2 * t * s);
-    }
+    // A function of one operand: its value and first two derivatives at x, then the chain rule.
+    double g = 0, g1 = 0, g2 = 0;
+    switch (n.op) {
+    case Op::sin: g = std::sin(x), g1 = std::cos(x), g2 = -g; break;
+    case Op::cos: g = std::cos(x), g1 = -std::sin(x), g2 = -g; break;
+    // tan, asin and acos from sin, cos and atan2, which the program has already: the same
+    // values to an ulp or two
+    case Op::tan: g = std::sin(x) / std::cos(x), g1 = 1 + g * g, g2 = 2 * g * g1; break;
     case Op::asin: {
-        const double q = 1 / std::sqrt(1 - x * x);
-        return composta(a, std::asin(x), q, x * q * q * q);
+        const double c = std::sqrt((1 - x) * (1 + x));
+        g = std::atan2(x, c), g1 = 1 / c, g2 = x * g1 * g1 * g1;
+        break;
     }
     case Op::acos: {
-        const double q = 1 / std::sqrt(1 - x * x);
-        return composta(a, std::acos(x), -q, -x * q * q * q);
+        const double c = std::sqrt((1 - x) * (1 + x));
+        g = std::atan2(c, x), g1 = -1 / c, g2 = x * g1 * g1 * g1;
+        break;
     }
-    case Op::atan: {
-        const double q = 1 / (1 + x * x);
-        return composta(a, std::atan(x), q, -2 * x * q * q);
-    }
-    case Op::sinh: {
-        const double sh = std::sinh(x), ch = std::cosh(x);
-        return composta(a, sh, ch, sh);
-    }
-    case Op::cosh: {
-        const double sh = std::sinh(x), ch = std::cosh(x);
-        return composta(a, ch, sh, ch);
-    }
-    case Op::tanh: {
-        const double t = std::tanh(x), s = 1 - t * t;
-        return composta(a, t, s, -2 * t * s);
-    }
-    case Op::asinh: {
-        const double q = 1 / std::sqrt(1 + x * x);
-        return composta(a, std::asinh(x), q, -x * q * q * q);
-    }
-    case Op::acosh: {
-        const double q = 1 / std::sqrt(x * x - 1);
-        return composta(a, std::acosh(x), q, -x * q * q * q);
-    }
-    case Op::atanh: {
-        const double q = 1 / (1 - x * x);
-        return composta(a, std::atanh(x), q, 2 * x * q * q);
-    }
+    case Op::atan: g = std::atan(x), g1 = 1 / (1 + x * x), g2 = -2 * x * g1 * g1; break;
+    case Op::sinh: g = std::sinh(x), g1 = std::cosh(x), g2 = g; break;
+    case Op::cosh: g = std::cosh(x), g1 = std::sinh(x), g2 = g; break;
+    case Op::tanh: g = std::tanh(x), g1 = 1 - g * g, g2 = -2 * g * g1; break;
+    case Op::asinh: g = std::asinh(x), g1 = 1 / std::sqrt(1 + x * x), g2 = -x * g1 * g1 * g1; break;
+    case Op::acosh: g = std::acosh(x), g1 = 1 / std::sqrt(x * x - 1), g2 = -x * g1 * g1 * g1; break;
+    case Op::atanh: g = std::atanh(x), g1 = 1 / (1 - x * x), g2 = 2 * x * g1 * g1; break;
     case Op::sech: {
-        const double s = 1 / std::cosh(x), t = std::tanh(x);
-        return composta(a, s, -s * t, s * (t * t - s * s));
+        const double t = std::tanh(x);
+        g = 1 / std::cosh(x), g1 = -g * t, g2 = g * (t * t - g * g);
+        break;
     }
-    case Op::exp: {
-        const double v = std::exp(x);
-        return composta(a, v, v, v);
+    case Op::exp: g = g1 = g2 = std::exp(x); break;
+    case Op::log: g = std::log(x), g1 = 1 / x, g2 = -g1 * g1; break;
+    case Op::sqrt: g = std::sqrt(x), g1 = 0.5 / g, g2 = -0.5 * g1 / x; break;
+    case Op::cbrt: g = std::cbrt(x), g1 = 1 / (3 * g * g), g2 = -2 * g1 / (3 * x); break;
+    default: break;
     }
-    case Op::log: return composta(a, std::log(x), 1 / x, -1 / (x * x));
-    case Op::sqrt: {
-        const double r = std::sqrt(x);
-        return composta(a, r, 0.5 / r, -0.25 / (r * x));
-    }
-    case Op::cbrt: {
-        const double c = std::cbrt(x), g1 = 1 / (3 * c * c);
-        return composta(a, c, g1, -2 * g1 / (3 * x));
-    }
-    }
-    return {};
+    return composta(a, g, g1, g2);
 }
 
 // The entries an expression may reuse: every one made so far (a text of at most 4096
@@ -161,13 +135,13 @@ public:
     int expressao_inteira(const char* nome)
     {
         pula();
-        if (p_ == fim_) return falha(std::string("the expression of ") + nome + " is empty");
+        if (p_ == fim_) return falha(formata("the expression of %s is empty", nome));
         const int r = soma();
         if (r < 0) return -1;
         pula();
         if (p_ != fim_) {
-            if (t_[p_] == ')') return falha("unbalanced parenthesis: the ')' at column " + coluna(p_) + " closes no '('");
-            return falha("unexpected '" + std::string(1, t_[p_]) + "' at column " + coluna(p_) + " in the expression of " + nome);
+            if (t_[p_] == ')') return falha(formata("unbalanced parenthesis: the ')' at column %zu closes no '('", p_ + 1));
+            return falha(formata("unexpected '%c' at column %zu in the expression of %s", t_[p_], p_ + 1, nome));
         }
         return r;
     }
@@ -181,7 +155,6 @@ private:
         if (!erro_) erro_ = std::move(texto);
         return -1;
     }
-    std::string coluna(std::size_t i) const { return std::to_string(i + 1); }
     void pula()
     {
         while (p_ < fim_ && espaco(t_[p_])) ++p_;
@@ -198,7 +171,7 @@ private:
     bool desce(std::size_t onde)
     {
         if (++nivel_ <= PROFUNDIDADE_MAXIMA) return true;
-        falha("more than " + std::to_string(PROFUNDIDADE_MAXIMA) + " nested levels at column " + coluna(onde));
+        falha(formata("more than %d nested levels at column %zu", PROFUNDIDADE_MAXIMA, onde + 1));
         return false;
     }
 
@@ -231,7 +204,7 @@ private:
             --nivel_;
             return r;
         }
-        if (ve('+')) return falha("unexpected '+' at column " + coluna(onde));
+        if (ve('+')) return falha(formata("unexpected '+' at column %zu", onde + 1));
         return potencia();
     }
     int potencia()
@@ -255,7 +228,7 @@ private:
         if (erro_) return -1;
         pula();
         const std::size_t onde = p_;
-        if (p_ == fim_) return falha("an operand is missing at column " + coluna(onde) + ": the expression ends after an operator");
+        if (p_ == fim_) return falha(formata("an operand is missing at column %zu: the expression ends after an operator", onde + 1));
         const char c = t_[p_];
         if (digito(c) || (c == '.' && p_ + 1 < fim_ && digito(t_[p_ + 1]))) return numero();
         if (c == '(') {
@@ -263,7 +236,7 @@ private:
             if (!desce(onde)) return -1;
             const int r = soma();
             if (r < 0) return -1;
-            if (!ve(')')) return falha("unbalanced parenthesis: the '(' at column " + coluna(onde) + " is not closed");
+            if (!ve(')')) return falha(formata("unbalanced parenthesis: the '(' at column %zu is not closed", onde + 1));
             --nivel_;
             return r;
         }
@@ -279,22 +252,22 @@ private:
                 if (nome == g.nome) {
                     pula();
                     const std::size_t abre = p_;
-                    if (!ve('(')) return falha("the function " + nome + " at column " + coluna(onde) + " needs its argument in parentheses");
+                    if (!ve('(')) return falha(formata("the function %s at column %zu needs its argument in parentheses", g.nome, onde + 1));
                     if (!desce(abre)) return -1;
                     pula();
-                    if (p_ < fim_ && t_[p_] == ')') return falha("the argument of " + nome + " at column " + coluna(onde) + " is empty");
+                    if (p_ < fim_ && t_[p_] == ')') return falha(formata("the argument of %s at column %zu is empty", g.nome, onde + 1));
                     const int r = soma();
                     if (r < 0) return -1;
-                    if (!ve(')')) return falha("unbalanced parenthesis: the '(' at column " + coluna(abre) + " is not closed");
+                    if (!ve(')')) return falha(formata("unbalanced parenthesis: the '(' at column %zu is not closed", abre + 1));
                     --nivel_;
                     return no(g.op, r);
                 }
-            return falha("unknown name '" + nome + "' at column " + coluna(onde) +
-                       ": the names are u, pi, e and the functions sin cos tan asin acos atan sinh cosh tanh asinh acosh "
-                       "atanh sech exp log sqrt cbrt");
+            return falha(formata("unknown name '%.40s' at column %zu: the names are u, pi, e and the functions sin cos tan asin "
+                                 "acos atan sinh cosh tanh asinh acosh atanh sech exp log sqrt cbrt",
+                                 nome.c_str(), onde + 1));
         }
-        if (c == ')') return falha("an operand is missing before the ')' at column " + coluna(onde));
-        return falha("unexpected '" + std::string(1, c) + "' at column " + coluna(onde) + ": expected a number, u, a name or '('");
+        if (c == ')') return falha(formata("an operand is missing before the ')' at column %zu", onde + 1));
+        return falha(formata("unexpected '%c' at column %zu: expected a number, u, a name or '('", c, onde + 1));
     }
     int numero()
     {
@@ -315,7 +288,7 @@ private:
         }
         p_ = f;
         const double v = std::strtod(std::string(t_.substr(onde, f - onde)).c_str(), nullptr);
-        if (!std::isfinite(v)) return falha("the number at column " + coluna(onde) + " is not finite");
+        if (!std::isfinite(v)) return falha(formata("the number at column %zu is not finite", onde + 1));
         return no(Op::constante, -1, -1, v);
     }
 
@@ -376,11 +349,11 @@ Dominio dominio_de(const Formula::No& n, const std::vector<Jato>& j)
     }
 }
 
-std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::string_view texto)
+std::variant<Formula, std::string> Formula::le(std::string_view texto)
 {
     if (texto.size() > COMPRIMENTO_MAXIMO)
-        return "the formula has " + std::to_string(texto.size()) + " characters, more than " + std::to_string(COMPRIMENTO_MAXIMO);
-    auto f = std::make_shared<Formula>();
+        return formata("the formula has %zu characters, more than %zu", texto.size(), COMPRIMENTO_MAXIMO);
+    std::optional<Formula> f(std::in_place);
     Vistos vistos;
     // The parts "name=..." between ';'.
     std::optional<std::size_t> partes[3][2];  // x, y, u: where the expression starts and ends
@@ -395,17 +368,17 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
         std::size_t igual = q;
         while (igual < fim && espaco(texto[igual])) ++igual;
         const std::string nome(texto.substr(p, q - p));
-        if (p == fim) return std::string("an empty part at column " + std::to_string(p + 1) + ": the parts are x=EXPR;y=EXPR[;u=A..B]");
+        if (p == fim) return formata("an empty part at column %zu: the parts are x=EXPR;y=EXPR[;u=A..B]", p + 1);
         if (igual == fim || texto[igual] != '=' || !(nome == "x" || nome == "y" || nome == "u"))
-            return std::string("the part at column " + std::to_string(p + 1) + " is not x=, y= or u=: the form is x=EXPR;y=EXPR[;u=A..B]");
+            return formata("the part at column %zu is not x=, y= or u=: the form is x=EXPR;y=EXPR[;u=A..B]", p + 1);
         const std::size_t k = nome == "x" ? 0 : nome == "y" ? 1 : 2;
-        if (partes[k][0]) return std::string("'" + nome + "=' is given twice (again at column " + std::to_string(p + 1) + ")");
+        if (partes[k][0]) return formata("'%c=' is given twice (again at column %zu)", texto[p], p + 1);
         partes[k][0] = igual + 1;
         partes[k][1] = fim;
         i = fim + 1;
     }
     for (std::size_t k = 0; k < 2; ++k)
-        if (!partes[k][0]) return std::string("the formula has no '") + nomes[k] + "=': the form is x=EXPR;y=EXPR[;u=A..B]";
+        if (!partes[k][0]) return formata("the formula has no '%c=': the form is x=EXPR;y=EXPR[;u=A..B]", nomes[k]);
     for (std::size_t k = 0; k < 2; ++k) {
         Leitor leitor(texto, *partes[k][0], *partes[k][1], f->nos_, vistos);
         (k ? f->y_ : f->x_) = leitor.expressao_inteira(k ? "y" : "x");
@@ -414,7 +387,7 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
     if (partes[2][0]) {
         const std::size_t inicio = *partes[2][0], fim = *partes[2][1];
         const std::size_t ponto = texto.substr(0, fim).find("..", inicio);
-        if (ponto == std::string_view::npos) return std::string("the range of u at column " + std::to_string(inicio + 1) + " is not written A..B");
+        if (ponto == std::string_view::npos) return formata("the range of u at column %zu is not written A..B", inicio + 1);
         std::vector<No> nos;
         Vistos v;
         double extremos[2];
@@ -424,7 +397,7 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
             const int r = leitor.expressao_inteira(l ? "B" : "A");
             if (leitor.erro()) return *leitor.erro();
             if (nos[std::size_t(r)].op != Op::constante)
-                return std::string("the end ") + (l ? "B" : "A") + " of u=A..B must be a finite constant";
+                return formata("the end %c of u=A..B must be a finite constant", l ? 'B' : 'A');
             extremos[l] = nos[std::size_t(r)].c;
         }
         if (!(extremos[0] < extremos[1])) return std::string("the range of u must have A < B");
@@ -432,13 +405,13 @@ std::variant<std::shared_ptr<const Formula>, std::string> Formula::le(std::strin
         f->b_ = extremos[1];
     }
     f->poda();
-    return std::shared_ptr<const Formula>(std::move(f));
+    return std::move(*f);
 }
 
 void Formula::poda()
 {
     std::vector<int> novo(nos_.size(), -1);
-    std::vector<bool> usado(nos_.size(), false);
+    std::vector<char> usado(nos_.size(), 0);
     usado[std::size_t(x_)] = usado[std::size_t(y_)] = true;
     for (std::size_t i = nos_.size(); i-- > 0;)
         if (usado[i])

@@ -14,7 +14,6 @@
 // (value, d/du, d2/du2) by the chain rule, never by differences.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -44,7 +43,7 @@ public:
 
     // The formula text read, or one sentence saying what is wrong and where (its column,
     // counted from 1). Checks the text alone: what happens on [A, B] is recusa_da_formula's.
-    static std::variant<std::shared_ptr<const Formula>, std::string> le(std::string_view texto);
+    static std::variant<Formula, std::string> le(std::string_view texto);
 
     double a() const { return a_; }
     double b() const { return b_; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "surface/formula.h"
 #include "surface/superficie.h"
 
 namespace {
@@ -53,7 +52,7 @@ Perfil::Perfil(std::vector<Segmento> segmentos, std::string texto, std::string n
     }
 }
 
-Perfil::Perfil(std::shared_ptr<const Formula> formula, std::string texto, std::string nome)
+Perfil::Perfil(Formula formula, std::string texto, std::string nome)
     : formula_(std::move(formula)), texto_(std::move(texto)), nome_(std::move(nome))
 {
     constexpr int N = 4096;

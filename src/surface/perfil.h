@@ -27,9 +27,11 @@
 #pragma once
 
 #include <array>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "surface/formula.h"
 
 // One segment of the chain.
 struct Segmento {
@@ -45,8 +47,6 @@ struct Amostra {
     double ddx, ddy;  // second derivative
 };
 
-class Formula;
-
 class Perfil {
 public:
     // The viewer's profile (the same as perfil_de(ctrlpoints)).
@@ -56,7 +56,7 @@ public:
     // the last segment ends where the first starts. `segmentos` must not be empty.
     Perfil(std::vector<Segmento> segmentos, std::string texto, std::string nome = "");
     // The profile of a formula, `texto` its text form (what reads back as the same formula).
-    Perfil(std::shared_ptr<const Formula> formula, std::string texto, std::string nome = "");
+    Perfil(Formula formula, std::string texto, std::string nome = "");
     // Names this profile by a chain text and a preset, its segments and values unchanged.
     void nomeia(std::string texto, std::string nome)
     {
@@ -68,7 +68,7 @@ public:
     int segmentos() const { return formula_ ? 1 : int(segmentos_.size()); }
     // The formula, or nullptr for a chain (whose segments, cadeia() and segmento(j), a formula
     // has none of).
-    const Formula* formula() const { return formula_.get(); }
+    const Formula* formula() const { return formula_ ? &*formula_ : nullptr; }
     const Segmento& segmento(int j) const { return segmentos_[std::size_t(j)]; }
     const std::vector<Segmento>& cadeia() const { return segmentos_; }
     bool fechado() const { return fechado_; }
@@ -116,7 +116,7 @@ private:
 
     std::vector<Segmento> segmentos_;
     std::vector<Pedaco> pedacos_;
-    std::shared_ptr<const Formula> formula_;
+    std::optional<Formula> formula_;
     double extensao_formula_ = 0;
     bool fechado_ = false;
     std::string texto_, nome_;

@@ -163,7 +163,7 @@ std::variant<Perfil, std::string> da_formula(std::string_view texto, std::string
     std::string sem_espacos;
     for (const char c : t)
         if (!espaco(c)) sem_espacos += c;
-    return Perfil(std::get<std::shared_ptr<const Formula>>(std::move(lida)), std::move(sem_espacos), std::move(nome));
+    return Perfil(std::get<Formula>(std::move(lida)), std::move(sem_espacos), std::move(nome));
 }
 
 Segmento quarto(double x0, double y0, double x1, double y1, double x2, double y2)

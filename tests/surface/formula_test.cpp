@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -35,14 +35,14 @@ Perfil lido(const std::string& texto)
     return std::get<Perfil>(p);
 }
 
-std::shared_ptr<const Formula> formula(const std::string& texto)
+std::optional<Formula> formula(const std::string& texto)
 {
     auto f = Formula::le(texto);
     if (auto* erro = std::get_if<std::string>(&f)) {
         ADD_FAILURE() << texto << ": " << *erro;
-        return nullptr;
+        return std::nullopt;
     }
-    return std::get<std::shared_ptr<const Formula>>(f);
+    return std::get<Formula>(f);
 }
 
 // ---- The grammar's values and their jets ----
@@ -420,10 +420,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The deepest nesting taken, and the longest text.
 TEST(Formula, TakesItsLimits)
 {
-    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<const Formula>>(Formula::le(aninhado(64))));
+    EXPECT_TRUE(std::holds_alternative<Formula>(Formula::le(aninhado(64))));
     std::string longa = "x=2+u;y=u" + std::string(COMPRIMENTO_MAXIMO - 9, ' ');
     ASSERT_EQ(longa.size(), COMPRIMENTO_MAXIMO);
-    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<const Formula>>(Formula::le(longa)));
+    EXPECT_TRUE(std::holds_alternative<Formula>(Formula::le(longa)));
 }
 
 }  // namespace

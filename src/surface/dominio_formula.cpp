@@ -91,7 +91,10 @@ std::optional<Recusa> recusa_da_formula(const Perfil& p)
             const double antes = dominio_de(nos[k], jatos[std::size_t(i - 1)]).margem;
             if (!std::isfinite(antes)) continue;
             const auto tamanho = [&](double m) { return d.tipo == T::nao_nulo ? std::fabs(m) : m; };
-            if (tamanho(d.margem) > tamanho(antes) || tamanho(d.margem) > tamanho(seguinte)) continue;
+            // a sampled minimum (a flat run, as of a constant operand, has none inside it)
+            if (tamanho(d.margem) > tamanho(antes) || tamanho(d.margem) > tamanho(seguinte) ||
+                (tamanho(d.margem) == tamanho(antes) && tamanho(d.margem) == tamanho(seguinte)))
+                continue;
             double onde;
             const double menor = menor_perto([&](double t) { return tamanho(g(t)); }, t_de(i - 1), t_de(i + 1), onde);
             if (!(menor > 1e-14 * std::max(tamanho(antes), tamanho(seguinte))))
@@ -117,8 +120,9 @@ std::optional<Recusa> recusa_da_formula(const Perfil& p)
     for (int i = 0; i <= N; ++i) {
         const double v = std::hypot(amostras[std::size_t(i)].dx, amostras[std::size_t(i)].dy);
         double onde = t_de(i), menor = v;
-        const bool minimo = (i == 0 || v <= std::hypot(amostras[std::size_t(i - 1)].dx, amostras[std::size_t(i - 1)].dy)) &&
-                            (i == N || v <= std::hypot(amostras[std::size_t(i + 1)].dx, amostras[std::size_t(i + 1)].dy));
+        const double va = i > 0 ? std::hypot(amostras[std::size_t(i - 1)].dx, amostras[std::size_t(i - 1)].dy) : INFINITY;
+        const double vs = i < N ? std::hypot(amostras[std::size_t(i + 1)].dx, amostras[std::size_t(i + 1)].dy) : INFINITY;
+        const bool minimo = v <= va && v <= vs && (v < va || v < vs);  // not inside a flat run (a constant speed)
         if (minimo) menor = std::min(menor, menor_perto(rapidez, t_de(std::max(i - 1, 0)), t_de(std::min(i + 1, N)), onde));
         if (!(menor > 1e-9 * velocidade))
             return Recusa{M::derivada_nula, "the profile has a singular point (x' = y' = 0: no tangent) at " + em(menor < v ? onde : t_de(i))};
@@ -138,7 +142,8 @@ std::optional<Recusa> recusa_da_formula(const Perfil& p)
     for (int i = 0; i <= N; ++i) {
         const double x = amostras[std::size_t(i)].x;
         double onde = t_de(i), menor = x;
-        if (i > 0 && i < N && x <= amostras[std::size_t(i - 1)].x && x <= amostras[std::size_t(i + 1)].x) {
+        const double xa = i > 0 ? amostras[std::size_t(i - 1)].x : x, xs = i < N ? amostras[std::size_t(i + 1)].x : x;
+        if (i > 0 && i < N && x <= xa && x <= xs && (x < xa || x < xs)) {
             double m;
             const double r = menor_perto(raio, t_de(i - 1), t_de(i + 1), m);
             if (r < menor) menor = r, onde = m;

@@ -9,7 +9,8 @@ Reais reais(py::handle objeto, const char* nome)
     if (tipo != 'i' && tipo != 'u' && tipo != 'f')
         throw py::type_error(std::string(nome) + " takes real numbers (integers or floats), not dtype " +
                              py::str(a.dtype()).cast<std::string>());
-    return Reais::ensure(a);
+    // numpy's own cast: pybind11's (Reais::ensure) refuses long double and returns a null handle.
+    return a.attr("astype")("float64", py::arg("order") = "C", py::arg("copy") = false).cast<Reais>();
 }
 
 std::string indice_de(std::size_t n, const std::vector<py::ssize_t>& forma)

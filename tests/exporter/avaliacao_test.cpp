@@ -82,8 +82,17 @@ Avaliacao avaliado(const std::string& texto, const std::vector<Exato>& m)
     return std::holds_alternative<Avaliacao>(r) ? std::get<Avaliacao>(r) : Avaliacao{};
 }
 
-// The statistics computed a second way: full sorts and plain sums.
-Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vector<double>& exato)
+// The quantity's scale the relative errors are floored by: the RMS of the exact values given.
+double escala_de(const std::vector<double>& exato)
+{
+    double soma = 0;
+    for (const double x : exato) soma += x * x;
+    return std::sqrt(soma / double(exato.size()));
+}
+
+// The statistics computed a second way: full sorts and plain sums; the relative errors against
+// max(|exact|, 1e-3 of `escala`).
+Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vector<double>& exato, double escala)
 {
     Estatisticas s;
     s.n = estimado.size();
@@ -93,7 +102,7 @@ Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vecto
         const double e = estimado[i] - exato[i];
         soma += e * e;
         abs.push_back(std::fabs(e));
-        rel.push_back(std::fabs(e) / std::max(std::fabs(exato[i]), 1e-12));
+        rel.push_back(std::fabs(e) / std::max(std::fabs(exato[i]), 1e-3 * escala));
     }
     std::sort(abs.begin(), abs.end());
     std::sort(rel.begin(), rel.end());
@@ -193,8 +202,8 @@ TEST_P(ScorerPerturbed, MatchesASecondComputation)
                 }
             }
             const std::string onde = std::string(nome_de(QUANTIDADES[g])) + ", M = " + std::to_string(M);
-            confere(a.quantidades[q].todos, segunda_conta(est, ex), onde + ", all");
-            confere(a.quantidades[q].interior, segunda_conta(est_int, ex_int), onde + ", interior");
+            confere(a.quantidades[q].todos, segunda_conta(est, ex, escala_de(ex)), onde + ", all");
+            confere(a.quantidades[q].interior, segunda_conta(est_int, ex_int, escala_de(ex)), onde + ", interior");
         }
     }
 }
@@ -322,8 +331,8 @@ TEST(Scorer, LeavesEmptyFieldsOutAsMissing)
     const auto& K = a.quantidades[0];
     EXPECT_EQ(K.todos.faltando, std::size_t(1 + N));
     EXPECT_EQ(K.interior.faltando, 0u);
-    confere(K.todos, segunda_conta(est, ex), "K, all");
-    confere(K.interior, segunda_conta(est_int, ex_int), "K, interior");
+    confere(K.todos, segunda_conta(est, ex, escala_de(ex)), "K, all");
+    confere(K.interior, segunda_conta(est_int, ex_int, escala_de(ex)), "K, interior");
     EXPECT_EQ(a.quantidades[1].todos.faltando, 0u);
     EXPECT_NE(texto_avaliacao(a).find("K         all               15           6"), std::string::npos) << texto_avaliacao(a);
     const auto j = nlohmann::json::parse(json_avaliacao(a));

@@ -8,10 +8,12 @@ import revolucao
 from conftest import DOIS_POLOS, cubica
 
 
-def figuras(estimado, exato):
-    """The scorer's figures, computed here in numpy."""
+def figuras(estimado, exato, escala=None):
+    """The scorer's figures, computed here in numpy; relative errors floored at 1e-3 of the
+    quantity's scale, the RMS of its exact values over every vertex given one (by default these)."""
     e = np.abs(estimado - exato)
-    rel = e / np.maximum(np.abs(exato), 1e-12)
+    escala = np.sqrt(np.mean(exato**2)) if escala is None else escala
+    rel = e / np.maximum(np.abs(exato), 1e-3 * escala)
     return {"n": e.size, "rms": np.sqrt(np.mean(e**2)), "median": np.median(e), "max": e.max(),
             "rel_median": np.median(rel), "rel_max": rel.max()}
 
@@ -39,7 +41,8 @@ def test_the_figures_are_numpys(caso):
         exato = getattr(malha, q)
         for nome, valor in figuras(estimado, exato).items():
             assert r[q][nome] == pytest.approx(valor, rel=1e-13), (q, nome)
-        for nome, valor in figuras(estimado[malha.interior], exato[malha.interior]).items():
+        escala = np.sqrt(np.mean(exato**2))
+        for nome, valor in figuras(estimado[malha.interior], exato[malha.interior], escala).items():
             assert r[q]["interior"][nome] == pytest.approx(valor, rel=1e-13), (q, "interior", nome)
 
 

@@ -143,6 +143,17 @@ bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
     for (const float x : e.posicao) tamanho = std::max(tamanho, std::abs(double(x)));
     for (int c = 0; c < 3; ++c)
         if (!(std::abs(p[c] - double(e.posicao[std::size_t(c)])) <= 1e-5 * tamanho)) return false;
+    ++posicoes_;
+    // A float32, or its 9 significant digits: within 2^-30 of the size of the float nearest.
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - double(static_cast<float>(p[c]))) > 0x1p-30 * tamanho) flutuantes_ = false;
+    if (e.interior && e.area_baricentrica > 0) {
+        const double alcance = 0x1p-24 * tamanho / e.area_baricentrica;
+        const double k = std::abs(e.valor[std::size_t(Quantidade::k1)]) + std::abs(e.valor[std::size_t(Quantidade::k2)]);
+        ++alcances_;
+        alcance_k_ += alcance * alcance;
+        alcance_K_ += alcance * k * alcance * k;
+    }
     return true;
 }
 
@@ -176,6 +187,12 @@ std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Pa
 
 void Pontuacao::junta(const Parte& p)
 {
+    Parte& q = *principal_;
+    q.flutuantes_ = q.flutuantes_ && p.flutuantes_;
+    q.posicoes_ += p.posicoes_;
+    q.alcances_ += p.alcances_;
+    q.alcance_k_ += p.alcance_k_;
+    q.alcance_K_ += p.alcance_K_;
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         principal_->colunas_[g].todos.junta(p.colunas_[g].todos);
         principal_->colunas_[g].interior.junta(p.colunas_[g].interior);
@@ -315,6 +332,28 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
                 if (&o != &d && iguais(d.rms_depois, o.rms_depois)) d.iguais.push_back(o.nome);
         a.diagnosticos.insert(a.diagnosticos.end(), achados.begin(), achados.end());
     }
+    // Float32 positions near the estimate's own error.
+    const Parte& pp = *principal_;
+    if (posicoes_conferidas && pp.flutuantes_ && pp.posicoes_ > 0 && pp.alcances_ > 0) {
+        const double k = std::sqrt(pp.alcance_k_ / double(pp.alcances_)), K = std::sqrt(pp.alcance_K_ / double(pp.alcances_));
+        std::string perto;
+        for (const auto& g : a.quantidades) {
+            const double alcance = g.quantidade == Quantidade::K ? K : k;
+            if (g.interior.n > 0 && g.interior.rms <= 10 * alcance && g.interior.rms >= alcance / 10) {
+                char b[96];
+                std::snprintf(b, sizeof b, "%s%s %.2e", perto.empty() ? "" : ", ", std::string(nome_de(QUANTIDADES[std::size_t(g.quantidade)])).c_str(),
+                              g.interior.rms);
+                perto += b;
+            }
+        }
+        if (!perto.empty()) {
+            char b[160];
+            std::snprintf(b, sizeof b, "by about %.2e in 1/units (K: %.2e in 1/units^2)", k, K);
+            a.avisos.push_back("the positions are float32: their rounding alone moves a discrete curvature on this mesh " + std::string(b) +
+                               ", and the interior RMS errors (" + perto +
+                               ") are within a factor of 10 of that; positions in double (--double) let an estimate do better");
+        }
+    }
     if (guarda_) a.estimativas = std::move(arm.guardadas);
     return a;
 }
@@ -383,6 +422,7 @@ std::string texto_avaliacao(const Avaliacao& a)
                       e.lugar_do_maximo.k, e.lugar_do_maximo.t);
         t += b;
     }
+    for (const auto& x : a.avisos) t += "warning: " + x + "\n";
     // Diagnoses that cannot be told apart on this mesh: one line, at the first of them.
     for (std::size_t i = 0; i < a.diagnosticos.size(); ++i) {
         const Diagnostico& d = a.diagnosticos[i];
@@ -428,11 +468,17 @@ std::string json_avaliacao(const Avaliacao& a)
         t += "]}";
     }
     t += a.diagnosticos.empty() ? "],\n" : "\n  ],\n";
-    std::string malha;
-    for (const char c : a.malha) {
-        if (c == '"' || c == '\\') malha += '\\';
-        malha += c;
-    }
-    t += "  \"mesh\": \"" + malha + "\",\n  \"positions_checked\": " + (a.posicoes_conferidas ? "true" : "false") + "\n}\n";
+    auto citado = [](const std::string& x) {
+        std::string r = "\"";
+        for (const char c : x) {
+            if (c == '"' || c == '\\') r += '\\';
+            r += c;
+        }
+        return r + '"';
+    };
+    t += "  \"warnings\": [";
+    for (std::size_t i = 0; i < a.avisos.size(); ++i) t += (i ? ", " : "") + citado(a.avisos[i]);
+    t += "],\n";
+    t += "  \"mesh\": " + citado(a.malha) + ",\n  \"positions_checked\": " + (a.posicoes_conferidas ? "true" : "false") + "\n}\n";
     return t;
 }

@@ -79,6 +79,12 @@ struct Avaliacao {
     std::string malha;             // the mesh scored against, as Verdade::descricao says it
     std::string nome_do_anel = "i";
     std::vector<Diagnostico> diagnosticos;
+    // Sentences on what limits the scores: positions at float32 precision (every one given is
+    // a float32, or its text to 9 digits) while some quantity's interior RMS error is within a
+    // factor of 10 of what their rounding alone moves a discrete curvature by on this mesh: about
+    // d / A in 1/units and d (|k1| + |k2|) / A for K, d = 2^-24 of the vertex's largest
+    // |coordinate|, A its barycentric area (edge length squared), RMS over the interior.
+    std::vector<std::string> avisos;
     // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
     // float (NaN where not given); empty otherwise.
     std::array<std::vector<float>, QUANTIDADES.size()> estimativas;
@@ -108,6 +114,7 @@ public:
         void soma(Quantidade g, std::int64_t v, double x);
         // Whether a file's position of vertex v is the mesh's: each coordinate within 1e-5 of
         // the vertex's largest |coordinate|, so that text with 6 significant digits passes.
+        // Also notes how finely the positions are given (Avaliacao::avisos).
         bool mesma_posicao(std::int64_t v, const double p[3]);
         Verdade& verdade() { return *verdade_; }
 
@@ -118,6 +125,11 @@ public:
         std::unique_ptr<Verdade> propria_;
         Verdade* verdade_;
         std::unique_ptr<Coluna[]> colunas_;  // one per quantity
+        // The positions checked: whether all are at float32 precision, and the sums of the
+        // squared reach of their rounding, in H, k1, k2 and in K, over the interior.
+        bool flutuantes_ = true;
+        std::size_t posicoes_ = 0, alcances_ = 0;
+        double alcance_k_ = 0, alcance_K_ = 0;
     };
 
     // `dadas`: the quantities the estimate gives.
@@ -159,7 +171,7 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
                                             std::string_view nome_indice);
 
 // The scores as a text table, one row per quantity and vertex set, with a title line, the
-// largest errors' places, and a line per diagnosis: "looks like ...: undone, RMS a → b"
+// largest errors' places, a line per warning ("warning: ..."), and a line per diagnosis: "looks like ...: undone, RMS a → b"
 // (diagnoses that cannot be told apart in one line: "looks like ... or ..., which this mesh
 // cannot tell apart: ...").
 std::string texto_avaliacao(const Avaliacao& a);
@@ -167,6 +179,7 @@ std::string texto_avaliacao(const Avaliacao& a);
 // The scores as JSON: {"K": {"n": .., "rms": .., "median": .., "max": .., "rel_median": ..,
 // "rel_max": .., "missing": .., "max_at": {"vertex": .., "i": .., "k": .., "t": ..},
 // "interior": {the same keys}}, ..., "diagnoses": [{"name": .., "quantity": .., "rms_before":
-// .., "rms_after": .., "alike": [names]}, ...], "mesh": .., "positions_checked": ..} for the quantities given,
+// .., "rms_after": .., "alike": [names]}, ...], "warnings": [sentences], "mesh": ..,
+// "positions_checked": ..} for the quantities given,
 // numbers with 17 significant digits, null where n = 0 ("max_at" too); a final newline.
 std::string json_avaliacao(const Avaliacao& a);

@@ -364,8 +364,9 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
     const auto a = avaliado(csv(m, {2, 0}, [](std::size_t v, std::size_t, double x) { return x + 1e-3 * (v % 3); }, false), m);
     const auto j = nlohmann::json::parse(json_avaliacao(a));
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j.size(), 2u + 3u);  // the quantities, "diagnoses", "mesh", "positions_checked"
+    EXPECT_EQ(j.size(), 2u + 4u);  // the quantities, "diagnoses", "warnings", "mesh", "positions_checked"
     EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    EXPECT_EQ(j["warnings"], nlohmann::json::array());
     EXPECT_EQ(j["positions_checked"], false);
     const std::vector<std::string> chaves = {"interior", "max", "max_at", "median", "missing", "n", "rel_max", "rel_median", "rms"};
     for (std::size_t q = 0; q < 2; ++q) {
@@ -482,8 +483,9 @@ TEST_F(ScorerProgram, ScoresItsOwnGridExportToFloatPrecision)
     const auto r = dados(avalia);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    EXPECT_EQ(j.size(), 4u + 3u);
+    EXPECT_EQ(j.size(), 4u + 4u);
     EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    EXPECT_EQ(j["warnings"], nlohmann::json::array());  // float32 positions, but the values are far finer than their reach
     for (const char* nome : {"K", "H", "k1", "k2"}) {
         const auto& g = j[nome];
         EXPECT_EQ(g["n"], 9 * 5 + 1) << nome;  // one pole
@@ -585,7 +587,7 @@ TEST_P(ScorerProgramGrid, FindsEachRowsVertex)
     const auto r = dados(argv);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    ASSERT_EQ(j.size(), 4u + 3u);
+    ASSERT_EQ(j.size(), 4u + 4u);
     EXPECT_EQ(j["positions_checked"], false);
     for (const char* nome : {"K", "H", "k1", "k2"}) {
         const auto& g = j[nome];

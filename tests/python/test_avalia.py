@@ -63,7 +63,14 @@ def test_the_scores_are_the_commands_to_the_last_digit(caso, dados, tmp_path):
     opcoes = ["--grade", f"{n},{m}", "--tremor", repr(tremor), "--semente", "4"] + opcao
     dados(*opcoes, "--avalia", str(caminho), "--json", str(tmp_path / "notas.json"))
     with open(tmp_path / "notas.json") as f:
-        assert revolucao.avalia(malha, **estimativas) == json.load(f)
+        comando = json.load(f)
+    r = revolucao.avalia(malha, **estimativas)
+    erros = r.pop("errors")
+    assert r == comando
+    assert list(erros) == ["K", "H", "k1", "k2"]
+    for q, e in erros.items():
+        assert e.dtype == np.float64 and not e.flags.writeable
+        np.testing.assert_array_equal(e, estimativas[q] - getattr(malha, q))
 
 
 def test_an_exact_estimate_scores_zero():
@@ -107,3 +114,96 @@ def test_a_usual_mistake_is_named(engano, nome):
     assert nome in nomes, r["diagnoses"]
     for d in r["diagnoses"]:
         assert d["rms_after"] <= 0.25 * d["rms_before"]
+
+
+def test_each_vertexs_error_is_nan_where_no_estimate_was_given():
+    malha = revolucao.malha(revolucao.Perfil(), 8, 5)
+    H = malha.H + 0.5
+    H[3] = np.nan
+    e = revolucao.avalia(malha, H=H)["errors"]
+    assert list(e) == ["H"] and np.isnan(e["H"][3])
+    np.testing.assert_array_equal(np.delete(e["H"], 3), np.delete(H - malha.H, 3))
+
+
+TORO = revolucao.Perfil("toro:3,1")
+# (the mesh scored, the positions the estimate was made at, whether they are refused)
+OUTRAS = [
+    ("the same", lambda: revolucao.malha(TORO, 10, 6, tremor=0.2), lambda m: m.V, False),
+    ("its float32 positions", lambda: revolucao.malha(TORO, 10, 6), lambda m: m.V.astype(np.float32), False),
+    ("jitter left out", lambda: revolucao.malha(TORO, 10, 6), lambda m: revolucao.malha(TORO, 10, 6, tremor=0.2).V, True),
+    ("another seed", lambda: revolucao.malha(TORO, 10, 6, tremor=0.2), lambda m: revolucao.malha(TORO, 10, 6, tremor=0.2, semente=2).V, True),
+]
+
+
+@pytest.mark.parametrize("nome,malha,posicoes,recusadas", OUTRAS, ids=[o[0] for o in OUTRAS])
+def test_the_positions_given_are_checked_against_the_mesh(nome, malha, posicoes, recusadas):
+    m = malha()
+    V = posicoes(m)
+    if not recusadas:
+        assert revolucao.avalia(m, K=m.K, V=V)["positions_checked"] is True
+        return
+    with pytest.raises(ValueError, match=r"V\[0\] = \(.*\), where the mesh's \(i, k\) = \(0, 0\) is at .*another mesh than --grade 10,6"):
+        revolucao.avalia(m, K=m.K, V=V)
+
+
+# (profile, a moved vertex's offset in units of the tolerance, 1e-5 of its largest |coordinate|)
+TOLERANCIAS = [(p, f) for p in ("esfera:1000", "esfera:0.001", "toro:3,1") for f in (0.9, 1.1)]
+
+
+@pytest.mark.parametrize("perfil,fator", TOLERANCIAS, ids=[f"{p}-{f}" for p, f in TOLERANCIAS])
+def test_the_position_tolerance_is_1e_5_of_the_vertexs_size(perfil, fator):
+    malha = revolucao.malha(revolucao.Perfil(perfil), 8, 6)
+    v = 20
+    V = malha.V.copy()
+    V[v, 2] += fator * 1e-5 * np.abs(malha.V[v]).max()
+    if fator < 1:
+        assert revolucao.avalia(malha, H=malha.H, V=V)["positions_checked"] is True
+    else:
+        with pytest.raises(ValueError, match=rf"V\[{v}\]"):
+            revolucao.avalia(malha, H=malha.H, V=V)
+
+
+def test_triangles_given_are_checked_against_the_meshs():
+    perfil = revolucao.Perfil()
+    malha, xadrez = revolucao.malha(perfil, 8, 6), revolucao.malha(perfil, 8, 6, diagonais="alternadas")
+    np.testing.assert_array_equal(malha.V, xadrez.V)  # what the positions cannot tell
+    assert revolucao.avalia(malha, K=malha.K, V=malha.V, F=malha.F.astype(np.int64))["positions_checked"] is True
+    with pytest.raises(ValueError, match=r"F\[\d+\] = \[.*\], where the mesh's triangle is .*another mesh than --grade 8,6"):
+        revolucao.avalia(malha, K=malha.K, F=xadrez.F)
+    with pytest.raises(ValueError, match=r"F has shape \(3, 3\)"):
+        revolucao.avalia(malha, K=malha.K, F=malha.F[:3])
+    with pytest.raises(TypeError, match="float64"):
+        revolucao.avalia(malha, K=malha.K, F=malha.F.astype(float))
+    with pytest.raises(ValueError, match=r"V has shape"):
+        revolucao.avalia(malha, K=malha.K, V=malha.V[:, :2])
+
+
+def defeito_angular(V, F):
+    """Gaussian curvature by the angle defect over a third of the incident area."""
+    angulos, areas = np.zeros(len(V)), np.zeros(len(V))
+    area = np.linalg.norm(np.cross(V[F[:, 1]] - V[F[:, 0]], V[F[:, 2]] - V[F[:, 0]]), axis=1) / 2
+    for c in range(3):
+        a, b, o = V[F[:, c]], V[F[:, (c + 1) % 3]], V[F[:, (c + 2) % 3]]
+        u, w = b - a, o - a
+        np.add.at(angulos, F[:, c], np.arctan2(np.linalg.norm(np.cross(u, w), axis=1), (u * w).sum(1)))
+        np.add.at(areas, F[:, c], area / 3)
+    return (2 * np.pi - angulos) / areas
+
+
+# (profile, grid, the positions' dtype the estimate is made from and given with, warned):
+# float32 positions warn where their rounding is what the estimate's error is made of.
+PRECISOES = [("padrao", 300, np.float32, True), ("padrao", 300, np.float64, False), ("toro:3,1", 300, np.float32, True),
+             ("padrao", 100, np.float32, False), ("padrao", 300, None, False)]
+
+
+@pytest.mark.parametrize("perfil,n,tipo,avisa", PRECISOES, ids=[f"{p}-{n}-{np.dtype(t).name if t else 'no V'}" for p, n, t, _ in PRECISOES])
+def test_float32_positions_are_named_where_they_limit_the_estimate(perfil, n, tipo, avisa):
+    malha = revolucao.malha(revolucao.Perfil(perfil), n, n)
+    V = malha.V.astype(tipo or np.float64)
+    K = defeito_angular(V.astype(np.float64), malha.F)
+    r = revolucao.avalia(malha, K=K, V=V if tipo else None)
+    assert len(r["warnings"]) == int(avisa), r["warnings"]
+    if avisa:
+        assert "float32" in r["warnings"][0] and "--double" in r["warnings"][0] and "K " in r["warnings"][0]
+        # the same estimate from the double positions is better by more than the rounding's share
+        assert revolucao.avalia(malha, K=defeito_angular(malha.V, malha.F))["K"]["interior"]["rms"] < 0.6 * r["K"]["interior"]["rms"]

@@ -19,6 +19,7 @@
 #include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "exporter/avaliacao.h"
+#include "exporter/mapa_erros.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
@@ -28,7 +29,7 @@ namespace {
 
 // A stand-in mesh with the layout of a grid with a pole at t = 0: the pole as vertex (0, 0),
 // then for k = 1..M every ring i = 0..N-1; the interior is 1 <= k < M. Its values are made up
-// and include exact zeros, where the relative error is taken against 1e-12.
+// and include exact zeros, where the relative error is taken against 1e-3 of the quantity's scale.
 std::vector<Exato> malha(int N, int M)
 {
     std::vector<Exato> v;
@@ -708,6 +709,35 @@ TEST_F(ScorerProgram, WritesAnErrorMapThatScoresAsTheEstimateDid)
         const auto erros = roda({"--avalia", temporaria / mapa, "--campo", "H_error=H", "--json", "-"});
         EXPECT_EQ(erros["H"]["missing"], 1);
         EXPECT_EQ(erros["H"]["n"], original["H"]["n"]);
+    }
+}
+
+// A legacy VTK file's title is one line of at most 256 characters with its newline: a mesh
+// described at length is cut there, the rest of the file as ever.
+TEST(ScorerErrorMap, CutsALongTitleToTheFormatsLine)
+{
+    const Perfil perfil = perfil_de(ctrlpoints);
+    const Malha m(perfil, Grade{5, 3});
+    const auto verdade = verdade_da_grade(m);
+    Pontuacao p(*verdade, {false, true, false, false}, true);
+    for (std::int64_t v = 0; v < verdade->vertices(); ++v) p.soma(Quantidade::H, v, verdade->vertice(v).valor[1] + 0.25);
+    Avaliacao a = p.conclui(false, false);
+    const std::string inicio = "errors of an estimate against the exact values of ";
+    for (const std::size_t tamanho : {std::size_t(254), std::size_t(255), std::size_t(256), std::size_t(400)}) {
+        a.malha = std::string(tamanho - inicio.size(), 'x');
+        std::string texto;
+        const auto falha = escreve_mapa_erros(a, *verdade, nullptr, perfil, &m, FormatoErros::vtk, [&](std::string_view b) {
+            texto += b;
+            return std::optional<std::string>();
+        });
+        ASSERT_FALSE(falha) << *falha;
+        std::istringstream in(texto);
+        std::string versao, titulo, formato;
+        std::getline(in, versao);
+        std::getline(in, titulo);
+        std::getline(in, formato);
+        EXPECT_EQ(titulo, (inicio + a.malha).substr(0, 255)) << tamanho;
+        EXPECT_EQ(formato, "ASCII") << tamanho;
     }
 }
 

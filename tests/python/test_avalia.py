@@ -5,7 +5,7 @@ import numpy as np
 import pytest
 
 import revolucao
-from conftest import DOIS_POLOS, cubica
+from conftest import DOIS_POLOS, cubica, le_csv, le_ply
 
 
 def figuras(estimado, exato, escala=None):
@@ -207,3 +207,52 @@ def test_float32_positions_are_named_where_they_limit_the_estimate(perfil, n, ti
         assert "float32" in r["warnings"][0] and "--double" in r["warnings"][0] and "K " in r["warnings"][0]
         # the same estimate from the double positions is better by more than the rounding's share
         assert revolucao.avalia(malha, K=defeito_angular(malha.V, malha.F))["K"]["interior"]["rms"] < 0.6 * r["K"]["interior"]["rms"]
+
+
+def le_vtk_mapa(caminho):
+    """A legacy ASCII PolyData error map: its title, triangles and FIELD arrays."""
+    with open(caminho) as f:
+        linhas = f.read().split("\n")
+    r = {"title": linhas[1], "arrays": {}}
+    n = 2
+    while n < len(linhas):
+        partes = linhas[n].split()
+        if partes and partes[0] == "POLYGONS":
+            r["faces"] = np.array([[int(x) for x in l.split()[1:]] for l in linhas[n + 1:n + 1 + int(partes[1])]])
+            n += int(partes[1])
+        elif len(partes) == 4 and partes[1] == "1" and partes[3] == "float":
+            r["arrays"][partes[0]] = np.array([float(x) for x in linhas[n + 1:n + 1 + int(partes[2])]])
+            n += int(partes[2])
+        n += 1
+    return r
+
+
+# The meshes an error map is written on: the viewer's grid (quads, split in two), a grid, a
+# checkerboard, a closed chain.
+MAPAS = [[], ["--grade", "8,5"], ["--grade", "8,5", "--diagonais", "alternadas"], ["--grade", "8,6", "--perfil", "toro:3,1"]]
+
+
+@pytest.mark.parametrize("opcoes", MAPAS, ids=["visualizador", "grade", "alternadas", "toro"])
+def test_the_error_map_has_the_meshs_triangles_and_each_errors_sign(opcoes, dados, tmp_path):
+    dados(*opcoes, "--ply", str(tmp_path / "s.ply"))
+    dados(*opcoes, "--csv", str(tmp_path / "s.csv"))
+    faces = le_ply(tmp_path / "s.ply")["face"]["vertex_indices"]
+    c = le_csv(tmp_path / "s.csv")
+    # H too high by 1/4, K too low by 1/8 and missing at one vertex
+    K = c["K"] - 0.125
+    K[2] = np.nan
+    colunas = np.stack([c["x"], c["y"], c["z"], c["H"] + 0.25, K], axis=1)
+    linhas = [",".join("" if np.isnan(x) else "%.9g" % x for x in linha) for linha in colunas]
+    (tmp_path / "e.csv").write_text("x,y,z,H,K\n" + "\n".join(linhas) + "\n")  # an empty field: no value
+    for nome in ("m.ply", "m.vtk"):
+        dados(*opcoes, "--avalia", str(tmp_path / "e.csv"), "--erros", str(tmp_path / nome))
+    ply, vtk = le_ply(tmp_path / "m.ply"), le_vtk_mapa(tmp_path / "m.vtk")
+    np.testing.assert_array_equal(ply["face"]["vertex_indices"], faces)
+    np.testing.assert_array_equal(vtk["faces"], faces)
+    for arrays in (ply["vertex"], vtk["arrays"]):
+        for q, desvio in (("H", 0.25), ("K", -0.125)):
+            erro = np.asarray(arrays[q + "_error"], dtype=np.float64)
+            dado = ~np.isnan(np.asarray(arrays[q + "_estimate"], dtype=np.float64))
+            assert (q == "H" and dado.all()) or (q == "K" and list(np.flatnonzero(~dado)) == [2])
+            np.testing.assert_array_equal(np.isnan(erro), ~dado)
+            np.testing.assert_allclose(erro[dado], desvio, rtol=1e-6, atol=1e-7)

@@ -320,6 +320,14 @@ INSTANTIATE_TEST_SUITE_P(
                      return v;
                  }(),
                  [](const Exato& e, Quantidade g) { return g == Quantidade::K ? valor(e, g) * e.area_mista : valor(e, g); },
+                 {{"integrated, barycentric area", Quantidade::K, {}}}},
+        Vertices{"IntegratedOverAreasABillionthApart",
+                 [] {
+                     auto v = iguais(ESFERA_2);
+                     for (auto& e : v) e.area_mista = e.area_baricentrica * (1 + 1e-9);
+                     return v;
+                 }(),
+                 [](const Exato& e, Quantidade g) { return g == Quantidade::K ? valor(e, g) * e.area_mista : valor(e, g); },
                  {{"integrated, barycentric area", Quantidade::K, {}}}}),
     [](const testing::TestParamInfo<Vertices>& i) { return std::string(i.param.nome); });
 

@@ -144,9 +144,10 @@ bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
     for (int c = 0; c < 3; ++c)
         if (!(std::abs(p[c] - double(e.posicao[std::size_t(c)])) <= 1e-5 * tamanho)) return false;
     ++posicoes_;
-    // A float32, or its 9 significant digits: within 2^-30 of the size of the float nearest.
+    // A float32, or its 9 significant digits (5e-9 off): within 2^-27 of the size of the
+    // float nearest, where a double is a uniform 0 to 2^-24 off (an eighth of them pass).
     for (int c = 0; c < 3; ++c)
-        if (std::abs(p[c] - double(static_cast<float>(p[c]))) > 0x1p-30 * tamanho) flutuantes_ = false;
+        if (std::abs(p[c] - double(static_cast<float>(p[c]))) > 0x1p-27 * tamanho) flutuantes_ = false;
     if (e.interior && e.area_baricentrica > 0) {
         const double alcance = 0x1p-24 * tamanho / e.area_baricentrica;
         const double k = std::abs(e.valor[std::size_t(Quantidade::k1)]) + std::abs(e.valor[std::size_t(Quantidade::k2)]);
@@ -339,7 +340,8 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         std::string perto;
         for (const auto& g : a.quantidades) {
             const double alcance = g.quantidade == Quantidade::K ? K : k;
-            if (g.interior.n > 0 && g.interior.rms <= 10 * alcance && g.interior.rms >= alcance / 10) {
+            // (an estimate within a few float32 roundings of the exact values is not limited)
+            if (g.interior.n > 0 && g.interior.rms <= 10 * alcance && g.interior.rms >= alcance / 10 && g.interior.rel_mediana > 1e-6) {
                 char b[96];
                 std::snprintf(b, sizeof b, "%s%s %.2e", perto.empty() ? "" : ", ", std::string(nome_de(QUANTIDADES[std::size_t(g.quantidade)])).c_str(),
                               g.interior.rms);

@@ -83,7 +83,9 @@ struct Avaliacao {
     // a float32, or its text to 9 digits) while some quantity's interior RMS error is within a
     // factor of 10 of what their rounding alone moves a discrete curvature by on this mesh: about
     // d / A in 1/units and d (|k1| + |k2|) / A for K, d = 2^-24 of the vertex's largest
-    // |coordinate|, A its barycentric area (edge length squared), RMS over the interior.
+    // |coordinate|, A its barycentric area (edge length squared), RMS over the interior;
+    // not for an estimate within a few float32 roundings of the exact values (a median
+    // relative error under 1e-6), which nothing limits.
     std::vector<std::string> avisos;
     // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
     // float (NaN where not given); empty otherwise.

@@ -256,3 +256,20 @@ def test_the_error_map_has_the_meshs_triangles_and_each_errors_sign(opcoes, dado
             assert (q == "H" and dado.all()) or (q == "K" and list(np.flatnonzero(~dado)) == [2])
             np.testing.assert_array_equal(np.isnan(erro), ~dado)
             np.testing.assert_allclose(erro[dado], desvio, rtol=1e-6, atol=1e-7)
+
+
+@pytest.mark.parametrize("dupla", [False, True], ids=["9 digits", "--double"])
+def test_float32_positions_in_a_files_text_are_named(dupla, dados, tmp_path):
+    """The command's own CSV keeps positions to 9 digits, a float32's: an angle defect made from
+    them on a fine grid is warned of; from the --double CSV's positions it is not."""
+    opcoes = ["--grade", "200,200"] + (["--double"] if dupla else [])
+    dados(*opcoes, "--csv", str(tmp_path / "g.csv"))
+    with open(tmp_path / "g.csv") as f:
+        nomes = f.readline().strip().split(",")
+    V = np.loadtxt(tmp_path / "g.csv", delimiter=",", skiprows=1, usecols=[nomes.index(c) for c in "xyz"])
+    K = defeito_angular(V, revolucao.malha(revolucao.Perfil(), 200, 200).F)
+    np.savetxt(tmp_path / "e.csv", np.column_stack([V, K]), delimiter=",", header="x,y,z,K", comments="",
+               fmt="%.17g" if dupla else ["%.9g"] * 3 + ["%.17g"])
+    nota = json.loads(dados(*opcoes, "--avalia", str(tmp_path / "e.csv"), "--json", "-").stdout)
+    assert nota["positions_checked"] is True
+    assert len(nota["warnings"]) == (0 if dupla else 1) and all("--double" in w for w in nota["warnings"]), nota["warnings"]

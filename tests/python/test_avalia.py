@@ -262,8 +262,8 @@ def test_the_error_map_has_the_meshs_triangles_and_each_errors_sign(opcoes, dado
 def test_float32_positions_in_a_files_text_are_named(dupla, dados, tmp_path):
     """The command's own CSV keeps positions to 9 digits, a float32's: an angle defect made from
     them on a fine grid is warned of; from the --double CSV's positions it is not."""
-    opcoes = ["--grade", "200,200"] + (["--double"] if dupla else [])
-    dados(*opcoes, "--csv", str(tmp_path / "g.csv"))
+    opcoes = ["--grade", "200,200"]
+    dados(*opcoes, *(["--double"] if dupla else []), "--csv", str(tmp_path / "g.csv"))
     with open(tmp_path / "g.csv") as f:
         nomes = f.readline().strip().split(",")
     V = np.loadtxt(tmp_path / "g.csv", delimiter=",", skiprows=1, usecols=[nomes.index(c) for c in "xyz"])

@@ -190,17 +190,23 @@ def defeito_angular(V, F):
     return (2 * np.pi - angulos) / areas
 
 
-# (profile, grid, the positions' dtype the estimate is made from and given with, warned):
-# float32 positions warn where their rounding is what the estimate's error is made of.
-PRECISOES = [("padrao", 300, np.float32, True), ("padrao", 300, np.float64, False), ("toro:3,1", 300, np.float32, True),
-             ("padrao", 100, np.float32, False), ("padrao", 300, None, False)]
+# The estimators: the angle defect at the positions given, and one far finer than their
+# rounding (the exact values off by 1e-5 of themselves).
+ESTIMADORES = {"defect": lambda m, V: defeito_angular(V.astype(np.float64), m.F),
+               "fine": lambda m, V: m.K * (1 + 1e-5 * np.sin(np.arange(len(m.K))))}
+# (profile, grid, the positions' dtype the estimate is made from and given with, estimator,
+# warned): float32 positions warn where their rounding is what the estimate's error is made of.
+PRECISOES = [("padrao", 300, np.float32, "defect", True), ("padrao", 300, np.float64, "defect", False),
+             ("toro:3,1", 300, np.float32, "defect", True), ("padrao", 100, np.float32, "defect", False),
+             ("padrao", 300, None, "defect", False), ("padrao", 300, np.float32, "fine", False)]
 
 
-@pytest.mark.parametrize("perfil,n,tipo,avisa", PRECISOES, ids=[f"{p}-{n}-{np.dtype(t).name if t else 'no V'}" for p, n, t, _ in PRECISOES])
-def test_float32_positions_are_named_where_they_limit_the_estimate(perfil, n, tipo, avisa):
+@pytest.mark.parametrize("perfil,n,tipo,estimador,avisa", PRECISOES,
+                         ids=[f"{p}-{n}-{np.dtype(t).name if t else 'no V'}-{e}" for p, n, t, e, _ in PRECISOES])
+def test_float32_positions_are_named_where_they_limit_the_estimate(perfil, n, tipo, estimador, avisa):
     malha = revolucao.malha(revolucao.Perfil(perfil), n, n)
     V = malha.V.astype(tipo or np.float64)
-    K = defeito_angular(V.astype(np.float64), malha.F)
+    K = ESTIMADORES[estimador](malha, V)
     r = revolucao.avalia(malha, K=K, V=V if tipo else None)
     assert len(r["warnings"]) == int(avisa), r["warnings"]
     if avisa:

@@ -144,8 +144,9 @@ relative ones against max(|exact|, 1e-3 s), s the RMS of the quantity's exact va
 None where n = 0; 'diagnoses', the usual mistakes the estimate looks like (the other
 normal, k1 and k2 exchanged, magnitudes, H doubled, K halved, K and H exchanged, values
 integrated over an area), each {'name', 'quantity', 'rms_before', 'rms_after', 'alike':
-the names of those the mesh cannot tell it apart from}; 'mesh', the mesh in words;
-'positions_checked' (whether V was given); and beyond the command's JSON, 'errors': per
+the names of those the mesh cannot tell it apart from}; 'warnings', sentences on what
+limits the scores (float32 positions V whose rounding is what the errors are made of);
+'mesh', the mesh in words; 'positions_checked' (whether V was given); and beyond the command's JSON, 'errors': per
 quantity given, float64 (V,), estimate - exact at each vertex (NaN where not given).
 A wrong shape, an infinite value or another mesh's V or F raises ValueError naming it, a
 non-real dtype TypeError.)");

@@ -103,6 +103,8 @@ ENGANOS = [
     (lambda m: {"H": -m.H, "k1": -m.k2, "k2": -m.k1}, "other normal"),
     (lambda m: {"k1": m.k2, "k2": m.k1}, "k1 and k2 exchanged"),
     (lambda m: {"k1": np.abs(m.k1), "k2": np.abs(m.k2)}, "magnitudes"),
+    (lambda m: {"H": m.k1 + m.k2}, "doubled"),
+    (lambda m: {"K": m.K / 2}, "halved"),
 ]
 
 
@@ -279,3 +281,19 @@ def test_float32_positions_in_a_files_text_are_named(dupla, dados, tmp_path):
     nota = json.loads(dados(*opcoes, "--avalia", str(tmp_path / "e.csv"), "--json", "-").stdout)
     assert nota["positions_checked"] is True
     assert len(nota["warnings"]) == (0 if dupla else 1) and all("--double" in w for w in nota["warnings"]), nota["warnings"]
+
+
+def test_an_exchange_at_rounding_level_is_no_mistake():
+    """k1 = k2 on a sphere but for rounding: given exchanged, the doubles differ by 1e-16."""
+    malha = revolucao.malha(revolucao.Perfil("esfera:2"), 12, 10)
+    assert 0 < np.abs(malha.k1 - malha.k2).max() < 1e-15
+    r = revolucao.avalia(malha, k1=malha.k2, k2=malha.k1)
+    assert r["diagnoses"] == [] and 0 < r["k1"]["interior"]["rms"] < 1e-15
+
+
+def test_on_the_unit_sphere_negated_H_is_three_mistakes_alike():
+    malha = revolucao.malha(revolucao.Perfil("esfera:1"), 12, 10)
+    r = revolucao.avalia(malha, H=-malha.H)
+    nomes = {d["name"]: set(d["alike"]) for d in r["diagnoses"]}
+    assert nomes == {"other normal": {"K and H exchanged", "magnitudes"}, "K and H exchanged": {"other normal", "magnitudes"},
+                     "magnitudes": {"other normal", "K and H exchanged"}}

@@ -224,11 +224,27 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         if (dadas_[g])
             for (const bool relativa : {false, true}) medianas.push_back({g, relativa});
 
-    // Each |exact| kept made the relative error, in the error's sign (its set), and the largest.
+    // `tarefas` jobs, on `linhas` threads when asked.
+    auto em_linhas = [&](std::size_t tarefas, auto&& faz) {
+        if (linhas > 1 && tarefas > 1) {
+            std::vector<std::thread> t;
+            std::atomic<std::size_t> proxima{0};
+            for (int l = 0; l < std::min<int>(linhas, int(tarefas)); ++l)
+                t.emplace_back([&] {
+                    for (std::size_t i; (i = proxima++) < tarefas;) faz(i);
+                });
+            for (auto& x : t) x.join();
+        } else {
+            for (std::size_t i = 0; i < tarefas; ++i) faz(i);
+        }
+    };
+
+    // Each |exact| kept made the relative error, in the error's sign (its set), and the largest;
+    // a quantity each.
     std::array<double, QUANTIDADES.size()> rel_todos{}, rel_interior{};
-    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
+    em_linhas(QUANTIDADES.size(), [&](std::size_t g) {
         const Somas& s = principal_->colunas_[g].todos;
-        if (!dadas_[g] || s.n == 0) continue;
+        if (!dadas_[g] || s.n == 0) return;
         const double escala = std::sqrt(s.exatos / double(s.n)), piso = escala > 0 ? PISO_RELATIVO * escala : 1;
         auto relativos = [&](auto& erros, auto& exatos) {
             for (std::size_t i = 0; i < arm.n; ++i) {
@@ -243,7 +259,7 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         };
         if (arm.compacto) relativos(arm.abs_f[g], arm.rel_f[g]);
         else relativos(arm.abs_d[g], arm.rel_d[g]);
-    }
+    });
     auto calcula = [&](Mediana& m) {
         auto seleciona = [&](auto& v) {
             const auto fim = std::partition(v.begin(), v.end(), [](auto x) { return !std::isnan(x); });
@@ -256,17 +272,7 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         if (arm.compacto) seleciona(m.relativa ? arm.rel_f[m.g] : arm.abs_f[m.g]);
         else seleciona(m.relativa ? arm.rel_d[m.g] : arm.abs_d[m.g]);
     };
-    if (linhas > 1 && medianas.size() > 1) {
-        std::vector<std::thread> t;
-        std::atomic<std::size_t> proxima{0};
-        for (int l = 0; l < std::min<int>(linhas, int(medianas.size())); ++l)
-            t.emplace_back([&] {
-                for (std::size_t i; (i = proxima++) < medianas.size();) calcula(medianas[i]);
-            });
-        for (auto& x : t) x.join();
-    } else {
-        for (auto& m : medianas) calcula(m);
-    }
+    em_linhas(medianas.size(), [&](std::size_t i) { calcula(medianas[i]); });
 
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (!dadas_[g]) continue;

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string numero(double x) { return py::repr(py::float_(x)).cast<std::string>(); }
-
 // `V`, the positions the estimate was made at, as an n x 3 float64 array.
 Reais posicoes_de(const py::object& V, std::size_t n)
 {
@@ -68,7 +66,7 @@ py::object avalia_malha(const MalhaPython& m, const py::object& K, const py::obj
         const double* x = estimativas[g].data();
         for (std::size_t v = 0; v < n; ++v)
             if (std::isinf(x[v]) || std::abs(x[v]) > MAIOR_ESTIMATIVA)
-                throw py::value_error(nome + "[" + std::to_string(v) + "] = " + py::repr(py::float_(x[v])).cast<std::string>() +
+                throw py::value_error(nome + "[" + std::to_string(v) + "] = " + numero(x[v]) +
                                       (std::isinf(x[v]) ? " is not finite (NaN marks a vertex with no estimate)" : " is larger in magnitude than 1e100"));
         ponteiros[g] = x;
         dadas[g] = true;

@@ -26,6 +26,8 @@ std::string indice_de(std::size_t n, const std::vector<py::ssize_t>& forma)
     return t + "]";
 }
 
+std::string numero(double x) { return py::repr(py::float_(x)).cast<std::string>(); }
+
 std::vector<py::ssize_t> forma_de(const py::array& a) { return {a.shape(), a.shape() + a.ndim()}; }
 
 std::string texto_da_forma(const std::vector<py::ssize_t>& forma)
@@ -40,7 +42,7 @@ void exige_finitos(const Reais& a, const char* nome)
     const double* v = a.data();
     for (std::size_t n = 0; n < std::size_t(a.size()); ++n)
         if (!std::isfinite(v[n]))
-            throw py::value_error(std::string(nome) + indice_de(n, forma_de(a)) + " = " + py::repr(py::float_(v[n])).cast<std::string>() +
+            throw py::value_error(std::string(nome) + indice_de(n, forma_de(a)) + " = " + numero(v[n]) +
                                   " is not finite");
 }
 

@@ -23,6 +23,9 @@ Reais reais(py::handle objeto, const char* nome);
 // "[2, 3]": the index of flat position `n` in an array of shape `forma`; "" for a scalar.
 std::string indice_de(std::size_t n, const std::vector<py::ssize_t>& forma);
 
+// x as Python writes it: "0.1", "1e+101", "inf", "nan".
+std::string numero(double x);
+
 // The shape of `a`.
 std::vector<py::ssize_t> forma_de(const py::array& a);
 

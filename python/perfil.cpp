@@ -52,7 +52,7 @@ py::dict analisa(const PerfilPython& perfil, py::handle t_dado, py::handle theta
     // A closed chain's t wraps (the model takes it mod 1), as a jittered torus's mesh has it.
     for (std::size_t n = 0; n < std::size_t(t.size()) && !perfil.perfil.fechado(); ++n)
         if (!(t.data()[n] >= 0 && t.data()[n] <= 1))
-            throw py::value_error("t" + indice_de(n, forma_de(t)) + " = " + py::repr(py::float_(t.data()[n])).cast<std::string>() +
+            throw py::value_error("t" + indice_de(n, forma_de(t)) + " = " + numero(t.data()[n]) +
                                   " is outside [0, 1]");
     const py::module_ np = py::module_::import("numpy");
     const py::tuple forma_py = np.attr("broadcast_shapes")(t.attr("shape"), theta.attr("shape"));

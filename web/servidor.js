@@ -84,16 +84,26 @@ const servidor = http.createServer((pedido, resposta) => {
   const { arquivo, estado } = arquivoDe(pedido.url);
   if (!arquivo) return responde(resposta, estado);
   const opcoes = candidatos(arquivo, pedido.headers['accept-encoding']);
-  // The first of them that is there; a copy never stands in for a file that is not.
-  const tenta = (i) => fs.readFile(opcoes[i].arquivo, (erro, dados) => {
-    if (erro && opcoes[i].nome === 'identity') return responde(resposta, 404);
-    if (erro) return tenta(i + 1);
+  // The first of them that is there; a copy never stands in for a file that is not. Its tag
+  // (size, time, coding) lets a browser keep it, and what it compiled from it, until it changes.
+  const tenta = (i) => fs.stat(opcoes[i].arquivo, (erro, info) => {
+    if ((erro || !info.isFile()) && opcoes[i].nome === 'identity') return responde(resposta, 404);
+    if (erro || !info.isFile()) return tenta(i + 1);
     if (opcoes[i].nome !== 'identity' && !fs.existsSync(arquivo)) return responde(resposta, 404);
+    const etiqueta = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}-${opcoes[i].nome}"`;
     const cabecalhos = { 'Content-Type': TIPOS[path.extname(arquivo)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-      'Content-Length': dados.length, Vary: 'Accept-Encoding' };
+      ETag: etiqueta, Vary: 'Accept-Encoding' };
     if (opcoes[i].nome !== 'identity') cabecalhos['Content-Encoding'] = opcoes[i].nome;
-    resposta.writeHead(200, cabecalhos);
-    resposta.end(pedido.method === 'HEAD' ? undefined : dados);
+    const conhecidas = (pedido.headers['if-none-match'] ?? '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (conhecidas.includes(etiqueta) || conhecidas.includes('*')) {
+      resposta.writeHead(304, cabecalhos);
+      return resposta.end();
+    }
+    fs.readFile(opcoes[i].arquivo, (erroLido, dados) => {
+      if (erroLido) return responde(resposta, 404);
+      resposta.writeHead(200, { ...cabecalhos, 'Content-Length': dados.length });
+      resposta.end(pedido.method === 'HEAD' ? undefined : dados);
+    });
   });
   tenta(0);
 });

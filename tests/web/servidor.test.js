@@ -74,9 +74,9 @@ describe('the server', () => {
 });
 
 // GET `alvo` with the given Accept-Encoding (undefined: none): status, headers, the body's bytes.
-function busca(endereco, alvo, aceita) {
+function busca(endereco, alvo, aceita, outros = {}) {
   return new Promise((ok, falha) => {
-    const cabecalhos = aceita === undefined ? {} : { 'Accept-Encoding': aceita };
+    const cabecalhos = aceita === undefined ? { ...outros } : { 'Accept-Encoding': aceita, ...outros };
     const { hostname, port } = new URL(endereco);
     http.get({ hostname, port, path: alvo, headers: cabecalhos }, (r) => {  // the path as given, '..' and all
       const partes = [];
@@ -132,6 +132,18 @@ describe('the compressed copies', () => {
         const tipo = (await busca(endereco, '/' + nome)).cabecalhos['content-type'];
         assert.equal((await busca(endereco, '/' + nome, 'br')).cabecalhos['content-type'], tipo, nome);
       }
+      // A copy the browser has is not sent again; the tag names the coding, so a tag of one
+      // coding never stands for another, and a changed file is sent whole.
+      const br = await busca(endereco, '/revolucao.wasm', 'br');
+      const tal = await busca(endereco, '/revolucao.wasm', 'br', { 'If-None-Match': br.cabecalhos.etag });
+      assert.equal(tal.estado, 304);
+      assert.equal(tal.corpo.length, 0);
+      assert.equal(tal.cabecalhos.etag, br.cabecalhos.etag);
+      assert.equal(tal.cabecalhos.vary, 'Accept-Encoding');
+      const outra = await busca(endereco, '/revolucao.wasm', 'gzip', { 'If-None-Match': br.cabecalhos.etag });
+      assert.equal(outra.estado, 200);
+      assert.notEqual(outra.cabecalhos.etag, br.cabecalhos.etag);
+      assert.equal((await busca(endereco, '/revolucao.wasm', 'br', { 'If-None-Match': '"mudou"' })).estado, 200);
       // The site's own index, named by its folder.
       const raiz = await busca(endereco, '/', 'br');
       assert.equal(raiz.cabecalhos['content-encoding'], 'br');
@@ -157,6 +169,12 @@ describe('the compressed copies', () => {
       assert.equal(r.cabecalhos['content-encoding'], 'gzip');
       assert.equal(zlib.gunzipSync(r.corpo).toString(), texto);
       assert.equal((await busca(endereco, '/a.js', 'br')).cabecalhos['content-encoding'], undefined);
+      const antiga = (await busca(endereco, '/a.js')).cabecalhos.etag;
+      assert.equal((await busca(endereco, '/a.js', undefined, { 'If-None-Match': antiga })).estado, 304);
+      fs.writeFileSync(path.join(site, 'a.js'), texto + '// more\n');  // changed: its old tag is stale
+      const novo = await busca(endereco, '/a.js', undefined, { 'If-None-Match': antiga });
+      assert.equal(novo.estado, 200);
+      assert.equal(novo.corpo.toString(), texto + '// more\n');
       for (const alvo of ['/sozinho.js', '/../fora.js', '/%2e%2e/fora.js', '/..%2ffora.js']) {
         const fora = await busca(endereco, alvo, 'br, gzip');
         assert.equal(fora.estado, 404, alvo);

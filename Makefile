@@ -125,6 +125,7 @@ bench:
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
 # ESTIMADOR='COMMAND' adds a user's estimator ({obj}, {ply}, {saida}; ESTIMADOR_CAMPO='NAME=Q,...'
 # names its fields); its plot then goes to $(CONV)/convergencia.png, not docs/.
+# CONVERGENCIA_ARGS='--grades 18,16 36,32 --estimadores VTK' runs a part of the study.
 convergencia: export ESTIMADOR := $(ESTIMADOR)
 convergencia: export ESTIMADOR_CAMPO := $(ESTIMADOR_CAMPO)
 convergencia:
@@ -136,7 +137,7 @@ convergencia:
 	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
 	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
 	      --grafico $(CONV)/convergencia.png --markdown $(CONV)/convergencia.md \
-	      $${ESTIMADOR:+--estimador "$$ESTIMADOR"} $${ESTIMADOR_CAMPO:+--campo "$$ESTIMADOR_CAMPO"}; fi; done; \
+	      $${ESTIMADOR:+--estimador "$$ESTIMADOR"} $${ESTIMADOR_CAMPO:+--campo "$$ESTIMADOR_CAMPO"} $(CONVERGENCIA_ARGS); fi; done; \
 	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
 
 # The tracked pictures that a make target draws: the convergence plot.

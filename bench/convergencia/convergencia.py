@@ -45,6 +45,7 @@ import math
 import os
 import subprocess
 import sys
+import textwrap
 import time
 
 import meshlab
@@ -362,9 +363,11 @@ def desenha(resultados, caminho):
                 ax.set_xlabel("h = 1/M (step in t)")
             if c == 0:
                 ax.set_ylabel("%s (1/units%s)" % (g, "^2" if g == "K" else ""))
-    fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\nlegend: each estimator's order fitted "
-                 "to %d,%d, and (lit.) the order the literature proves; positions in double but for 'iguais float'"
-                 % (*GRADES[0], *GRADES[-1], *GRADES[GRADES_CEDO - 1]))
+    # Wrapped to the figure's width, which a part of the study (fewer profiles) narrows.
+    legenda = ("legend: each estimator's order fitted to %d,%d, and (lit.) the order the literature proves; "
+               "positions in double but for 'iguais float'" % GRADES[GRADES_CEDO - 1])
+    fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\n" % (*GRADES[0], *GRADES[-1]) +
+                 textwrap.fill(legenda, width=int(30 * len(PERFIS))))
     fig.tight_layout(rect=(0, 0, 1, 0.98))
     fig.savefig(caminho, dpi=72)
 

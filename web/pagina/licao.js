@@ -262,7 +262,7 @@
       svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: xDe(m), y: eixo + 4 + F, 'text-anchor': m === 0 ? 'start' : m === 1 ? 'end' : 'middle', 'font-family': 'monospace' }, String(m)));
     }
     svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: ESQ + LARGURA_AREA / 2, y: eixo + 4 + 2.2 * F, 'text-anchor': 'middle' },
-      't, the profile\'s parameter (0 at P0, 1 at the end)'));
+      't (0 at P0, 1 at the profile\'s end)'));
     if (cursor !== null)
       svg.append(svgEl('line', { id: 'grafico-cursor', x1: xDe(cursor), x2: xDe(cursor), y1: TOPO + 1.6 * F, y2: eixo, stroke: '#e6b800', 'stroke-width': 2, 'data-t': cursor }));
     if (leitura) {

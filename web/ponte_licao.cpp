@@ -399,4 +399,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
 // it, framed as before, and picks read its pixels.
 EMSCRIPTEN_KEEPALIVE void revolucao_lado(int lado) { define_lado(std::clamp(lado, 64, 4096)); }
 
+// The canvas's own pixels per CSS pixel (its pixels over its width on the screen), which the
+// overlays' 2 CSS pixel lines are drawn with.
+EMSCRIPTEN_KEEPALIVE void revolucao_pixels_por_css(double pixels) { define_pixels_por_css(pixels); }
+
 }  // extern "C"

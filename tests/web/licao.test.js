@@ -483,3 +483,55 @@ describe('on a projector and a phone: the numbers, the address, the layout', () 
     });
   }
 });
+
+describe('the overlays\' lines on the shaded surface', () => {
+  // The cylinder seen from the front, picked where it faces the view: the circle along d1
+  // (k = 0) is a vertical line through the point, across which its width is counted, in the
+  // screen's pixels.
+  for (const densidade of [1, 3]) {
+    it(`2 CSS pixels wide at density ${densidade}`, async () => {
+      const p = await a.Pagina.de(ambiente, `?aula=1&pontos=${CILINDRO.join(',')}&sonda=0.5,${Math.PI / 2}&circulos=1&x=0&y=0`,
+        { width: 1280, height: 800, deviceScaleFactor: densidade });
+      const s = await p.estado(), img = await p.imagem();
+      const e = await p.page.evaluate(() => estadoPagina.le('escolhido'));
+      const [c, l] = a.pixelDe(e.position, s.xRot, s.yRot, s.zoom, s.centro).map((v) => (v * img.width) / 512);
+      const d1 = s.cores.d1.map((v) => 255 * v);
+      for (const linha of [Math.round(l - 0.2 * img.height), Math.round(l + 0.15 * img.height)]) {
+        let largura = 0;
+        for (let x = Math.round(c - 8 * densidade); x <= c + 8 * densidade; ++x) {
+          const i = 4 * (linha * img.width + x);
+          if (a.distancia([img.data[i], img.data[i + 1], img.data[i + 2]], d1) <= 40) ++largura;
+        }
+        assert.ok(largura >= 2 * densidade && largura <= 3 * densidade, `${largura} pixels across the line at row ${linha}`);
+      }
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('the part behind the surface dimmed, the part in front at full colour: the umbilic circle on the sphere', async () => {
+    const p = await a.Pagina.de(ambiente, '?aula=1&perfil=esfera:1&sonda=0.5,0.6&circulos=1&x=25&y=0', { width: 1280, height: 800 });
+    const img = await p.imagem();
+    let cheios = 0, fracos = 0;
+    for (let i = 0; i < img.data.length; i += 4) {
+      const px = [img.data[i], img.data[i + 1], img.data[i + 2]];
+      if (a.distancia(px, [235, 235, 235]) <= 12) ++cheios;
+      if (a.distancia(px, [94, 94, 94]) <= 12) ++fracos;
+    }
+    assert.ok(cheios > 300 && fracos > 300, `${cheios} pixels at full colour, ${fracos} dimmed`);
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});
+
+describe('printed', () => {
+  it('the view, the key, the probe, the plot and the Gauss map on one A4 page', async () => {
+    const p = await a.Pagina.de(ambiente, '?aula=1&gauss=1&grafico=K,H&sonda=0.5,2.1&circulos=1&indicatriz=1', { width: 1920, height: 1080 });
+    const pdf = Buffer.from(await p.page.pdf({ format: 'A4' })).toString('latin1');
+    assert.equal((pdf.match(/\/Type\s*\/Page[^s]/g) || []).length, 1, 'pages');
+    await p.page.emulateMediaType('print');
+    const vistos = await p.page.evaluate(() => ['canvas', 'legenda', 'sonda', 'grafico', 'gauss'].map((i) => document.getElementById(i).getBoundingClientRect().height > 0));
+    assert.deepEqual(vistos, [true, true, true, true, true]);
+    await p.fecha();
+  });
+});

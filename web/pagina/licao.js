@@ -540,6 +540,8 @@
       c.style.width = lado + 'px';
       ladoDoCanvas(Math.min(2048, Math.round(lado * (window.devicePixelRatio || 1))));
     }
+    const largura = c.getBoundingClientRect().width;
+    if (largura > 0) Module.ccall('revolucao_pixels_por_css', null, ['number'], [c.width / largura]);
     desenhados = {};  // the plot and the Gauss map follow their panels' new sizes
     agendaAtualizacao();
   }

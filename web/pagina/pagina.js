@@ -97,7 +97,7 @@ function mostraLegendaSombreada(painel, s, l) {
       f4(maior) + ', weighted by area (grey on the surface: no estimate there). ' + l.triangulos + ' triangles.'));
     return;
   }
-  painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ' + ajustes.faixa +
+  painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ', el('code', {}, ajustes.faixa),
     (recorte ? ': the 2nd to the 98th percentile of the area; values beyond take the end colours' : '') +
     '. Under the bar, the histogram of the quantity over ' + f4(menor) + '..' + f4(maior) + ', weighted by area. ' +
     l.triangulos + ' triangles.'));
@@ -140,12 +140,14 @@ function mostraLegendaArame(painel, s) {
   if (s.modo === 'n') {
     painel.append(el('h2', {}, 'Grey wireframe and the local frame'));
     const linhas = [
-      [rgb(s.cores.normal), 'normal = tangente1 × tangente2 (unit, drawn 0.5 long): away from the axis where the profile rises, towards it where it falls'],
-      [rgb(s.cores.tangente1), 'tangente1: unit tangent along the profile, towards growing t'],
-      [rgb(s.cores.tangente2), 'tangente2: unit tangent around the axis, towards the next ring'],
+      // the report's names as the program's, in code
+      [rgb(s.cores.normal), el('code', {}, 'normal'), ' = ', el('code', {}, 'tangente1'), ' × ', el('code', {}, 'tangente2'),
+        ' (unit, drawn 0.5 long): away from the axis where the profile rises, towards it where it falls'],
+      [rgb(s.cores.tangente1), el('code', {}, 'tangente1'), ': unit tangent along the profile, towards growing t'],
+      [rgb(s.cores.tangente2), el('code', {}, 'tangente2'), ': unit tangent around the axis, towards the next ring'],
     ];
-    for (const [cor, texto] of linhas)
-      painel.append(el('div', { class: 'chave' }, el('span', { class: 'amostra', style: 'background:' + cor }), texto));
+    for (const [cor, ...texto] of linhas)
+      painel.append(el('div', { class: 'chave' }, el('span', { class: 'amostra', style: 'background:' + cor }), ...texto));
     return;
   }
   const gauss = s.modo === 'g';
@@ -541,9 +543,9 @@ const PREDEFINIDOS = [
   ['cintura', 'a waist', [2, 0, 0.5, 1, 0.5, 2, 2, 3]],
   ['quase-esfera', 'a near sphere from one cubic, radius 2', [0, -2, 2.6667, -2, 2.6667, 2, 0.05, 2]],
   // chains of rational arcs, exact (surface/texto_perfil.h), given by their preset names
-  ['esfera', 'sphere, radius 1 (esfera:1)', 'esfera:1'],
-  ['toro', 'torus, R 3, r 1 (toro:3,1)', 'toro:3,1'],
-  ['elipsoide', 'spheroid, a 2, c 1 (elipsoide:2,1)', 'elipsoide:2,1'],
+  ['esfera', 'sphere, radius 1 (`esfera:1`)', 'esfera:1'],
+  ['toro', 'torus, R 3, r 1 (`toro:3,1`)', 'toro:3,1'],
+  ['elipsoide', 'spheroid, a 2, c 1 (`elipsoide:2,1`)', 'elipsoide:2,1'],
 ];
 const desfazer = [];  // profiles shown before, the latest last; at most 20
 let mostrado = null;  // the profile shown: a cubic's eight numbers, or a chain's text or preset name; and its name

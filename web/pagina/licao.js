@@ -344,7 +344,10 @@
 
   // The band's image on each sheet: its pieces between K's zeros, each's signed area (the band's
   // integral of K dA there, 2π (n_y(b) − n_y(a))) added to its sheet's.
+  let areasGuardadas = { chave: '', areas: null };  // for the profile and band they were found for
   function bandaNasFolhas(b, folhas) {
+    const chave = [chavePerfil, b.join(','), folhas.length].join(';');
+    if (areasGuardadas.chave === chave) return areasGuardadas.areas;
     const cortes = [b[0], ...curvas.zeros.K.t.filter((t) => t > b[0] && t < b[1]), b[1]];
     const areas = folhas.map(() => 0);
     for (let i = 0; i + 1 < cortes.length; ++i) {
@@ -352,23 +355,28 @@
       const r = JSON.parse(chamaL('revolucao_integral', ['number', 'number'], [cortes[i], cortes[i + 1]]));
       areas[folhas.findIndex((f) => f(meio.K))] += r.banda.total;
     }
+    areasGuardadas = { chave, areas };
     return areas;
   }
 
+  let larguraGauss = 0;  // the Gauss map panel's inner width, CSS pixels; 0: to be measured
   function desenhaGauss(s) {
     const caixa = id('gauss');
     caixa.hidden = licao.gauss !== '1';
     if (caixa.hidden || !curvas) return;
     const c = id('gauss-vista'), g = c.getContext('2d');
     const folhas = folhasDe(), nf = folhas.length;
-    // its size: the panel's width, a square per sheet, no taller than half the window
-    const estilo = getComputedStyle(caixa);
-    const livre = caixa.clientWidth - parseFloat(estilo.paddingLeft) - parseFloat(estilo.paddingRight);
-    const ladoCss = Math.max(120, Math.floor(Math.min(livre / nf, 0.5 * window.innerHeight, 520)));
+    // its size: the panel's width, a square per sheet, no taller than half the window; measured
+    // again only after a change of layout (measuring on every step of a drag forces one)
+    if (!larguraGauss) {
+      const estilo = getComputedStyle(caixa);
+      larguraGauss = caixa.clientWidth - parseFloat(estilo.paddingLeft) - parseFloat(estilo.paddingRight);
+    }
+    const ladoCss = Math.max(120, Math.floor(Math.min(larguraGauss / nf, 0.5 * window.innerHeight, 520)));
     const dpr = window.devicePixelRatio || 1;
     c.style.width = ladoCss * nf + 'px';
-    c.width = Math.round(ladoCss * nf * dpr);
-    c.height = Math.round(ladoCss * dpr);
+    const [w, h] = [Math.round(ladoCss * nf * dpr), Math.round(ladoCss * dpr)];
+    if (c.width !== w || c.height !== h) [c.width, c.height] = [w, h];  // a new store only when its size changes
     g.setTransform(dpr, 0, 0, dpr, 0, 0);  // draw in CSS pixels
     const R = ladoCss * 0.45, centros = folhas.map((_, i) => [ladoCss * (i + 0.5), ladoCss / 2]);
     g.fillStyle = '#000';
@@ -543,6 +551,7 @@
     const largura = c.getBoundingClientRect().width;
     if (largura > 0) Module.ccall('revolucao_pixels_por_css', null, ['number'], [c.width / largura]);
     desenhados = {};  // the plot and the Gauss map follow their panels' new sizes
+    larguraGauss = 0;
     agendaAtualizacao();
   }
 

@@ -90,3 +90,19 @@ def test_a_formula_is_a_profile_as_any_other():
 def test_a_refused_formula_says_why(texto, diz):
     with pytest.raises(ValueError, match=diz.replace("(", r"\(").replace(")", r"\)").replace("^", r"\^")):
         revolucao.Perfil(texto)
+
+
+def test_the_program_writes_a_formulas_text_in_its_files_and_refuses_with_status_two(tmp_path):
+    import os
+    import subprocess
+    dados = os.environ["REVOLUCAO_DADOS"]
+    r = subprocess.run([dados, "--perfil", "x = 2+cos(2*pi*u); y = sin(2*pi*u)", "--grade", "8,6", "--obj", "-"],
+                       capture_output=True, text=True, check=True)
+    assert r.stdout.startswith("# revolucao_final: solid of revolution of the chain x=2+cos(2*pi*u);y=sin(2*pi*u)\n")
+    assert "closed; s is 0" in r.stdout
+    assert r.stdout.count("\nv ") == 8 * 6  # closed: six parallels, none on the axis
+    saida = tmp_path / "m.obj"
+    r = subprocess.run([dados, "--perfil", "x=1+log(u);y=u", "--obj", str(saida)], capture_output=True, text=True)
+    assert r.returncode == 2
+    assert "log of a number <= 0 at u = 0" in r.stderr
+    assert not saida.exists()

@@ -15,6 +15,7 @@
 
 #include "surface/dominio.h"
 #include "surface/formula.h"
+#include "surface/geodesica.h"
 #include "surface/juncoes.h"
 #include "surface/perfil.h"
 #include "surface/ponto.h"
@@ -289,6 +290,23 @@ TEST(Formulas, SpellingTheTorusCloseAndGiveThePresetChainsValues)
     const Amostra a = avalia(f, 1), b = avalia(f, 0);
     EXPECT_EQ(a.x, b.x);
     EXPECT_EQ(a.y, b.y);
+}
+
+// A geodesic round and round the torus written as a formula, across its wrap at t = 0 many
+// times, takes the same path as on the preset chain: the same surface, another parameter.
+TEST(Formulas, AGeodesicOnTheTorusFormulaFollowsTheChainsPath)
+{
+    const InicioGeodesica inicio{0, 0, 20 * PI / 180, 50, 1e-3};
+    const Geodesica f = traca_geodesica(lido("x=3+cos(2*pi*u);y=sin(2*pi*u)"), inicio);
+    const Geodesica c = traca_geodesica(lido("toro:3,1"), inicio);
+    ASSERT_EQ(f.pontos.size(), c.pontos.size());
+    for (std::size_t i = 0; i < f.pontos.size(); i += 5000) {
+        const PontoGeodesica &a = f.pontos[i], &b = c.pontos[i];
+        EXPECT_NEAR(a.x, b.x, 1e-9) << "s = " << a.s;
+        EXPECT_NEAR(a.y, b.y, 1e-9) << "s = " << a.s;
+        EXPECT_NEAR(a.z, b.z, 1e-9) << "s = " << a.s;
+        EXPECT_NEAR(a.c, c.pontos[0].c, 1e-12) << "Clairaut's constant, s = " << a.s;
+    }
 }
 
 // ---- Zero lines and extremes ----

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cena.h"
-#include "exporter/avaliacao.h"
-#include "exporter/estimativas.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
+#include "scoring/verdade.h"
 #include "shell/callbacks.h"
 #include "surface/grade.h"
 

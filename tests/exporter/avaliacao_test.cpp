@@ -18,7 +18,7 @@
 #include "comum/arquivo.h"
 #include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
-#include "exporter/avaliacao.h"
+#include "scoring/avaliacao.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"

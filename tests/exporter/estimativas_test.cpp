@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "exporter/avaliacao.h"
-#include "exporter/estimativas.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
+#include "scoring/verdade.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "exporter/avaliacao.h"
+#include "scoring/avaliacao.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <thread>
 
-#include "exporter/estimativas.h"
+#include "scoring/estimativas.h"
 
 namespace {
 

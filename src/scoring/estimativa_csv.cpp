@@ -11,7 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What the estimate readers share: a buffered stream of lines and bytes, numbers, the place
-// of a fault in a sentence. Private to the exporter.
+// of a fault in a sentence. Private to the scorer.
 #pragma once
 
 #include <charconv>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exporter/estimativas.h"
+#include "scoring/estimativas.h"
 
 class Leitor {
 public:

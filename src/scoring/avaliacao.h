@@ -1,7 +1,7 @@
 // Scoring a curvature estimate against the exact values: per quantity, the absolute and
 // relative errors over all vertices and over the interior, where the largest is, how many
 // vertices the estimate left out, and the usual mistakes the estimate looks like.
-// Pure: the values come in as numbers (exporter/estimativas.h reads them from files).
+// Pure: the values come in as numbers (scoring/estimativas.h reads them from files).
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "exporter/verdade.h"
+#include "scoring/verdade.h"
 
 // Where a largest error is: the vertex, its ring and sample, and t on the profile.
 struct Lugar {
@@ -144,7 +144,7 @@ private:
     std::unique_ptr<Parte> principal_;
 };
 
-// Reads `csv` (exporter/estimativas.h's rules for CSV) and scores it against `exatos`, whose
+// Reads `csv` (scoring/estimativas.h's rules for CSV) and scores it against `exatos`, whose
 // ring is named `nome_indice`.
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice);

@@ -1,4 +1,4 @@
-// Reading a file of curvature estimates and scoring it (exporter/avaliacao.h) as it is read:
+// Reading a file of curvature estimates and scoring it (scoring/avaliacao.h) as it is read:
 // memory grows with the mesh's vertices, not with the file's bytes.
 //
 // Formats, told apart by their first bytes:
@@ -34,8 +34,8 @@
 #include <string_view>
 #include <variant>
 
-#include "exporter/avaliacao.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/verdade.h"
 
 // A stream of bytes, read in blocks.
 class Entrada {

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "exporter/mapa_erros.h"
+#include "scoring/mapa_erros.h"
 
 #include <algorithm>
 #include <bit>

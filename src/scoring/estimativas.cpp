@@ -1,11 +1,11 @@
-#include "exporter/estimativas.h"
+#include "scoring/estimativas.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 std::size_t EntradaTexto::le(char* d, std::size_t n)
 {

@@ -4,6 +4,14 @@
 # The writers of every format: a source of vertices and cells, a plan per format, the runner.
 set(REVOLUCAO_FONTES_ESCRITA
   src/exporter/escrita.cpp
+  src/exporter/fonte_superficie.cpp
+  src/exporter/fonte_malha.cpp
+  src/exporter/pecas.cpp
+  src/exporter/plano_vtk.cpp
+  src/exporter/plano_csv.cpp
+  src/exporter/plano_ply.cpp
+  src/exporter/plano_obj.cpp
+  src/exporter/plano_vtu.cpp
   src/exporter/numero.cpp
 )
 

@@ -70,9 +70,9 @@ struct Avaliacao {
     std::string malha;             // the mesh scored against, as Verdade::descricao says it
     std::string nome_do_anel = "i";
     std::vector<Diagnostico> diagnosticos;
-    // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
-    // float (NaN where not given); empty otherwise.
-    std::array<std::vector<float>, QUANTIDADES.size()> estimativas;
+    // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as
+    // given (NaN where not given); empty otherwise.
+    std::array<std::vector<double>, QUANTIDADES.size()> estimativas;
 };
 
 // Every estimate must be finite and of magnitude at most MAIOR_ESTIMATIVA, so that every
@@ -83,7 +83,7 @@ inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
 // values are then produced once, a parallel at a time). Memory: the errors the medians need,
 // indexed by vertex, 16 bytes per scored value while every quantity of the mesh fits in 2^20
 // values, else 8 (32-bit floats; the medians then have 7 significant digits); with guarda,
-// 4 bytes per value more.
+// 8 bytes per value more.
 //
 // Several threads may score at once, each through its own Parte (its own walk of the exact
 // values), each given other vertices; the parts are joined before conclui.

@@ -124,8 +124,9 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         if (campo.empty()) continue;  // no value: missing
         const std::string nome(nome_de(QUANTIDADES[g]));
         const auto x = numero_de(campo);
-        if (!x || std::isnan(*x))
+        if (!x)
             return na_linha(numero, nome + " = " + citado(campo) + " is not a finite number (leave the field empty where there is no value)");
+        if (std::isnan(*x)) continue;  // nan, as numpy.savetxt writes it: missing
         if (auto recusa = recusa_valor(nome, campo, *x)) return na_linha(numero, *recusa);
         p.soma(Quantidade(g), v, *x);
     }
@@ -197,9 +198,15 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     for (int i = 0; i < linhas; ++i) t.emplace_back(trabalha, i);
     constexpr std::size_t TAMANHO = std::size_t(1) << 19;
     std::size_t proxima = l.linhas_lidas() + 1;
+    std::optional<std::size_t> longa;  // the line too long to be cut into a block
     for (;;) {
         Bloco b;
-        l.bloco(TAMANHO, b.texto);
+        try {
+            l.bloco(TAMANHO, b.texto);
+        } catch (const LinhaLonga&) {
+            longa = proxima;
+            break;
+        }
         if (b.texto.empty()) break;
         b.primeira = proxima;
         // Its lines, counted here (the next block's numbers depend on them): memchr goes far
@@ -221,6 +228,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     }
     tem_bloco.notify_all();
     for (auto& x : t) x.join();
+    if (longa) total.falhou(*longa, recusa_linha_longa(*longa));
     for (std::size_t i = 0; i < partes.size(); ++i) {
         pontos.junta(*partes[i]);
         const Achado& a = achados[i];

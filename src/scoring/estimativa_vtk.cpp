@@ -100,6 +100,10 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
     auto arranjo = [&](const std::string& nome, std::int64_t componentes, std::int64_t tuplas, bool de_ponto,
                        std::size_t linha_do_nome) -> std::optional<std::string> {
         const int g = de_ponto ? grandeza_de(nome, campos) : -1;
+        // Each count is at most 2^40; so is what they hold together, or no file could.
+        if (componentes > 0 && tuplas > (std::int64_t(1) << 40) / componentes)
+            return na_linha(linha_do_nome, "the array " + citado(nome) + " claims " + std::to_string(componentes) + " components of " +
+                                               std::to_string(tuplas) + " tuples: more than 2^40 values");
         if (g < 0) return pula(componentes * tuplas, "the array " + citado(nome));
         if (componentes != 1)
             return na_linha(linha_do_nome, "the array " + citado(nome) + " has " + std::to_string(componentes) + " components: a list where a scalar should be");
@@ -185,7 +189,10 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
             }
         } else if (chave == "SCALARS" || chave == "VECTORS" || chave == "NORMALS" || chave == "TENSORS" || chave == "TEXTURE_COORDINATES" ||
                    chave == "COLOR_SCALARS" || chave == "FIELD" || chave == "LOOKUP_TABLE") {
-            const bool de_ponto = celulas < 0;
+            // A FIELD before POINT_DATA and CELL_DATA is the dataset's own (VTK writes its
+            // TimeValue there): read past.
+            const bool do_conjunto = chave == "FIELD" && celulas < 0 && !tem_dados_de_ponto;
+            const bool de_ponto = celulas < 0 && !do_conjunto;
             if (de_ponto && !tem_dados_de_ponto) return na_linha(linha_chave, chave + " before POINT_DATA or CELL_DATA");
             const std::int64_t tuplas = de_ponto ? n : celulas;
             std::string nome, tipo;

@@ -29,6 +29,12 @@ std::optional<std::string> EntradaArquivo::erro() const
     return "cannot read " + nome_;
 }
 
+std::string recusa_linha_longa(std::size_t linha)
+{
+    return na_linha(linha, "a line longer than " + std::to_string(MAIOR_LINHA >> 20) +
+                               " MiB: no file of estimates has one (is it a file of estimates, with line ends?)");
+}
+
 bool Leitor::enche(std::size_t n)
 {
     if (fim_ - ini_ >= n) return true;
@@ -37,7 +43,8 @@ bool Leitor::enche(std::size_t n)
         fim_ -= ini_;
         ini_ = 0;
     }
-    if (b_.size() < n) b_.resize(std::max(n, 2 * b_.size()));
+    // Doubling, but no further than a longest line asks: its refusal holds little more.
+    if (b_.size() < n) b_.resize(std::max(n, std::min(2 * b_.size(), MAIOR_LINHA + 1)));
     while (fim_ < n && !acabou_) {
         const std::size_t r = e_.le(b_.data() + fim_, b_.size() - fim_);
         if (r == 0) acabou_ = true;
@@ -62,6 +69,7 @@ bool Leitor::linha(std::string_view& l)
         }
         if (acabou_) return false;
         olhado = fim_ - ini_;
+        if (olhado >= MAIOR_LINHA) throw LinhaLonga{linhas_ + 1};
         enche(olhado + 1);
     }
 }
@@ -94,6 +102,7 @@ void Leitor::bloco(std::size_t n, std::string& destino)
             ini_ += corte;
             return;
         }
+        if (olha >= MAIOR_LINHA) throw LinhaLonga{};
     }
 }
 
@@ -262,11 +271,20 @@ std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdad
                                                         int linhas)
 {
     Leitor l(entrada);
+    // A UTF-8 byte-order mark, as spreadsheets write before a CSV: not part of the first line.
+    if (l.espia(3) == "\xEF\xBB\xBF") l.pula(3);
     const std::string_view inicio = l.espia(32);
     std::variant<Avaliacao, std::string> r;
-    if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
-    else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
-    else r = le_csv(l, verdade, campos, guarda, linhas);
+    if (const auto c = inicio.find_first_not_of(" \t\r\n"); c != std::string_view::npos &&
+        (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile")))
+        return na_linha(1, "an XML file (VTK's .vtu or .vtp): not read here; save the estimates as legacy VTK (.vtk, ASCII), PLY or CSV");
+    try {
+        if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
+        else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
+        else r = le_csv(l, verdade, campos, guarda, linhas);
+    } catch (const LinhaLonga& e) {
+        r = recusa_linha_longa(e.linha);
+    }
     if (const auto erro = entrada.erro()) return *erro;
     return r;
 }

@@ -13,10 +13,24 @@
 
 #include "scoring/estimativas.h"
 
+// The longest line a reader takes, in bytes (with its line end): a file of estimates has short
+// lines, so a longer one is not one (or its lines have no ends, as /dev/zero), refused before
+// its bytes fill the memory.
+inline constexpr std::size_t MAIOR_LINHA = std::size_t(1) << 26;  // 64 MiB
+
+// Thrown by Leitor when a line is longer than MAIOR_LINHA; `linha` is its number (0 when the
+// reader does not count the lines there).
+struct LinhaLonga {
+    std::size_t linha = 0;
+};
+// The sentence that refuses it.
+std::string recusa_linha_longa(std::size_t linha);
+
 class Leitor {
 public:
     explicit Leitor(Entrada& e) : e_(e), b_(std::size_t(1) << 20) {}
-    // The next line, without its LF (and CR); false at the end of the stream.
+    // The next line, without its LF (and CR); false at the end of the stream. Throws
+    // LinhaLonga for a line longer than MAIOR_LINHA.
     bool linha(std::string_view& l);
     // The next n bytes, contiguous; false when the stream ends first (the rest is consumed).
     bool bytes(std::size_t n, const char*& p);
@@ -28,7 +42,8 @@ public:
     bool no_fim();
     std::size_t linhas_lidas() const { return linhas_; }
     // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
-    // `destino`, replacing it; empty at the end. Lines read this way are not counted.
+    // `destino`, replacing it; empty at the end. Lines read this way are not counted. Throws
+    // LinhaLonga (its line 0) when the next line is longer than MAIOR_LINHA.
     void bloco(std::size_t n, std::string& destino);
 
 private:

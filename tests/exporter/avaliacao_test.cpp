@@ -278,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"EmptyLineInside", [](std::string s) { return troca_linha(s, 7, ""); }, 7, "1 field "},
         CasoMalformado{"NotANumber", [](std::string s) { return troca_linha(s, 5, "2,1,abc,0"); }, 5, "K = 'abc'"},
         CasoMalformado{"TrailingGarbage", [](std::string s) { return troca_linha(s, 9, "2,2,0.5,0.1x"); }, 9, "H = '0.1x'"},
-        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number (leave the field empty"},
+        // nan is a missing value; a word like it is not.
+        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nann,0"); }, 8, "not a finite number (leave the field empty"},
         CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
         CasoMalformado{"FiniteButHuge", [](std::string s) { return troca_linha(s, 8, "1,2,0,-1e101"); }, 8, "H = '-1e101' is larger in magnitude than 1e100"},
         CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},

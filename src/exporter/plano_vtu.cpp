@@ -5,6 +5,14 @@
 
 namespace escrita {
 
+namespace {
+
+// A DataArray's component count: left to VTK's default of one for a scalar, so that readers
+// that follow the attribute (meshio) give a scalar array one dimension, (N,), not (N, 1).
+std::string componentes_de(int n) { return n == 1 ? "" : " NumberOfComponents=\"" + std::to_string(n) + "\""; }
+
+}  // namespace
+
 // VTK's XML unstructured grid with its data appended raw: an XML header whose DataArrays
 // give each array's offset into the appended block, then per array a UInt64 byte count and
 // the values, little-endian. Offsets are known ahead from the counts alone.
@@ -47,8 +55,7 @@ std::vector<Peca> plano_vtu(const Fonte& f, const Perfil& perfil, bool dupla)
         });
         p.campos = campos_de(campo);
         arranjo(nome.empty() ? 1 : 0,
-                std::string("type=\"") + real + "\"" + (nome.empty() ? "" : " Name=\"" + nome + "\"") + " NumberOfComponents=\"" +
-                    std::to_string(componentes) + "\"",
+                std::string("type=\"") + real + "\"" + (nome.empty() ? "" : " Name=\"" + nome + "\"") + componentes_de(componentes),
                 V * componentes * std::int64_t(largura), std::move(p));
     };
     const auto inteiros = [&](const std::string& nome, std::int32_t Valores::*campo) {
@@ -57,7 +64,7 @@ std::vector<Peca> plano_vtu(const Fonte& f, const Perfil& perfil, bool dupla)
             t.ate(t.fim() + 4);
         });
         p.campos = campos_de(campo);
-        arranjo(0, "type=\"Int32\" Name=\"" + nome + "\" NumberOfComponents=\"1\"", V * 4, std::move(p));
+        arranjo(0, "type=\"Int32\" Name=\"" + nome + "\"" + componentes_de(1), V * 4, std::move(p));
     };
     valores("K", &Valores::K, 1);
     valores("H", &Valores::H, 1);

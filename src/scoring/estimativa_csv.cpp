@@ -266,9 +266,10 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     for (const Campo& c : campos)
         if (std::find(nomes.begin(), nomes.end(), c.nome) == nomes.end())
             return na_linha(1, "the header has no column " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                   std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
+                                   std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) + "; its columns: " + lista_de_nomes(nomes));
     if (std::all_of(h.coluna.begin(), h.coluna.end(), [](int c) { return c < 0; }))
-        return na_linha(1, "the header names none of the columns K, H, k1, k2");
+        return na_linha(1, "the header names none of the columns K, H, k1, k2 (name the one to score with --campo COLUMN=QUANTITY); its columns: " +
+                               lista_de_nomes(nomes));
     if ((h.coluna_anel >= 0) != (h.coluna_k >= 0)) {
         const std::string tem(h.coluna_k >= 0 ? "k" : h.anel), falta(h.coluna_k >= 0 ? h.anel : "k");
         return na_linha(1, "the header names '" + tem + "' but not '" + falta + "': give both to match rows by index, or neither to match them by order");
@@ -330,9 +331,9 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     if (achado.branca && *achado.branca < achado.ultima_cheia)
         achado.falhou(*achado.branca, na_linha(*achado.branca, "1 field where the header has " + std::to_string(h.colunas)));
     if (std::int64_t(linhas_de_dados) > h.n)
-        achado.falhou(std::size_t(h.n) + 2, na_linha(std::size_t(h.n) + 2, "more rows than the mesh's " + std::to_string(h.n) + " vertices"));
+        achado.falhou(std::size_t(h.n) + 2, na_linha(std::size_t(h.n) + 2, "more rows than the mesh's " + std::to_string(h.n) + " vertices" + sem_grade(verdade)));
     if (achado.falha) return achado.falha->texto;
     if (std::int64_t(linhas_de_dados) < h.n)
-        return na_linha(linhas_de_dados + 2, "the file ends after " + std::to_string(linhas_de_dados) + " rows; the mesh has " + std::to_string(h.n) + " vertices");
+        return na_linha(linhas_de_dados + 2, "the file ends after " + std::to_string(linhas_de_dados) + " rows; the mesh has " + std::to_string(h.n) + " vertices" + sem_grade(verdade));
     return p.conclui(h.por_indice, h.com_posicoes, linhas);
 }

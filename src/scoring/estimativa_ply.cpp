@@ -178,10 +178,18 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
     }
     for (const Campo& c : campos)
         if (std::none_of(vertice.propriedades.begin(), vertice.propriedades.end(), [&](const Propriedade& pr) { return pr.nome == c.nome; }))
+        {
+            std::vector<std::string> nomes;
+            for (const Propriedade& pr : vertice.propriedades) nomes.push_back(pr.nome);
             return na_linha(vertice.linha, "element vertex has no property " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                               std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
+                                               std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) + "; its properties: " + lista_de_nomes(nomes));
+        }
     if (std::none_of(dadas.begin(), dadas.end(), [](bool d) { return d; }))
-        return na_linha(vertice.linha, "element vertex has none of the properties K, H, k1, k2: name the one to score with --campo PROPERTY=QUANTITY (e.g. --campo quality=K)");
+    {
+        std::vector<std::string> nomes;
+        for (const Propriedade& pr : vertice.propriedades) nomes.push_back(pr.nome);
+        return na_linha(vertice.linha, "element vertex has none of the properties K, H, k1, k2: name the one to score with --campo PROPERTY=QUANTITY (e.g. --campo quality=K); its properties: " + lista_de_nomes(nomes));
+    }
     if (vertice.n != verdade.vertices()) return na_linha(vertice.linha, outra_contagem(verdade, vertice.n, comentarios));
     const bool com_posicoes = std::all_of(eixos.begin(), eixos.end(), [](int e) { return e >= 0; });
     if (!com_posicoes)

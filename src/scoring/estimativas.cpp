@@ -247,13 +247,41 @@ std::string opcoes_dos_comentarios(std::string_view c)
     return r;
 }
 
+std::string sem_grade(const Verdade& verdade)
+{
+    if (verdade.nome_do_anel() != "j") return {};
+    return " (without --grade the mesh is the viewer's 36 x 30 grid: give the --grade the estimate was made on)";
+}
+
+namespace {
+
+// Whether p lies at the angle about the axis of the mesh's vertex e, or both on the axis (a
+// pole): then the grid's rings are the file's and the profile is what differs.
+bool no_mesmo_angulo(const Exato& e, const double p[3])
+{
+    const double r = std::hypot(p[0], p[2]), re = std::hypot(double(e.posicao[0]), double(e.posicao[2]));
+    const double tamanho = std::max({r, re, std::abs(p[1]), std::abs(double(e.posicao[1]))});
+    const bool no_eixo = r <= 1e-6 * tamanho, e_no_eixo = re <= 1e-6 * tamanho;
+    if (no_eixo || e_no_eixo) return no_eixo && e_no_eixo;
+    const double cruz = p[0] * double(e.posicao[2]) - p[2] * double(e.posicao[0]);
+    const double ponto = p[0] * double(e.posicao[0]) + p[2] * double(e.posicao[2]);
+    return ponto > 0 && std::abs(std::atan2(cruz, ponto)) < 1e-5;
+}
+
+}  // namespace
+
 std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios)
 {
     const Exato& e = verdade.vertice(v);
     std::string t = "the file's vertex is at (" + numero_curto(p[0]) + ", " + numero_curto(p[1]) + ", " + numero_curto(p[2]) +
                     "), where the mesh's (" + std::string(verdade.nome_do_anel()) + ", k) = (" + std::to_string(e.indice) + ", " +
                     std::to_string(e.k) + ") is at (" + numero_curto(e.posicao[0]) + ", " + numero_curto(e.posicao[1]) + ", " +
-                    numero_curto(e.posicao[2]) + "): the estimate was made on another mesh than " + verdade.descricao();
+                    numero_curto(e.posicao[2]) + "): ";
+    if (no_mesmo_angulo(e, p))
+        t += "the estimate was made on another profile than this one, on the same rings (the vertex is at the mesh's angle about "
+             "the axis, off its surface)";
+    else
+        t += "the estimate was made on another mesh than " + verdade.descricao() + sem_grade(verdade);
     const std::string o = opcoes_dos_comentarios(comentarios);
     if (!o.empty()) t += "; its header describes" + o;
     return t;
@@ -261,10 +289,18 @@ std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], s
 
 std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios)
 {
-    std::string t = "the file has " + std::to_string(n) + " vertices; " + verdade.descricao() + " has " + std::to_string(verdade.vertices());
+    std::string t = "the file has " + std::to_string(n) + " vertices; " + verdade.descricao() + " has " + std::to_string(verdade.vertices()) +
+                    sem_grade(verdade);
     const std::string o = opcoes_dos_comentarios(comentarios);
     if (!o.empty()) t += "; its header describes" + o;
     return t;
+}
+
+std::string lista_de_nomes(const std::vector<std::string>& nomes)
+{
+    std::string r;
+    for (const auto& n : nomes) r += (r.empty() ? "" : ", ") + citado(n);
+    return r.empty() ? "none" : r;
 }
 
 std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos, bool guarda,

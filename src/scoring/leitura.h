@@ -76,6 +76,11 @@ int grandeza_de(std::string_view nome, std::span<const Campo> campos);
 std::string opcoes_dos_comentarios(std::string_view comentarios);
 // Why the file's position `p` of vertex v is not the mesh's.
 std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios);
+// What to say after a refusal of the file's mesh when the mesh is the viewer's grid, which
+// no --grade means: that it was assumed ("" for another mesh).
+std::string sem_grade(const Verdade& verdade);
+// Names quoted and separated by commas, for a sentence ("none" for none).
+std::string lista_de_nomes(const std::vector<std::string>& nomes);
 // Why the file has `n` vertices, not the mesh's.
 std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios);
 

@@ -636,7 +636,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoOutraMalha{"PlyWithAnotherSeed", "e.ply", {"--grade", "12,10", "--tremor", "0.2", "--semente", "2"},
                                    "another mesh than --grade 12,10, tremor 0.2, seed 2; its header describes --pontos 0,0,6,0,-1,4,3,4 "
                                    "--grade 12,10 --tremor 0.2 --semente 1"},
-                    CasoOutraMalha{"PlyOnTheViewersGrid", "e.ply", {}, "the file has 121 vertices; the viewer's 36 x 30 grid has 1080"}),
+                    CasoOutraMalha{"PlyOnTheViewersGrid", "e.ply", {}, "the file has 121 vertices; the viewer's 36 x 30 grid has 1080"},
+                    // What a user who forgot an option is told: the grid assumed, or the profile that differs.
+                    CasoOutraMalha{"PlyWithoutGradeSaysTheGridAssumed", "e.ply", {},
+                                   "1080 (without --grade the mesh is the viewer's 36 x 30 grid: give the --grade the estimate was made on)"},
+                    CasoOutraMalha{"CsvOfAnotherProfileAtItsPole", "e.csv", {"--perfil", "esfera:2", "--grade", "12,10", "--tremor", "0.2"},
+                                   "line 2: the file's vertex is at (0, 0, 0), where the mesh's (i, k) = (0, 0) is at (0, -2, 0): the estimate was made "
+                                   "on another profile than this one, on the same rings"},
+                    CasoOutraMalha{"PlyOfAnotherProfileOffThePole", "e.ply", {"--perfil", "0,0 6,0 -1,4 3,4.5", "--grade", "12,10", "--tremor", "0.2"},
+                                   "the estimate was made on another profile than this one, on the same rings (the vertex is at the mesh's angle about "
+                                   "the axis, off its surface); its header describes --pontos 0,0,6,0,-1,4,3,4"}),
     nome_do_caso<CasoOutraMalha>);
 
 TEST_F(ScorerProgram, SaysWhichMeshACsvWithoutPositionsWasScoredAs)

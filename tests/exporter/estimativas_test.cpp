@@ -405,6 +405,13 @@ const CasoRecusado RECUSADOS[] = {
      "line 17: ", "the array 'big' claims 1099511627776 components of 1099511627776 tuples: more than 2^40 values"},
     {"VtkDatasetFieldArrayOfTooManyValues", [] { return troca(vtk_valido(), "POINTS 9", "FIELD FieldData 1\nbig 1048577 1048576 float\nPOINTS 9"); }, {},
      "line 6: ", "more than 2^40 values"},
+    // A --campo that names nothing, or no quantity named: the names there are listed.
+    {"PlyFieldListsTheProperties", [] { return ply_valido(); }, {{"quality", Quantidade::K}}, "line 5: ", "; its properties: 'x', 'y', 'z', 'K'"},
+    {"PlyNoQuantityListsTheProperties", [] { return troca(ply_valido(), "property float K", "property float curv"); }, {}, "line 5: ", "; its properties: 'x', 'y', 'z', 'curv'"},
+    {"VtkFieldListsTheArrays", [] { return vtk_valido(); }, {{"Mean_Curvature", Quantidade::H}}, "line ", "; its point data arrays: 'K'"},
+    {"VtkNoQuantityListsTheArrays", [] { return troca(vtk_valido(), "SCALARS K", "SCALARS Curv"); }, {}, "line ", "; its arrays: 'Curv'"},
+    {"CsvFieldListsTheColumns", [] { return std::string("x,K\n1,1\n"); }, {{"curv", Quantidade::H}}, "line 1: ", "; its columns: 'x', 'K'"},
+    {"CsvNoQuantityListsTheColumns", [] { return std::string("a, b\n1,1\n"); }, {}, "line 1: ", "none of the columns K, H, k1, k2 (name the one to score with --campo COLUMN=QUANTITY); its columns: 'a', 'b'"},
     {"XmlVtu", [] { return std::string("<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\">\n"); }, {}, "line 1: ", "an XML file (VTK's .vtu or .vtp)"},
     {"XmlVtpWithoutDeclaration", [] { return std::string("\n  <VTKFile type=\"PolyData\">\n"); }, {}, "line 1: ", "an XML file"},
     // A line with no end, as /dev/zero: refused at the bound, not read into memory whole.

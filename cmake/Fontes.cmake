@@ -24,6 +24,7 @@ set(REVOLUCAO_FONTES_AVALIACAO
   src/scoring/estimativa_csv.cpp
   src/scoring/estimativa_ply.cpp
   src/scoring/estimativa_vtk.cpp
+  src/scoring/estimativa_vtu.cpp
 )
 
 function(revolucao_fontes destino lista)

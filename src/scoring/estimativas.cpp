@@ -125,6 +125,18 @@ std::string_view Leitor::espia(std::size_t n)
 
 bool Leitor::no_fim() { return !enche(1); }
 
+void Leitor::resto(std::string& destino)
+{
+    destino.assign(b_.data() + ini_, fim_ - ini_);
+    ini_ = fim_;
+    std::vector<char> b(std::size_t(1) << 20);
+    while (!acabou_) {
+        const std::size_t r = e_.le(b.data(), b.size());
+        if (r == 0) acabou_ = true;
+        destino.append(b.data(), r);
+    }
+}
+
 std::string_view apara(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -311,11 +323,11 @@ std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdad
     if (l.espia(3) == "\xEF\xBB\xBF") l.pula(3);
     const std::string_view inicio = l.espia(32);
     std::variant<Avaliacao, std::string> r;
-    if (const auto c = inicio.find_first_not_of(" \t\r\n"); c != std::string_view::npos &&
-        (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile")))
-        return na_linha(1, "an XML file (VTK's .vtu or .vtp): not read here; save the estimates as legacy VTK (.vtk, ASCII), PLY or CSV");
+    const auto c = inicio.find_first_not_of(" \t\r\n");
+    const bool xml = c != std::string_view::npos && (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile"));
     try {
-        if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
+        if (xml) r = le_vtu(l, verdade, campos, guarda);
+        else if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
         else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
         else r = le_csv(l, verdade, campos, guarda, linhas);
     } catch (const LinhaLonga& e) {

@@ -16,7 +16,12 @@
 //   mesh, POINT_DATA arrays with one component (SCALARS or FIELD arrays) give the values;
 //   the dataset's own FIELD (before POINT_DATA and CELL_DATA) is read past. NaN is a missing
 //   value.
-// In all three the quantities are the columns, properties or arrays named K, H, k1, k2, or
+// - VTK's XML files, .vtu and .vtp (an XML declaration or VTKFile first): one Piece, its
+//   Points checked against the mesh, its PointData arrays of one component the values; the
+//   data inline (ascii, or binary in base64) or appended (raw or base64), either byte order,
+//   UInt32 or UInt64 headers; compressed files are refused. NaN is a missing value. Held
+//   whole in memory while read (their appended data come after the header).
+// In all four the quantities are the columns, properties or arrays named K, H, k1, k2, or
 // those that `campos` map to a quantity (a campo takes its quantity's place); other columns
 // are ignored. Every value must be a finite number (or missing) of magnitude at most
 // MAIOR_ESTIMATIVA.

@@ -40,6 +40,8 @@ public:
     std::string_view espia(std::size_t n);
     // Whether anything is left.
     bool no_fim();
+    // Everything left, into `destino`.
+    void resto(std::string& destino);
     std::size_t linhas_lidas() const { return linhas_; }
     // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
     // `destino`, replacing it; empty at the end. Lines read this way are not counted. Throws
@@ -88,3 +90,4 @@ std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view co
 std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda, int linhas);
 std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
 std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
+std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);

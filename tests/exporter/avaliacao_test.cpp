@@ -443,6 +443,47 @@ protected:
     PastaTemporaria temporaria{"avaliacao"};
 };
 
+// VTK's XML files as VTK's own writers lay them out (python3-vtk9 rewrites the tool's VTU):
+// the same figures as the tool's binary PLY of the same floats, NaN a missing value; a
+// compressed file refused by name.
+TEST_F(ScorerProgram, ReadsTheXmlFilesVtkWrites)
+{
+    const std::vector<std::string> malha = {"--perfil", "toro:2,1", "--grade", "8,6"};
+    auto com = [&](std::vector<std::string> resto) {
+        std::vector<std::string> a = malha;
+        a.insert(a.end(), resto.begin(), resto.end());
+        return dados(a);
+    };
+    ASSERT_EQ(com({"--vtu", temporaria / "m.vtu", "--ply", temporaria / "m.ply"}).estado, 0);
+    const Resultado escritos = roda_ate_o_fim({PYTHON_VTK, ESCREVE_VTU_PY, temporaria / "m.vtu", temporaria.caminho()}, temporaria);
+    ASSERT_EQ(escritos.estado, 0) << escritos.erros;
+    const auto ply = com({"--avalia", temporaria / "m.ply", "--json", "-"});
+    ASSERT_EQ(ply.estado, 0) << ply.erros;
+    const auto referencia = nlohmann::json::parse(ply.saida);
+    std::istringstream nomes(escritos.saida);
+    int lidos = 0;
+    for (std::string nome; std::getline(nomes, nome);) {
+        const auto r = com({"--avalia", temporaria / nome, "--json", "-"});
+        if (nome == "zlib.vtu") {
+            EXPECT_EQ(r.estado, 2);
+            EXPECT_NE(r.erros.find("compressed (vtkZLibDataCompressor): only uncompressed files are read"), std::string::npos) << r.erros;
+            continue;
+        }
+        ASSERT_EQ(r.estado, 0) << nome << ": " << r.erros;
+        ++lidos;
+        const auto j = nlohmann::json::parse(r.saida);
+        EXPECT_EQ(j["positions_checked"], true) << nome;
+        EXPECT_EQ(j["H"]["missing"], 1) << nome;
+        EXPECT_EQ(j["H"]["n"], referencia["H"]["n"].get<int>() - 1) << nome;
+        // ASCII is the floats' decimal text, read as doubles: equal to the text's rounding.
+        const double tolerancia = nome == "ascii.vtu" ? 1e-6 : 0;
+        for (const char* figura : {"rms", "median", "max"})
+            EXPECT_NEAR(j["K"][figura].get<double>(), referencia["K"][figura].get<double>(), tolerancia * referencia["K"][figura].get<double>())
+                << nome << " " << figura;
+    }
+    EXPECT_EQ(lidos, 7);
+}
+
 // Its own export, read back: the CSV's 9 significant digits are all that differ.
 TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
 {

@@ -302,6 +302,14 @@ std::string vtk_valido()
     return t;
 }
 
+// A VTU of the 9 vertices without points, whose K array has `formato` and the text `dados`.
+std::string vtu_valido(const std::string& formato, const std::string& dados)
+{
+    return "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt64\">\n"
+           "<UnstructuredGrid><Piece NumberOfPoints=\"9\" NumberOfCells=\"0\"><PointData><DataArray type=\"Float32\" Name=\"K\" format=\"" +
+           formato + "\">" + dados + "</DataArray></PointData></Piece></UnstructuredGrid></VTKFile>\n";
+}
+
 std::string troca(std::string t, const std::string& de, const std::string& para)
 {
     const auto p = t.find(de);
@@ -412,8 +420,17 @@ const CasoRecusado RECUSADOS[] = {
     {"VtkNoQuantityListsTheArrays", [] { return troca(vtk_valido(), "SCALARS K", "SCALARS Curv"); }, {}, "line ", "; its arrays: 'Curv'"},
     {"CsvFieldListsTheColumns", [] { return std::string("x,K\n1,1\n"); }, {{"curv", Quantidade::H}}, "line 1: ", "; its columns: 'x', 'K'"},
     {"CsvNoQuantityListsTheColumns", [] { return std::string("a, b\n1,1\n"); }, {}, "line 1: ", "none of the columns K, H, k1, k2 (name the one to score with --campo COLUMN=QUANTITY); its columns: 'a', 'b'"},
-    {"XmlVtu", [] { return std::string("<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\">\n"); }, {}, "line 1: ", "an XML file (VTK's .vtu or .vtp)"},
-    {"XmlVtpWithoutDeclaration", [] { return std::string("\n  <VTKFile type=\"PolyData\">\n"); }, {}, "line 1: ", "an XML file"},
+    {"XmlWithoutPiece", [] { return std::string("<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\">\n"); }, {}, "no Piece", ""},
+    {"XmlOfAnotherType", [] { return std::string("\n  <VTKFile type=\"ImageData\">\n"); }, {}, "a file of type 'ImageData': only UnstructuredGrid", ""},
+    {"XmlTwoPieces", [] { return vtu_valido("ascii", "0 1 2") + "<Piece NumberOfPoints=\"9\"></Piece>"; }, {}, "more than one Piece", ""},
+    {"XmlOtherCount", [] { return troca(vtu_valido("ascii", "0 1 2"), "NumberOfPoints=\"9\"", "NumberOfPoints=\"8\""); }, {}, "the file has 8 vertices; --grade 4,2 has 9", ""},
+    {"XmlAsciiTooFew", [] { return vtu_valido("ascii", "0 1 2"); }, {}, "the DataArray 'K' has 3 values where 9 are needed", ""},
+    {"XmlAsciiNotANumber", [] { return vtu_valido("ascii", "0 1 x"); }, {}, "vertex 2: K = 'x' is not a number", ""},
+    {"XmlBase64Short", [] { return vtu_valido("binary", "JAAAAAAAAAA="); }, {}, "the data of the DataArray 'K' end before its 9 values", ""},
+    {"XmlBase64NotBase64", [] { return vtu_valido("binary", "JAAA*AAAAAA="); }, {}, "the data of the DataArray 'K' end before", ""},
+    {"XmlAppendedWithoutData", [] { return vtu_valido("appended\" offset=\"0", ""); }, {}, "the DataArray 'K' is appended, but the file has no AppendedData", ""},
+    {"XmlCompressed", [] { return troca(vtu_valido("ascii", ""), "<VTKFile", "<VTKFile compressor=\"vtkLZ4DataCompressor\""); }, {}, "compressed (vtkLZ4DataCompressor)", ""},
+    {"XmlVectorNamedAsAQuantity", [] { return troca(vtu_valido("ascii", ""), "Name=\"K\"", "Name=\"K\" NumberOfComponents=\"3\""); }, {}, "the array 'K' has 3 components", ""},
     // A line with no end, as /dev/zero: refused at the bound, not read into memory whole.
     {"CsvHeaderLongerThanTheBound", [] { return std::string(MAIOR_LINHA_DE_TESTE + 1, 'K'); }, {}, "line 1: ", "a line longer than 64 MiB"},
     {"PlyCommentLongerThanTheBound", [] { return troca(ply_valido(), "comment revolucao", "comment " + std::string(MAIOR_LINHA_DE_TESTE, 'c')); }, {}, "line 3: ", "a line longer than 64 MiB"},

@@ -201,10 +201,10 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     std::optional<std::size_t> longa;  // the line too long to be cut into a block
     for (;;) {
         Bloco b;
-        try {
-            l.bloco(TAMANHO, b.texto);
-        } catch (const LinhaLonga&) {
+        l.bloco(TAMANHO, b.texto);
+        if (l.linha_longa()) {
             longa = proxima;
+            l.esquece_linha_longa();  // refused here, unless an earlier line is at fault
             break;
         }
         if (b.texto.empty()) break;

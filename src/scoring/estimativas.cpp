@@ -69,9 +69,19 @@ bool Leitor::linha(std::string_view& l)
         }
         if (acabou_) return false;
         olhado = fim_ - ini_;
-        if (olhado >= MAIOR_LINHA) throw LinhaLonga{linhas_ + 1};
+        if (olhado >= MAIOR_LINHA) {
+            longa(linhas_ + 1);
+            return false;
+        }
         enche(olhado + 1);
     }
+}
+
+void Leitor::longa(std::size_t linha)
+{
+    longa_ = linha;
+    ini_ = fim_ = 0;
+    acabou_ = true;
 }
 
 bool Leitor::bytes(std::size_t n, const char*& p)
@@ -102,7 +112,10 @@ void Leitor::bloco(std::size_t n, std::string& destino)
             ini_ += corte;
             return;
         }
-        if (olha >= MAIOR_LINHA) throw LinhaLonga{};
+        if (olha >= MAIOR_LINHA) {
+            longa(0);
+            return;
+        }
     }
 }
 
@@ -325,14 +338,12 @@ std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdad
     std::variant<Avaliacao, std::string> r;
     const auto c = inicio.find_first_not_of(" \t\r\n");
     const bool xml = c != std::string_view::npos && (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile"));
-    try {
-        if (xml) r = le_vtu(l, verdade, campos, guarda);
-        else if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
-        else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
-        else r = le_csv(l, verdade, campos, guarda, linhas);
-    } catch (const LinhaLonga& e) {
-        r = recusa_linha_longa(e.linha);
-    }
+    if (xml) r = le_vtu(l, verdade, campos, guarda);
+    else if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
+    else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
+    else r = le_csv(l, verdade, campos, guarda, linhas);
+    // The reader saw the stream end at the long line: whatever it made of that end, the line is why.
+    if (const auto n = l.linha_longa()) r = recusa_linha_longa(*n);
     if (const auto erro = entrada.erro()) return *erro;
     return r;
 }

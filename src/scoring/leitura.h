@@ -18,19 +18,14 @@
 // its bytes fill the memory.
 inline constexpr std::size_t MAIOR_LINHA = std::size_t(1) << 26;  // 64 MiB
 
-// Thrown by Leitor when a line is longer than MAIOR_LINHA; `linha` is its number (0 when the
-// reader does not count the lines there).
-struct LinhaLonga {
-    std::size_t linha = 0;
-};
-// The sentence that refuses it.
+// The sentence that refuses a line longer than MAIOR_LINHA, line number `linha`.
 std::string recusa_linha_longa(std::size_t linha);
 
 class Leitor {
 public:
     explicit Leitor(Entrada& e) : e_(e), b_(std::size_t(1) << 20) {}
-    // The next line, without its LF (and CR); false at the end of the stream. Throws
-    // LinhaLonga for a line longer than MAIOR_LINHA.
+    // The next line, without its LF (and CR); false at the end of the stream. A line longer
+    // than MAIOR_LINHA ends the stream there, and linha_longa() then gives its number.
     bool linha(std::string_view& l);
     // The next n bytes, contiguous; false when the stream ends first (the rest is consumed).
     bool bytes(std::size_t n, const char*& p);
@@ -43,13 +38,20 @@ public:
     // Everything left, into `destino`.
     void resto(std::string& destino);
     std::size_t linhas_lidas() const { return linhas_; }
+    // Whether the stream was ended at a line longer than MAIOR_LINHA, and its number (0 where
+    // lines were not counted); the refusal of the file is then recusa_linha_longa's.
+    std::optional<std::size_t> linha_longa() const { return longa_; }
+    // Forgets it, once a reader has refused the file for it (or for a fault before it).
+    void esquece_linha_longa() { longa_.reset(); }
     // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
-    // `destino`, replacing it; empty at the end. Lines read this way are not counted. Throws
-    // LinhaLonga (its line 0) when the next line is longer than MAIOR_LINHA.
+    // `destino`, replacing it; empty at the end. Lines read this way are not counted. A line
+    // longer than MAIOR_LINHA ends the stream there (linha_longa() then gives 0: not counted).
     void bloco(std::size_t n, std::string& destino);
 
 private:
     bool enche(std::size_t n);  // at least n unread bytes in the buffer, unless the stream ends
+    void longa(std::size_t linha);  // ends the stream at a line too long
+    std::optional<std::size_t> longa_;
     Entrada& e_;
     std::vector<char> b_;
     std::size_t ini_ = 0, fim_ = 0, linhas_ = 0;

@@ -10,8 +10,6 @@
 
 namespace {
 
-enum class Tipo { int8, uint8, int16, uint16, int32, uint32, float32, float64 };
-
 std::optional<Tipo> tipo_de(std::string_view s)
 {
     const std::pair<std::string_view, Tipo> tipos[] = {
@@ -22,43 +20,6 @@ std::optional<Tipo> tipo_de(std::string_view s)
     for (const auto& [nome, t] : tipos)
         if (s == nome) return t;
     return std::nullopt;
-}
-
-std::size_t tamanho(Tipo t)
-{
-    switch (t) {
-    case Tipo::int8:
-    case Tipo::uint8: return 1;
-    case Tipo::int16:
-    case Tipo::uint16: return 2;
-    case Tipo::int32:
-    case Tipo::uint32:
-    case Tipo::float32: return 4;
-    case Tipo::float64: return 8;
-    }
-    return 1;
-}
-
-bool inteiro(Tipo t) { return t != Tipo::float32 && t != Tipo::float64; }
-
-// A binary value of type t at p, in the file's byte order.
-double valor(const char* p, Tipo t, bool troca)
-{
-    unsigned char b[8];
-    const std::size_t n = tamanho(t);
-    std::memcpy(b, p, n);
-    if (troca) std::reverse(b, b + n);
-    switch (t) {
-    case Tipo::int8: return double(std::int8_t(b[0]));
-    case Tipo::uint8: return double(b[0]);
-    case Tipo::int16: { std::int16_t x; std::memcpy(&x, b, 2); return x; }
-    case Tipo::uint16: { std::uint16_t x; std::memcpy(&x, b, 2); return x; }
-    case Tipo::int32: { std::int32_t x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::uint32: { std::uint32_t x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::float32: { float x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::float64: { double x; std::memcpy(&x, b, 8); return x; }
-    }
-    return 0;
 }
 
 struct Propriedade {

@@ -50,8 +50,6 @@ std::size_t acha_etiqueta(std::string_view s, std::string_view nome, std::size_t
     return std::string_view::npos;
 }
 
-enum class Tipo { int8, uint8, int16, uint16, int32, uint32, int64, uint64, float32, float64 };
-
 std::optional<Tipo> tipo_de(std::string_view s)
 {
     const std::pair<std::string_view, Tipo> tipos[] = {{"Int8", Tipo::int8},       {"UInt8", Tipo::uint8},     {"Int16", Tipo::int16},
@@ -61,45 +59,6 @@ std::optional<Tipo> tipo_de(std::string_view s)
     for (const auto& [nome, t] : tipos)
         if (s == nome) return t;
     return std::nullopt;
-}
-
-std::size_t tamanho(Tipo t)
-{
-    switch (t) {
-    case Tipo::int8:
-    case Tipo::uint8: return 1;
-    case Tipo::int16:
-    case Tipo::uint16: return 2;
-    case Tipo::int32:
-    case Tipo::uint32:
-    case Tipo::float32: return 4;
-    case Tipo::int64:
-    case Tipo::uint64:
-    case Tipo::float64: return 8;
-    }
-    return 1;
-}
-
-// The value of type t at p, in the file's byte order (`troca`: the other one).
-double valor(const unsigned char* p, Tipo t, bool troca)
-{
-    unsigned char b[8];
-    const std::size_t n = tamanho(t);
-    std::memcpy(b, p, n);
-    if (troca) std::reverse(b, b + n);
-    switch (t) {
-    case Tipo::int8: return double(std::int8_t(b[0]));
-    case Tipo::uint8: return double(b[0]);
-    case Tipo::int16: { std::int16_t x; std::memcpy(&x, b, 2); return x; }
-    case Tipo::uint16: { std::uint16_t x; std::memcpy(&x, b, 2); return x; }
-    case Tipo::int32: { std::int32_t x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::uint32: { std::uint32_t x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::int64: { std::int64_t x; std::memcpy(&x, b, 8); return double(x); }
-    case Tipo::uint64: { std::uint64_t x; std::memcpy(&x, b, 8); return double(x); }
-    case Tipo::float32: { float x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::float64: { double x; std::memcpy(&x, b, 8); return x; }
-    }
-    return 0;
 }
 
 // Base64 from `s` at `de`, a group of four characters at a time (whitespace skipped; a group
@@ -186,13 +145,13 @@ std::optional<std::string> valores_do_arranjo(const Arquivo& a, std::size_t de, 
             // The header and the data, decoded as one stream of groups: VTK encodes them as one
             // block or as two, each padded, and either decodes alike.
             if (!base64(a.texto, inicio, a.cabecalho, bytes)) return curto;
-            contagem = std::uint64_t(valor(bytes.data(), a.cabecalho == 8 ? Tipo::uint64 : Tipo::uint32, a.troca));
+            contagem = std::uint64_t(valor(reinterpret_cast<const char*>(bytes.data()), a.cabecalho == 8 ? Tipo::uint64 : Tipo::uint32, a.troca));
             if (contagem < n * tamanho(*t)) return curto;
             if (!base64(a.texto, inicio, a.cabecalho + n * tamanho(*t), bytes)) return curto;
             bytes.erase(bytes.begin(), bytes.begin() + std::ptrdiff_t(a.cabecalho));
         } else {
             if (inicio + a.cabecalho > a.texto.size()) return curto;
-            contagem = std::uint64_t(valor(reinterpret_cast<const unsigned char*>(a.texto.data() + inicio), a.cabecalho == 8 ? Tipo::uint64 : Tipo::uint32, a.troca));
+            contagem = std::uint64_t(valor(a.texto.data() + inicio, a.cabecalho == 8 ? Tipo::uint64 : Tipo::uint32, a.troca));
             if (contagem < n * tamanho(*t) || inicio + a.cabecalho + n * tamanho(*t) > a.texto.size()) return curto;
             const auto* p = reinterpret_cast<const unsigned char*>(a.texto.data() + inicio + a.cabecalho);
             bytes.assign(p, p + n * tamanho(*t));
@@ -210,7 +169,7 @@ std::optional<std::string> valores_do_arranjo(const Arquivo& a, std::size_t de, 
         return "the DataArray " + citado(nome) + " has the format " + citado(formato) + ", none of ascii, binary, appended";
     }
     r.resize(n);
-    for (std::size_t i = 0; i < n; ++i) r[i] = valor(bytes.data() + i * tamanho(*t), *t, a.troca);
+    for (std::size_t i = 0; i < n; ++i) r[i] = valor(reinterpret_cast<const char*>(bytes.data()) + i * tamanho(*t), *t, a.troca);
     return std::nullopt;
 }
 

@@ -191,6 +191,46 @@ std::optional<std::string> recusa_valor(std::string_view nome, std::string_view 
     return std::nullopt;
 }
 
+std::size_t tamanho(Tipo t)
+{
+    switch (t) {
+    case Tipo::int8:
+    case Tipo::uint8: return 1;
+    case Tipo::int16:
+    case Tipo::uint16: return 2;
+    case Tipo::int32:
+    case Tipo::uint32:
+    case Tipo::float32: return 4;
+    case Tipo::int64:
+    case Tipo::uint64:
+    case Tipo::float64: return 8;
+    }
+    return 1;
+}
+
+bool inteiro(Tipo t) { return t != Tipo::float32 && t != Tipo::float64; }
+
+double valor(const char* p, Tipo t, bool troca)
+{
+    unsigned char b[8];
+    const std::size_t n = tamanho(t);
+    std::memcpy(b, p, n);
+    if (troca) std::reverse(b, b + n);
+    switch (t) {
+    case Tipo::int8: return double(std::int8_t(b[0]));
+    case Tipo::uint8: return double(b[0]);
+    case Tipo::int16: { std::int16_t x; std::memcpy(&x, b, 2); return x; }
+    case Tipo::uint16: { std::uint16_t x; std::memcpy(&x, b, 2); return x; }
+    case Tipo::int32: { std::int32_t x; std::memcpy(&x, b, 4); return x; }
+    case Tipo::uint32: { std::uint32_t x; std::memcpy(&x, b, 4); return x; }
+    case Tipo::int64: { std::int64_t x; std::memcpy(&x, b, 8); return double(x); }
+    case Tipo::uint64: { std::uint64_t x; std::memcpy(&x, b, 8); return double(x); }
+    case Tipo::float32: { float x; std::memcpy(&x, b, 4); return x; }
+    case Tipo::float64: { double x; std::memcpy(&x, b, 8); return x; }
+    }
+    return 0;
+}
+
 std::string mais_curto(double x)
 {
     char b[40];

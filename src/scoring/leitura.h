@@ -66,6 +66,14 @@ std::optional<std::int64_t> inteiro_de(std::string_view s);
 // Why a value cannot be scored, or nothing: infinity, or a magnitude over MAIOR_ESTIMATIVA.
 std::optional<std::string> recusa_valor(std::string_view nome, std::string_view texto, double x);
 
+// The binary value types of PLY and VTK's XML files, by size and signedness.
+enum class Tipo { int8, uint8, int16, uint16, int32, uint32, int64, uint64, float32, float64 };
+std::size_t tamanho(Tipo t);  // in bytes
+bool inteiro(Tipo t);
+// The value of type t at p (any alignment), in the file's byte order (`troca`: the other
+// one than this machine's).
+double valor(const char* p, Tipo t, bool troca);
+
 // The shortest text that reads back as x.
 std::string mais_curto(double x);
 

@@ -409,6 +409,8 @@ const CasoRecusado RECUSADOS[] = {
          t[t.size() - 13] = char(-1);  // the last face's count
          return t;
      }, {}, "face 11: ", "has a negative count"},
+    {"PlyNegativeElementCount", [] { return troca(ply_valido(), "element face 1", "element face -1"); }, {}, "line 10: ", "with a count from 0 to 2^31"},
+    {"PlyNonIntegerElementCount", [] { return troca(ply_valido(), "element vertex 9", "element vertex 9.0"); }, {}, "line 5: ", "with a count from 0 to 2^31"},
     {"PlyVersionOtherThanOne", [] { return troca(ply_valido(), "format ascii 1.0", "format ascii 1.1"); }, {}, "line 2: ", "must be 'format TYPE 1.0'"},
     {"VtkScalarsOfFiveComponents", [] { return troca(vtk_valido(), "SCALARS K float 1", "SCALARS K float 5"); }, {}, "line 16: ", "has 5 components (1 to 4)"},
     {"VtkFieldArrayOfTooManyValues", [] { return troca(vtk_valido(), "POINT_DATA 9\n", "POINT_DATA 9\nFIELD FieldData 1\nbig 1099511627776 1099511627776 float\n"); }, {},

@@ -11,6 +11,9 @@
 #include <string_view>
 
 #include "cena.h"
+#include "escolha.h"
+#include "estruturas/erros.h"
+#include "estruturas/marcas.h"
 #include "exporter/escrita.h"
 #include "render/cores.h"
 #include "render/rampa.h"
@@ -132,8 +135,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     resposta += "\",";
     junta("\"xRot\":%.9g,", vista.xRot);
     junta("\"yRot\":%.9g,", vista.yRot);
-    junta("\"zoom\":%.17g,", vista_pagina.zoom);
-    junta("\"centro\":%.17g,", vista_pagina.centro);
+    junta("\"zoom\":%.17g,", cena().vista.zoom);
+    junta("\"centro\":%.17g,", cena().vista.centro);
     junta("\"posu\":%.0f,", j);
     junta("\"posv\":%.0f,", k);
     junta("\"t\":%.17g,", static_cast<double>(k) / aSteps);
@@ -160,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     cor("maior", cor_rampa(2, 0, 2));
     cor("zeroK", COR_ZERO_K);
     cor("zeroH", COR_ZERO_H);
-    cor("contorno", ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
+    cor("contorno", cena().ajustes.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
     cor("d1", COR_D1);
     cor("d2", COR_D2);
     cor("marca", COR_MARCA);
@@ -285,8 +288,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_vista(double xRot, double yRot, doubl
 {
     vista.xRot = static_cast<float>(xRot);
     vista.yRot = static_cast<float>(yRot);
-    if (std::isfinite(zoom) && zoom > 0) vista_pagina.zoom = zoom;
-    if (std::isfinite(centro)) vista_pagina.centro = centro;
+    if (std::isfinite(zoom) && zoom > 0) cena().vista.zoom = zoom;
+    if (std::isfinite(centro)) cena().vista.centro = centro;
     pede_redesenho();
 }
 
@@ -294,7 +297,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_vista(double xRot, double yRot, doubl
 // centre chosen.
 EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
 {
-    vista_pagina = enquadramento();
+    cena().vista = enquadramento();
     pede_redesenho();
 }
 
@@ -306,7 +309,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
 EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int passos, int diagonais, double tremor, const char* semente,
                                                    int quantidade, int mapa, int faixa, int zeros, int contornos, int direcoes)
 {
-    AjustesPagina& a = ajustes_pagina;
+    AjustesPagina& a = cena().ajustes;
     a.superficie = sombreada != 0;
     a.sombreada.grade = grade_de(aneis, passos, diagonais, tremor, semente);
     a.sombreada.quantidade = static_cast<Quantidade>(quantidade);
@@ -351,7 +354,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     if (erro) resposta += std::string("\"erro\":\"") + nome_de(*erro) + "\",";
     resposta += "\"mapa\":[";
     for (int i = 0; i <= 10; ++i) {
-        const Cor c = cor_no_mapa(erro ? Mapa::divergente : ajustes_pagina.sombreada.mapa, i / 10.0);
+        const Cor c = cor_no_mapa(erro ? Mapa::divergente : cena().ajustes.sombreada.mapa, i / 10.0);
         junta(i ? ",[%.9g," : "[%.9g,", c.r);
         junta("%.9g,", c.g);
         junta("%.9g]", c.b);
@@ -366,7 +369,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
 EMSCRIPTEN_KEEPALIVE const char* revolucao_escolhe(double x, double y)
 {
     const auto p = ponto_sob(x, y);
-    define_marca(p);
+    estrutura<MarcaPonto>(ESTRUTURA_MARCA).ponto = p;
     pede_redesenho();
     resposta.clear();
     if (p) ponto_json(*p);
@@ -377,7 +380,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_escolhe(double x, double y)
 EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
 {
     const Ponto p = ponto_em(t, theta);
-    define_marca(p);
+    estrutura<MarcaPonto>(ESTRUTURA_MARCA).ponto = p;
     pede_redesenho();
     ponto_json(p);
     return resposta.c_str();
@@ -400,11 +403,11 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
 {
     static std::string arquivo;
     arquivo.clear();
-    const Grade& g = ajustes_pagina.sombreada.grade;
+    const Grade& g = cena().ajustes.sombreada.grade;
     if (recusa_grade(perfil_mostrado(), g)) return -1;
     const Malha m(perfil_mostrado(), g);
     const auto falha = escreve_malha(m, static_cast<Formato>(formato),
-                                     ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
+                                     cena().ajustes.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);
                                          return std::optional<std::string>();
                                      });

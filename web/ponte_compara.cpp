@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cena.h"
+#include "estruturas/erros.h"
 #include "exporter/avaliacao.h"
 #include "exporter/estimativas.h"
 #include "exporter/verdade.h"
@@ -56,7 +57,7 @@ extern "C" {
 // evenly spread over the vertices)} and colours the surface.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, const char* nome)
 {
-    const AjustesSombreada& a = ajustes_pagina.sombreada;
+    const AjustesSombreada& a = cena().ajustes.sombreada;
     const Grade g = a.grade;
     const Perfil& p = perfil_mostrado();
     if (const auto recusa = recusa_grade(p, g)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cena.h"
+#include "estruturas/polilinhas.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
 #include "surface/geodesica.h"
@@ -26,7 +27,6 @@ constexpr double ESPACO_VERTICES = 0.01;      // model units between vertices dr
 constexpr std::size_t MAX_VERTICES = 60000;   // drawn for the whole fan; each path is sampled down to its share
 constexpr Cor COR_ESCOLHIDA = {1.0f, 1.0f, 1.0f};         // the geodesic at the chosen psi
 constexpr Cor COR_LEQUE = {0.45f, 1.0f, 0.45f};           // the rest of the fan: green, apart from every other line
-constexpr const char* CANAL = "geodesica";                // the scene's name for these lines
 
 std::vector<std::vector<float>> caminhos;  // x, y, z of each drawn geodesic, model units
 std::string resposta;                      // what the last call returned, alive until the next
@@ -49,7 +49,7 @@ void publica_geodesicas()
         for (std::size_t k = 0; k + 2 < caminhos[i].size(); k += 3) l.pontos.push_back({caminhos[i][k], caminhos[i][k + 1], caminhos[i][k + 2]});
         linhas.push_back(std::move(l));
     }
-    define_polilinhas(CANAL, std::move(linhas));
+    define_polilinhas(ESTRUTURA_GEODESICAS, std::move(linhas));
 }
 
 const char* nome_do_fim(FimGeodesica f)

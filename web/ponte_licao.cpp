@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cena.h"
+#include "estruturas/polilinhas.h"
 #include "shell/callbacks.h"
 #include "surface/curvatura_total.h"
 #include "surface/defeito_angular.h"
@@ -32,8 +33,6 @@ constexpr int REFINO_PONTAS = 24;               // t = 2^-11 .. 2^-24 from each 
 constexpr double MEIA_FAIXA_GAUSS = 1e-3;       // in t: the patch whose Gauss image's area the probe compares
 constexpr Cor COR_INDICATRIZ{0.85f, 0.45f, 1.0f};
 constexpr Cor COR_BANDA{0.25f, 1.0f, 0.55f};
-constexpr const char* CANAL_PONTO = "licao-ponto";
-constexpr const char* CANAL_BANDA = "licao-banda";
 
 std::string resposta;         // what the last call returned, alive until the next
 std::vector<double> amostras;  // revolucao_curvas's samples, likewise
@@ -179,7 +178,7 @@ bool mesmos(const Defeitos& d, const Perfil& p, const Grade& g)
 const Defeitos& defeitos_da_grade()
 {
     const Perfil& p = perfil_mostrado();
-    const Grade& g = ajustes_pagina.sombreada.grade;
+    const Grade& g = cena().ajustes.sombreada.grade;
     if (!mesmos(defeitos, p, g)) {
         const Malha malha(p, g);
         defeitos.cadeia = p.cadeia();
@@ -282,7 +281,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
 {
     resposta.clear();
     if (!(t >= 0 && t <= 1) || !std::isfinite(theta)) {
-        define_polilinhas(CANAL_PONTO, {});
+        define_polilinhas(ESTRUTURA_CIRCULOS, {});
+        define_polilinhas(ESTRUTURA_INDICATRIZ, {});
         pede_redesenho();
         return resposta.c_str();
     }
@@ -292,16 +292,13 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
     const Indicatriz d = indicatriz_de(q, L);
     const double maior = std::max(std::isfinite(d.semieixo1) ? d.semieixo1 : 0, std::isfinite(d.semieixo2) ? d.semieixo2 : 0);
     const double f = maior > 0 ? 0.25 * L / maior : 1;
-    std::vector<Polilinha> linhas;
+    std::vector<Polilinha> circulos_osculadores;
     if (circulos) {
-        linhas.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_D1));
-        linhas.push_back(circulo_osculador(q, q.d2, d.k2, L, COR_D2));
+        circulos_osculadores.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_D1));
+        circulos_osculadores.push_back(circulo_osculador(q, q.d2, d.k2, L, COR_D2));
     }
-    if (indicatriz) {
-        auto di = desenho_indicatriz(q, d, f, L);
-        linhas.insert(linhas.end(), di.begin(), di.end());
-    }
-    define_polilinhas(CANAL_PONTO, std::move(linhas));
+    define_polilinhas(ESTRUTURA_CIRCULOS, std::move(circulos_osculadores));
+    define_polilinhas(ESTRUTURA_INDICATRIZ, indicatriz ? desenho_indicatriz(q, d, f, L) : std::vector<Polilinha>{});
     pede_redesenho();
     const double a = std::max(0.0, t - MEIA_FAIXA_GAUSS), b = std::min(1.0, t + MEIA_FAIXA_GAUSS);
     resposta = "{\"tipo\":\"";
@@ -348,7 +345,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_banda(double a, double b)
             linhas.push_back(std::move(l));
         }
     }
-    define_polilinhas(CANAL_BANDA, std::move(linhas));
+    define_polilinhas(ESTRUTURA_BANDA, std::move(linhas));
     pede_redesenho();
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cena.h"
+#include "json.h"
 #include "escolha.h"
 #include "estruturas/erros.h"
 #include "estruturas/marcas.h"
@@ -51,40 +52,24 @@ const bool cena_instalada = [] {
     return true;
 }();
 
-void junta(const char* formato, double x)
+// The analysis of a point, {"t", "theta", "position", "tangente1", "tangente2", "normal", "d1", "d2", "K", "H", "k1", "k2"}.
+void ponto_json(Json& j, const Ponto& p)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, formato, x);
-    resposta += b;
-}
-
-void vetor(const char* nome, const float v[3])
-{
-    resposta += std::string("\"") + nome + "\":[";
-    for (int i = 0; i < 3; ++i) junta(i ? ",%.9g" : "%.9g", v[i]);
-    resposta += "],";
-}
-
-void lista(const char* nome, const std::vector<double>& v)
-{
-    resposta += std::string("\"") + nome + "\":[";
-    for (std::size_t i = 0; i < v.size(); ++i) junta(i ? ",%.17g" : "%.17g", v[i]);
-    resposta += "],";
-}
-
-void ponto_json(const Ponto& p)
-{
-    resposta = "{";
-    junta("\"t\":%.17g,", p.t);
-    junta("\"theta\":%.17g,", p.theta);
+    j.abre_objeto().chave("t").numero(p.t).chave("theta").numero(p.theta);
     for (const auto& [nome, v] : {std::pair{"position", &p.position}, std::pair{"tangente1", &p.tangente1},
                                   std::pair{"tangente2", &p.tangente2}, std::pair{"normal", &p.normal}, std::pair{"d1", &p.d1},
                                   std::pair{"d2", &p.d2}})
-        lista(nome, std::vector<double>(v->begin(), v->end()));
-    junta("\"K\":%.17g,", p.K);
-    junta("\"H\":%.17g,", p.H);
-    junta("\"k1\":%.17g,", p.k1);
-    junta("\"k2\":%.17g}", p.k2);
+        j.chave(nome).numeros(v->data(), v->size());
+    j.chave("K").numero(p.K).chave("H").numero(p.H).chave("k1").numero(p.k1).chave("k2").numero(p.k2).fecha_objeto();
+}
+
+void cor(Json& j, const char* nome, Cor c) { j.chave(nome).numeros({c.r, c.g, c.b}, 9); }
+
+// The answer of the last call, alive until the next.
+const char* responde(const Json& j)
+{
+    resposta = j.str();
+    return resposta.c_str();
 }
 
 // The grid of the page's settings: N rings, M steps, diagonals (0 iguais, 1 alternadas), the
@@ -99,14 +84,6 @@ Grade grade_de(int aneis, int passos, int diagonais, double tremor, const char* 
     const std::string_view s(semente);
     std::from_chars(s.data(), s.data() + s.size(), g.semente);
     return g;
-}
-
-void cor(const char* nome, Cor c)
-{
-    resposta += std::string("\"") + nome + "\":[";
-    junta("%.9g,", c.r);
-    junta("%.9g,", c.g);
-    junta("%.9g],", c.b);
 }
 
 }  // namespace
@@ -130,62 +107,45 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
-    resposta = "{\"modo\":\"";
-    resposta += vista.tipo_obj;
-    resposta += "\",";
-    junta("\"xRot\":%.9g,", vista.xRot);
-    junta("\"yRot\":%.9g,", vista.yRot);
-    junta("\"zoom\":%.17g,", cena().vista.zoom);
-    junta("\"centro\":%.17g,", cena().vista.centro);
-    junta("\"posu\":%.0f,", j);
-    junta("\"posv\":%.0f,", k);
-    junta("\"t\":%.17g,", static_cast<double>(k) / aSteps);
-    vetor("ponto", superficie.pts_super[j][k]);
-    vetor("normal", superficie.normais[j][k]);
-    vetor("tangente1", superficie.tangente1[j][k]);
-    vetor("tangente2", superficie.tangente2[j][k]);
-    junta("\"K\":%.9g,", superficie.curvaturas[j][k][0]);
-    junta("\"H\":%.9g,", superficie.curvaturas[j][k][1]);
-    junta("\"k1\":%.9g,", superficie.principais[j][k][0]);
-    junta("\"k2\":%.9g,", superficie.principais[j][k][1]);
-    junta("\"escala\":%.17g,", perfil_mostrado().extensao());
-    junta("\"faixaK\":[%.9g,", superficie.MenorGauss);
-    junta("%.9g],", superficie.MaiorGauss);
-    junta("\"faixaH\":[%.9g,", superficie.MenorMed);
-    junta("%.9g],", superficie.MaiorMed);
-    resposta += "\"cores\":{";
-    cor("malha", CINZA_MALHA);
-    cor("normal", COR_NORMAL);
-    cor("tangente1", COR_TANGENTE1);
-    cor("tangente2", COR_TANGENTE2);
-    cor("menor", cor_rampa(0, 0, 2));
-    cor("meio", cor_rampa(1, 0, 2));
-    cor("maior", cor_rampa(2, 0, 2));
-    cor("zeroK", COR_ZERO_K);
-    cor("zeroH", COR_ZERO_H);
-    cor("contorno", cena().ajustes.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
-    cor("d1", COR_D1);
-    cor("d2", COR_D2);
-    cor("marca", COR_MARCA);
-    cor("vertice", COR_VERTICE);
-    resposta.back() = '}';
-    resposta += ',';
-    resposta += vertice_marcado() ? "\"verticeMarcado\":true," : "\"verticeMarcado\":false,";
+    Json r;
+    r.abre_objeto().chave("modo").texto(std::string(1, vista.tipo_obj));
+    r.chave("xRot").numero(vista.xRot, 9).chave("yRot").numero(vista.yRot, 9);
+    r.chave("zoom").numero(cena().vista.zoom).chave("centro").numero(cena().vista.centro);
+    r.chave("posu").inteiro(j).chave("posv").inteiro(k).chave("t").numero(static_cast<double>(k) / aSteps);
+    r.chave("ponto").numeros(superficie.pts_super[j][k], 3).chave("normal").numeros(superficie.normais[j][k], 3);
+    r.chave("tangente1").numeros(superficie.tangente1[j][k], 3).chave("tangente2").numeros(superficie.tangente2[j][k], 3);
+    r.chave("K").numero(superficie.curvaturas[j][k][0], 9).chave("H").numero(superficie.curvaturas[j][k][1], 9);
+    r.chave("k1").numero(superficie.principais[j][k][0], 9).chave("k2").numero(superficie.principais[j][k][1], 9);
+    r.chave("escala").numero(perfil_mostrado().extensao());
+    r.chave("faixaK").numeros({superficie.MenorGauss, superficie.MaiorGauss}, 9);
+    r.chave("faixaH").numeros({superficie.MenorMed, superficie.MaiorMed}, 9);
+    r.chave("cores").abre_objeto();
+    cor(r, "malha", CINZA_MALHA);
+    cor(r, "normal", COR_NORMAL);
+    cor(r, "tangente1", COR_TANGENTE1);
+    cor(r, "tangente2", COR_TANGENTE2);
+    cor(r, "menor", cor_rampa(0, 0, 2));
+    cor(r, "meio", cor_rampa(1, 0, 2));
+    cor(r, "maior", cor_rampa(2, 0, 2));
+    cor(r, "zeroK", COR_ZERO_K);
+    cor(r, "zeroH", COR_ZERO_H);
+    cor(r, "contorno", cena().ajustes.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
+    cor(r, "d1", COR_D1);
+    cor(r, "d2", COR_D2);
+    cor(r, "marca", COR_MARCA);
+    cor(r, "vertice", COR_VERTICE);
+    r.fecha_objeto().chave("verticeMarcado").logico(vertice_marcado());
     const Perfil& perfil = perfil_mostrado();
-    resposta += "\"perfil\":\"" + (perfil.nome().empty() ? perfil.texto() : perfil.nome()) + "\",";
-    resposta += perfil.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
-    junta("\"segmentos\":%.0f,", perfil.segmentos());
+    r.chave("perfil").texto(perfil.nome().empty() ? perfil.texto() : perfil.nome());
+    r.chave("fechado").logico(perfil.fechado()).chave("segmentos").inteiro(perfil.segmentos()).chave("pontos");
     if (!perfil.texto().empty()) {
-        resposta += "\"pontos\":null}";
-        return resposta.c_str();
+        r.nulo();
+    } else {
+        r.abre_lista();
+        for (const auto& ponto : pontos_atuais.p) r.numero(ponto[0], 9).numero(ponto[1], 9);
+        r.fecha_lista();
     }
-    resposta += "\"pontos\":[";
-    for (int p = 0; p < 4; ++p) {
-        junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
-        junta(",%.9g", pontos_atuais.p[p][1]);
-    }
-    resposta += "]}";
-    return resposta.c_str();
+    return responde(r.fecha_objeto());
 }
 
 // Builds the surface of the profile P0..P3 = (x0, y0) .. (x3, y3) and redraws, or, when the
@@ -230,30 +190,23 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
 EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
 {
     const Perfil& p = perfil_mostrado();
-    resposta = "{\"texto\":\"" + texto_da_cadeia(p) + "\",\"nome\":\"" + p.nome() + "\",";
-    resposta += p.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
-    resposta += "\"segmentos\":[";
+    Json r;
+    r.abre_objeto().chave("texto").texto(texto_da_cadeia(p)).chave("nome").texto(p.nome()).chave("fechado").logico(p.fechado());
+    r.chave("segmentos").abre_lista();
     for (int j = 0; j < p.segmentos(); ++j) {
         const Segmento& g = p.segmento(j);
-        resposta += j ? ",[" : "[";
-        for (int i = 0; i <= g.grau; ++i) {
-            const auto k = std::size_t(i);
-            junta(i ? ",[%.17g," : "[%.17g,", g.x[k]);
-            junta("%.17g,", g.y[k]);
-            junta("%.17g]", g.w[k]);
-        }
-        resposta += "]";
+        r.abre_lista();
+        for (std::size_t i = 0; i <= std::size_t(g.grau); ++i) r.numeros({g.x[i], g.y[i], g.w[i]});
+        r.fecha_lista();
     }
-    resposta += "],\"curva\":[";
+    r.fecha_lista().chave("curva").abre_lista();
     constexpr int CURVA_POR_SEGMENTO = 48;
     for (int j = 0; j < p.segmentos(); ++j)
         for (int i = 0; i <= CURVA_POR_SEGMENTO; ++i) {
             const Amostra a = avalia_segmento(p, j, double(i) / CURVA_POR_SEGMENTO);
-            junta(j || i ? ",[%.9g," : "[%.9g,", a.x);
-            junta("%.9g]", a.y);
+            r.numeros({a.x, a.y}, 9);
         }
-    resposta += "]}";
-    return resposta.c_str();
+    return responde(r.fecha_lista().fecha_objeto());
 }
 
 // The chain text of the profile shown after one edit (surface/edita_cadeia.h), not applied:
@@ -271,12 +224,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_edita(int acao, int j, int i, double 
 // parser, or "" when it is not eight finite numbers.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_le_pontos(const char* texto)
 {
-    resposta.clear();
-    if (const auto p = le_pontos(texto)) {
-        for (std::size_t i = 0; i < p->size(); ++i) junta(i ? ",%.9g" : "[%.9g", (*p)[i]);
-        resposta += "]";
-    }
-    return resposta.c_str();
+    Json r;
+    if (const auto p = le_pontos(texto)) r.numeros(p->data(), p->size(), 9);
+    return responde(r);
 }
 
 // One key, as if typed on the canvas.
@@ -330,37 +280,25 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int
 EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
 {
     const Legenda& l = legenda();
-    resposta = "{";
-    lista("intervalo", {l.intervalo.menor, l.intervalo.maior});
-    lista("histograma", l.histograma);
+    Json r;
+    r.abre_objeto().chave("intervalo").numeros({l.intervalo.menor, l.intervalo.maior}).chave("histograma").numeros(l.histograma);
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
-        resposta += std::string("\"") + nome + "\":{";
-        lista("t", n->t);
-        lista("saltos", n->saltos);
-        lista("trechos", std::vector<double>(n->trechos.begin(), n->trechos.end()));
-        resposta += std::string("\"constante\":") + (n->constante ? "true" : "false") + "},";
+        r.chave(nome).abre_objeto().chave("t").numeros(n->t).chave("saltos").numeros(n->saltos);
+        r.chave("trechos").numeros(std::vector<double>(n->trechos.begin(), n->trechos.end()));
+        r.chave("constante").logico(n->constante).fecha_objeto();
     }
-    resposta += "\"contornos\":[";
-    for (std::size_t i = 0; i < l.contornos.size(); ++i) {
-        junta(i ? ",[%.17g," : "[%.17g,", l.contornos[i].first);
-        resposta += "[";
-        for (std::size_t j = 0; j < l.contornos[i].second.size(); ++j) junta(j ? ",%.17g" : "%.17g", l.contornos[i].second[j]);
-        resposta += "]]";
-    }
-    resposta += "],";
-    junta("\"triangulos\":%.0f,", static_cast<double>(l.triangulos));
+    r.chave("contornos").abre_lista();
+    for (const auto& [nivel, ts] : l.contornos) r.abre_lista().numero(nivel).numeros(ts).fecha_lista();
+    r.fecha_lista().chave("triangulos").inteiro(static_cast<long long>(l.triangulos));
     // While a comparison colours the surface: its quantity, and the diverging map it is drawn on.
     const auto erro = quantidade_dos_erros();
-    if (erro) resposta += std::string("\"erro\":\"") + nome_de(*erro) + "\",";
-    resposta += "\"mapa\":[";
+    if (erro) r.chave("erro").texto(nome_de(*erro));
+    r.chave("mapa").abre_lista();
     for (int i = 0; i <= 10; ++i) {
         const Cor c = cor_no_mapa(erro ? Mapa::divergente : cena().ajustes.sombreada.mapa, i / 10.0);
-        junta(i ? ",[%.9g," : "[%.9g,", c.r);
-        junta("%.9g,", c.g);
-        junta("%.9g]", c.b);
+        r.numeros({c.r, c.g, c.b}, 9);
     }
-    resposta += "]}";
-    return resposta.c_str();
+    return responde(r.fecha_lista().fecha_objeto());
 }
 
 // Picks the point of the surface under canvas pixel (x, y) of the last frame and marks it:
@@ -371,9 +309,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_escolhe(double x, double y)
     const auto p = ponto_sob(x, y);
     estrutura<MarcaPonto>(ESTRUTURA_MARCA).ponto = p;
     pede_redesenho();
-    resposta.clear();
-    if (p) ponto_json(*p);
-    return resposta.c_str();
+    Json r;
+    if (p) ponto_json(r, *p);
+    return responde(r);
 }
 
 // Marks the point (t, theta) of the surface shown, as a pick there would, and gives its analysis.
@@ -382,8 +320,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
     const Ponto p = ponto_em(t, theta);
     estrutura<MarcaPonto>(ESTRUTURA_MARCA).ponto = p;
     pede_redesenho();
-    ponto_json(p);
-    return resposta.c_str();
+    Json r;
+    ponto_json(r, p);
+    return responde(r);
 }
 
 // Why revolucao_dados would refuse this grid for the profile shown (recusa_grade's sentence),

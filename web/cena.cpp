@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "estruturas/direcoes.h"
@@ -23,25 +22,36 @@ namespace {
 
 SuperficieGl superficie_gl;
 
-// The registry: every structure once, in the order it is drawn (the first under every other
-// line). The polylines' structures follow the lines the page computes itself, the picked
-// point's marker over them; a structure's por_cima lines come after all of these.
+// Every structure of the scene, once.
+struct Registradas {
+    MarcaVertice vertice;
+    Zeros zeros;
+    Contornos contornos;
+    Direcoes direcoes;
+    Erros erros;
+    Polilinhas geodesicas, banda, circulos, indicatriz;
+    MarcaPonto marca;
+};
+
+// The registry, in the order the structures are drawn (the first under every other line). The
+// polylines' structures follow the lines the page computes itself, the picked point's marker
+// over them; a structure's por_cima lines come after all of these.
 Cena nova_cena()
 {
+    static Registradas r;
     Cena c;
     c.perfil = perfil_de(ctrlpoints);
     c.lado = LADO_JANELA;
-    const auto registra = [&c](const char* nome, std::unique_ptr<Estrutura> e) { c.estruturas.emplace_back(nome, std::move(e)); };
-    registra("vertice", std::make_unique<MarcaVertice>());
-    registra(ESTRUTURA_ZEROS, std::make_unique<Zeros>());
-    registra(ESTRUTURA_CONTORNOS, std::make_unique<Contornos>());
-    registra("direcoes", std::make_unique<Direcoes>());
-    registra(ESTRUTURA_ERROS, std::make_unique<Erros>());
-    registra(ESTRUTURA_GEODESICAS, std::make_unique<Polilinhas>());
-    registra(ESTRUTURA_BANDA, std::make_unique<Polilinhas>());
-    registra(ESTRUTURA_CIRCULOS, std::make_unique<Polilinhas>());
-    registra(ESTRUTURA_INDICATRIZ, std::make_unique<Polilinhas>());
-    registra(ESTRUTURA_MARCA, std::make_unique<MarcaPonto>());
+    c.estruturas = {{"vertice", &r.vertice},
+                    {ESTRUTURA_ZEROS, &r.zeros},
+                    {ESTRUTURA_CONTORNOS, &r.contornos},
+                    {"direcoes", &r.direcoes},
+                    {ESTRUTURA_ERROS, &r.erros},
+                    {ESTRUTURA_GEODESICAS, &r.geodesicas},
+                    {ESTRUTURA_BANDA, &r.banda},
+                    {ESTRUTURA_CIRCULOS, &r.circulos},
+                    {ESTRUTURA_INDICATRIZ, &r.indicatriz},
+                    {ESTRUTURA_MARCA, &r.marca}};
     return c;
 }
 
@@ -56,8 +66,7 @@ Cena& cena()
 Estrutura& estrutura_chamada(std::string_view nome)
 {
     for (auto& [n, e] : cena().estruturas)
-        if (n == nome) return *e;
-    std::fprintf(stderr, "no structure of the scene is called %.*s\n", int(nome.size()), nome.data());
+        if (nome == n) return *e;
     std::abort();  // a name missing from the registry: a fault of the page's own code
 }
 

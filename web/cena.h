@@ -5,18 +5,18 @@
 // (estrutura.h) registered with the scene.
 //
 // Adding an overlay: a class deriving from Estrutura (its quantities, reconstroi, desenha) in
-// estruturas/, and one line in the registry of cena.cpp, where the drawing order is set; a
-// bridge then reaches it by name with estrutura<T>(name).
+// estruturas/, then in cena.cpp a member of Registradas and one line of the registry, whose
+// order is the drawing order; a bridge then reaches it by name with estrutura<T>(name).
 #pragma once
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ajustes.h"
 #include "estrutura.h"
 #include "gl/fixo.h"
 #include "legenda.h"
@@ -24,20 +24,6 @@
 #include "render/sombreada.h"
 #include "surface/perfil.h"
 #include "surface/ponto.h"
-
-struct VistaPagina {
-    double zoom = 1.0;    // model units scaled by this before the viewer's projection; > 0
-    double centro = 0.0;  // height on the axis (model units) that the view turns about and
-                          // shows at the canvas centre
-};
-
-struct AjustesPagina {
-    bool superficie = false;     // the shaded surface instead of the viewer's wireframe modes
-    AjustesSombreada sombreada;  // its grid, quantity, map and range
-    bool zeros = false;          // the parallels where K = 0 and where H = 0
-    int contornos = 0;           // evenly spaced levels of the quantity over its shown range
-    bool direcoes = false;       // principal directions at the shown grid's vertices
-};
 
 struct Cena {
     Perfil perfil;
@@ -49,7 +35,7 @@ struct Cena {
     ResumoSombreada resumo;                            // of the shaded surface as last built
     Sombreada* copia_arrays = nullptr;                 // the shaded surface's arrays kept here when set
     bool malha_suja = true, linhas_sujas = true;       // rebuilt before the next frame or query
-    std::vector<std::pair<std::string, std::unique_ptr<Estrutura>>> estruturas;  // in drawing order
+    std::vector<std::pair<const char*, Estrutura*>> estruturas;  // by name, in drawing order
 };
 
 // The one scene (the viewer's profile, zoom 1, centre 0 and no lines at load).

@@ -17,9 +17,9 @@ std::string texto_json(std::string_view s)
         case '\f': r += "\\f"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                r += b;
+                r += "\\u00";
+                r += "0123456789abcdef"[c >> 4];
+                r += "0123456789abcdef"[c & 15];
             } else {
                 r += c;
             }
@@ -35,8 +35,8 @@ void Json::antes_do_valor()
         return;
     }
     if (!com_elemento_.empty()) {
-        if (com_elemento_.back()) texto_ += ',';
-        com_elemento_.back() = true;
+        if (com_elemento_.back() == '1') texto_ += ',';
+        com_elemento_.back() = '1';
     }
 }
 
@@ -44,7 +44,7 @@ Json& Json::abre_objeto()
 {
     antes_do_valor();
     texto_ += '{';
-    com_elemento_.push_back(false);
+    com_elemento_.push_back('0');
     return *this;
 }
 
@@ -59,7 +59,7 @@ Json& Json::abre_lista()
 {
     antes_do_valor();
     texto_ += '[';
-    com_elemento_.push_back(false);
+    com_elemento_.push_back('0');
     return *this;
 }
 
@@ -139,4 +139,105 @@ Json& Json::numeros(const float* v, std::size_t n, int digitos)
     abre_lista();
     for (std::size_t i = 0; i < n; ++i) numero(v[i], digitos);
     return fecha_lista();
+}
+
+namespace {
+
+struct Leitor {
+    std::string_view t;
+    std::size_t i = 0;
+
+    void espacos()
+    {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+    }
+    bool le(char c)
+    {
+        espacos();
+        if (i < t.size() && t[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    static void utf8(std::string& r, unsigned u)
+    {
+        if (u < 0x80) {
+            r += char(u);
+        } else if (u < 0x800) {
+            r += char(0xC0 | (u >> 6));
+            r += char(0x80 | (u & 0x3F));
+        } else {
+            r += char(0xE0 | (u >> 12));
+            r += char(0x80 | ((u >> 6) & 0x3F));
+            r += char(0x80 | (u & 0x3F));
+        }
+    }
+    std::optional<std::string> cadeia()
+    {
+        if (!le('"')) return std::nullopt;
+        std::string r;
+        while (i < t.size() && t[i] != '"') {
+            const char c = t[i++];
+            if (static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+            if (c != '\\') {
+                r += c;
+                continue;
+            }
+            if (i >= t.size()) return std::nullopt;
+            switch (const char e = t[i++]) {
+            case '"': case '\\': case '/': r += e; break;
+            case 'n': r += '\n'; break;
+            case 'r': r += '\r'; break;
+            case 't': r += '\t'; break;
+            case 'b': r += '\b'; break;
+            case 'f': r += '\f'; break;
+            case 'u': {
+                if (i + 4 > t.size()) return std::nullopt;
+                unsigned u = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const char h = t[i++];
+                    const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+                    if (d < 0) return std::nullopt;
+                    u = u * 16 + unsigned(d);
+                }
+                utf8(r, u);
+                break;
+            }
+            default: return std::nullopt;
+            }
+        }
+        if (i >= t.size()) return std::nullopt;
+        ++i;
+        return r;
+    }
+};
+
+}  // namespace
+
+std::optional<ObjetoPlano> le_objeto_plano(std::string_view json)
+{
+    Leitor l{json};
+    ObjetoPlano r;
+    if (!l.le('{')) return std::nullopt;
+    if (!l.le('}')) {
+        do {
+            auto nome = l.cadeia();
+            if (!nome || !l.le(':')) return std::nullopt;
+            auto valor = l.cadeia();
+            if (!valor || valor_de(r, *nome)) return std::nullopt;
+            r.emplace_back(std::move(*nome), std::move(*valor));
+        } while (l.le(','));
+        if (!l.le('}')) return std::nullopt;
+    }
+    l.espacos();
+    if (l.i != json.size()) return std::nullopt;
+    return r;
+}
+
+const std::string* valor_de(const ObjetoPlano& o, std::string_view nome)
+{
+    for (const auto& [n, v] : o)
+        if (n == nome) return &v;
+    return nullptr;
 }

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Json {
@@ -39,9 +41,18 @@ public:
 private:
     void antes_do_valor();
     std::string texto_;
-    std::vector<bool> com_elemento_;  // per open object or list: whether it holds one already
+    std::string com_elemento_;  // per open object or list: '1' once it holds a value, else '0'
     bool apos_chave_ = false;
 };
 
 // `s` as a JSON string, quotes included.
 std::string texto_json(std::string_view s);
+
+// A flat JSON object of strings read: each member's name and its value unescaped (\uXXXX of
+// the Basic Multilingual Plane as UTF-8), in the text's order. Nothing when the text is not one
+// object whose every value is a string (numbers, true, false, null, nested objects and lists
+// included), or names one member twice.
+using ObjetoPlano = std::vector<std::pair<std::string, std::string>>;  // in the text's order
+std::optional<ObjetoPlano> le_objeto_plano(std::string_view json);
+// The value of member `nome`, or null when the object has none.
+const std::string* valor_de(const ObjetoPlano& o, std::string_view nome);

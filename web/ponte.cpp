@@ -3,13 +3,13 @@
 // and view state the callbacks draw; numbers only, so the answers are plain JSON.
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "ajustes.h"
 #include "cena.h"
 #include "json.h"
 #include "escolha.h"
@@ -19,6 +19,7 @@
 #include "render/cores.h"
 #include "render/rampa.h"
 #include "shell/callbacks.h"
+#include "shell/teclado.h"
 #include "surface/dominio.h"
 #include "surface/edita_cadeia.h"
 #include "surface/grade.h"
@@ -70,20 +71,6 @@ const char* responde(const Json& j)
 {
     resposta = j.str();
     return resposta.c_str();
-}
-
-// The grid of the page's settings: N rings, M steps, diagonals (0 iguais, 1 alternadas), the
-// tremor and the seed as decimal text (a whole number below 2^64; the page checks it).
-Grade grade_de(int aneis, int passos, int diagonais, double tremor, const char* semente)
-{
-    Grade g;
-    g.aneis = aneis;
-    g.passos = passos;
-    g.diagonais = diagonais ? Diagonais::alternadas : Diagonais::iguais;
-    g.tremor = tremor;
-    const std::string_view s(semente);
-    std::from_chars(s.data(), s.data() + s.size(), g.semente);
-    return g;
 }
 
 }  // namespace
@@ -229,6 +216,20 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_le_pontos(const char* texto)
     return responde(r);
 }
 
+// Selects ring j, sample k (whole numbers) of the viewer's grid (shell/teclado.h) and redraws; "" when
+// selected, else the rule they break (and nothing changes).
+EMSCRIPTEN_KEEPALIVE const char* revolucao_define_vertice(double j, double k)
+{
+    resposta.clear();
+    // any double: one beyond an int's range is refused, not wrapped
+    const auto inteiro = [](double x) { return x >= -1 && x <= 1e6 && x == std::floor(x) ? int(x) : -1; };
+    if (seleciona_vertice(vista, inteiro(j), inteiro(k)))
+        pede_redesenho();
+    else
+        resposta = "ring,sample with the ring 1.." + std::to_string(POSU_MAX) + " and the sample 1.." + std::to_string(POSV_MAX);
+    return resposta.c_str();
+}
+
 // One key, as if typed on the canvas.
 EMSCRIPTEN_KEEPALIVE void revolucao_tecla(int tecla) { KeyboardFunc(static_cast<unsigned char>(tecla), 0, 0); }
 
@@ -251,25 +252,20 @@ EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
     pede_redesenho();
 }
 
-// The page's own settings: the view (0 the viewer's wireframe modes, 1 the shaded surface),
-// its grid (grade_de's), quantity (0 K, 1 H, 2 k1, 3 k2), map (0 rampa, 1 divergente,
-// 2 viridis), range (0 dados, 1 simetrica, 2 p2-98), and the lines: zero lines, the number
-// of contours, principal directions. The page checks them (the grid with
-// revolucao_recusa_grade); redraws.
-EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int passos, int diagonais, double tremor, const char* semente,
-                                                   int quantidade, int mapa, int faixa, int zeros, int contornos, int direcoes)
+// The page's own settings, the JSON object of ajustes.h; redraws. Answers "", or why the
+// object cannot be read (and nothing changes).
+EMSCRIPTEN_KEEPALIVE const char* revolucao_define_ajustes(const char* json)
 {
-    AjustesPagina& a = cena().ajustes;
-    a.superficie = sombreada != 0;
-    a.sombreada.grade = grade_de(aneis, passos, diagonais, tremor, semente);
-    a.sombreada.quantidade = static_cast<Quantidade>(quantidade);
-    a.sombreada.mapa = static_cast<Mapa>(mapa);
-    a.sombreada.faixa = static_cast<TipoFaixa>(faixa);
-    a.zeros = zeros != 0;
-    a.contornos = contornos;
-    a.direcoes = direcoes != 0;
-    ajustes_mudaram();
-    pede_redesenho();
+    auto lidos = le_ajustes(json);
+    resposta.clear();
+    if (auto* a = std::get_if<AjustesPagina>(&lidos)) {
+        cena().ajustes = *a;
+        ajustes_mudaram();
+        pede_redesenho();
+    } else {
+        resposta = std::get<std::string>(lidos);
+    }
+    return resposta.c_str();
 }
 
 // {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "saltos": the joints' t where it
@@ -325,12 +321,16 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
     return responde(r);
 }
 
-// Why revolucao_dados would refuse this grid for the profile shown (recusa_grade's sentence),
-// or "" when it takes it; the arguments as revolucao_define_ajustes takes them.
-EMSCRIPTEN_KEEPALIVE const char* revolucao_recusa_grade(int aneis, int passos, int diagonais, double tremor, const char* semente)
+// Why revolucao_dados would refuse the grid of the settings object `json` (ajustes.h) for the
+// profile shown (recusa_grade's sentence), or "" when it takes it; a settings object that
+// cannot be read is refused with why.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_recusa_grade(const char* json)
 {
-    const auto recusa = recusa_grade(perfil_mostrado(), grade_de(aneis, passos, diagonais, tremor, semente));
-    resposta = recusa.value_or("");
+    auto lidos = le_ajustes(json);
+    if (const auto* a = std::get_if<AjustesPagina>(&lidos))
+        resposta = recusa_grade(perfil_mostrado(), a->sombreada.grade).value_or("");
+    else
+        resposta = std::get<std::string>(lidos);
     return resposta.c_str();
 }
 

@@ -60,12 +60,7 @@
   }
 
   function guardaL() {
-    const url = new URL(window.location.href);
-    for (const nome of Object.keys(PADROES_L)) {
-      if (licao[nome] === PADROES_L[nome]) url.searchParams.delete(nome);
-      else url.searchParams.set(nome, licao[nome]);
-    }
-    if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+    endereco.define(Object.fromEntries(Object.keys(PADROES_L).map((nome) => [nome, licao[nome]])), PADROES_L);
   }
 
   function aviso(texto) {
@@ -471,7 +466,7 @@
   let desenhados = {};  // the keys of what each drawing last showed
 
   function doEndereco() {
-    const parametros = new URLSearchParams(window.location.search);
+    const parametros = endereco.parametros();
     const avisos = [];
     for (const nome of Object.keys(PADROES_L)) {
       const texto = parametros.get(nome);

@@ -40,32 +40,33 @@ bool inteiro(std::string_view s, std::uint64_t maior, std::uint64_t& x)
     return erro == std::errc() && fim == s.data() + s.size() && x <= maior;
 }
 
+// The members in the order read, each by kind: a name of its list, a whole number no greater
+// than its bound, the grid's "N,M", or a decimal.
+enum Tipo { nomeado, inteiro_ate, resolucao, decimal };
+struct Membro {
+    const char* nome;
+    Tipo tipo;
+    std::span<const Nome> nomes;
+    std::uint64_t maior;
+};
+constexpr std::uint64_t INT = std::numeric_limits<int>::max(), U64 = std::numeric_limits<std::uint64_t>::max();
+constexpr Membro MEMBROS[] = {
+    {"vista", nomeado, VISTAS, 0},         {"resolucao", resolucao, {}, INT},  {"diagonais", nomeado, DIAGONAIS, 0},
+    {"tremor", decimal, {}, 0},            {"semente", inteiro_ate, {}, U64},  {"quantidade", nomeado, QUANTIDADES_POR_NOME, 0},
+    {"mapa", nomeado, MAPAS, 0},           {"faixa", nomeado, FAIXAS, 0},      {"zeros", nomeado, INTERRUPTOR, 0},
+    {"contornos", inteiro_ate, {}, INT},   {"direcoes", nomeado, INTERRUPTOR, 0},
+};
+
 }  // namespace
 
 std::variant<AjustesPagina, std::string> le_ajustes(std::string_view json)
 {
     const auto o = le_objeto_plano(json);
     if (!o) return std::string("the settings are not one JSON object of strings");
-    // Each member by kind: a name of its list, a whole number no greater than its bound, the
-    // grid's "N,M", or a decimal.
-    enum Tipo { nomeado, inteiro_ate, resolucao, decimal };
-    struct Membro {
-        const char* nome;
-        Tipo tipo;
-        std::span<const Nome> nomes;
-        std::uint64_t maior;
-    };
-    constexpr std::uint64_t INT = std::numeric_limits<int>::max(), U64 = std::numeric_limits<std::uint64_t>::max();
-    const Membro membros[] = {
-        {"vista", nomeado, VISTAS, 0},         {"resolucao", resolucao, {}, INT},  {"diagonais", nomeado, DIAGONAIS, 0},
-        {"tremor", decimal, {}, 0},            {"semente", inteiro_ate, {}, U64},  {"quantidade", nomeado, QUANTIDADES_POR_NOME, 0},
-        {"mapa", nomeado, MAPAS, 0},           {"faixa", nomeado, FAIXAS, 0},      {"zeros", nomeado, INTERRUPTOR, 0},
-        {"contornos", inteiro_ate, {}, INT},   {"direcoes", nomeado, INTERRUPTOR, 0},
-    };
-    std::uint64_t lido[std::size(membros)][2] = {};
+    std::uint64_t lido[std::size(MEMBROS)][2] = {};
     double tremor = 0;
-    for (std::size_t m = 0; m < std::size(membros); ++m) {
-        const Membro& e = membros[m];
+    for (std::size_t m = 0; m < std::size(MEMBROS); ++m) {
+        const Membro& e = MEMBROS[m];
         const std::string* v = valor_de(*o, e.nome);
         if (!v) return std::string("the settings have no ") + e.nome;
         bool bom = false;

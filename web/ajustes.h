@@ -4,8 +4,8 @@
 //    "alternadas", "tremor": a decimal, "semente": a whole number below 2^64, "quantidade": "K" |
 //    "H" | "k1" | "k2", "mapa": "rampa" | "divergente" | "viridis", "faixa": "dados" |
 //    "simetrica" | "p2-98", "zeros": "0" | "1", "contornos": "0".."50", "direcoes": "0" | "1"}
-// The page checks each value against its own rules (and the grid with recusa_grade) before it
-// sends them; this reads them.
+// Each value is read against its list or grammar only: a grid the command would refuse is read
+// as given (recusa_grade judges it).
 #pragma once
 
 #include <string>

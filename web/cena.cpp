@@ -21,6 +21,9 @@
 namespace {
 
 SuperficieGl superficie_gl;
+constexpr int CAIXAS = 40;  // of the legend's histogram
+
+ResumoSombreada resume(const Sombreada& s) { return {s.intervalo, histograma(s, CAIXAS), s.indices.size() / 3}; }
 
 // Every structure of the scene, once.
 struct Registradas {
@@ -103,13 +106,34 @@ void define_perfil(const Perfil& p)
 
 const Perfil& perfil_mostrado() { return cena().perfil; }
 
-bool vertice_marcado() { return cena().ajustes.superficie || vista.tipo_obj != 'n'; }
-
 void ajustes_mudaram() { cena().malha_suja = cena().linhas_sujas = true; }
 
 void guarda_arrays(Sombreada* destino) { cena().copia_arrays = destino; }
 
 Ponto ponto_em(double t, double theta) { return analisa_ponto(cena().perfil, t, theta); }
+
+void define_polilinhas(const char* nome, std::vector<Polilinha> linhas) { estrutura<Polilinhas>(nome).linhas = std::move(linhas); }
+
+void define_erros(std::vector<float> novos, const Grade& g, Quantidade q)
+{
+    Erros& e = estrutura<Erros>(ESTRUTURA_ERROS);
+    e.valores = std::move(novos);
+    e.quantidade = q;
+    e.grade = g;
+    ajustes_mudaram();
+}
+
+bool erros_definidos()
+{
+    reconstroi_cena();  // a change of grid since drops them
+    return !estrutura<Erros>(ESTRUTURA_ERROS).valores.empty();
+}
+
+std::optional<Quantidade> quantidade_dos_erros()
+{
+    if (!erros_definidos()) return std::nullopt;
+    return estrutura<Erros>(ESTRUTURA_ERROS).quantidade;
+}
 
 void define_lado(int lado)
 {

@@ -16,27 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "ajustes.h"
-#include "estrutura.h"
-#include "gl/fixo.h"
-#include "legenda.h"
-#include "render/rampa.h"
-#include "render/sombreada.h"
-#include "surface/perfil.h"
+#include "estado_cena.h"
+#include "estruturas/polilinhas.h"
+#include "surface/grade.h"
 #include "surface/ponto.h"
-
-struct Cena {
-    Perfil perfil;
-    VistaPagina vista;
-    AjustesPagina ajustes;
-    int lado = 0;                                      // the canvas's side, its own pixels
-    fixo::Matriz clip = fixo::identidade();            // model -> clip space of the last frame
-    fixo::Matriz modelview = fixo::identidade();       // and its modelview
-    ResumoSombreada resumo;                            // of the shaded surface as last built
-    Sombreada* copia_arrays = nullptr;                 // the shaded surface's arrays kept here when set
-    bool malha_suja = true, linhas_sujas = true;       // rebuilt before the next frame or query
-    std::vector<std::pair<const char*, Estrutura*>> estruturas;  // by name, in drawing order
-};
 
 // The one scene (the viewer's profile, zoom 1, centre 0 and no lines at load).
 Cena& cena();
@@ -78,15 +61,6 @@ VistaPagina enquadramento();
 // centre 0, no lines) it is the viewer's drawing alone.
 void desenha_cena_pagina();
 
-// Colours of the lines, 0..1; contours are dark on the shaded surface, light over the wireframe.
-inline constexpr Cor COR_ZERO_K{1.0f, 1.0f, 1.0f}, COR_ZERO_H{1.0f, 0.0f, 1.0f}, COR_CONTORNO{0.08f, 0.08f, 0.08f},
-    COR_CONTORNO_ARAME{0.75f, 0.75f, 0.75f},
-    COR_D1{1.0f, 0.55f, 0.0f}, COR_D2{0.0f, 0.75f, 1.0f}, COR_MARCA{1.0f, 1.0f, 0.0f};
-// The marker of the selected grid vertex (the keys' w/s/q/e), drawn where the viewer's own
-// drawing has no frame there: modes g and m over the wireframe, and the shaded surface in any
-// mode. vertice_marcado says whether the next frame draws it.
-inline constexpr Cor COR_VERTICE{0.55f, 0.45f, 1.0f};  // violet: apart from H = 0's magenta and the fan's green
-bool vertice_marcado();
 
 // The canvas's side in its own pixels (LADO_JANELA at load): the picture is drawn on a square
 // of `lado` pixels, framed as before, and picking reads pixels of that square. Redraws.
@@ -96,3 +70,14 @@ void guarda_arrays(Sombreada* destino);
 
 // The analysis of the surface shown at (t, theta).
 Ponto ponto_em(double t, double theta);
+
+// The polylines of the structure registered as `nome` replaced by `linhas`.
+void define_polilinhas(const char* nome, std::vector<Polilinha> linhas);
+
+// A comparison's errors per vertex of the shaded surface's mesh on grid `g` (estruturas/erros.h)
+// set, or dropped by an empty vector; redrawn with the next frame.
+void define_erros(std::vector<float> erros, const Grade& g, Quantidade q = Quantidade::K);
+// Whether a comparison is set (a change of grid or profile since drops it).
+bool erros_definidos();
+// The quantity whose errors colour the surface, or nothing.
+std::optional<Quantidade> quantidade_dos_erros();

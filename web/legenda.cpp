@@ -3,12 +3,6 @@
 #include "cena.h"
 #include "estruturas/linhas_de_nivel.h"
 
-namespace {
-constexpr int CAIXAS = 40;
-}
-
-ResumoSombreada resume(const Sombreada& s) { return {s.intervalo, histograma(s, CAIXAS), s.indices.size() / 3}; }
-
 const Legenda& legenda()
 {
     static Legenda l;

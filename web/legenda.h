@@ -11,14 +11,6 @@
 #include "render/sombreada.h"
 #include "surface/raizes.h"
 
-// The shaded surface as the legend sums it up.
-struct ResumoSombreada {
-    Intervalo intervalo{0, 0};       // of its colours
-    std::vector<double> histograma;  // area shares over it, 40 bins
-    std::size_t triangulos = 0;
-};
-ResumoSombreada resume(const Sombreada& s);
-
 struct Legenda {
     Intervalo intervalo{0, 0};             // of the shaded surface's colours
     std::vector<double> histograma;        // area shares over it, 40 bins

@@ -12,6 +12,7 @@
 #include "ajustes.h"
 #include "cena.h"
 #include "json.h"
+#include "legenda.h"
 #include "escolha.h"
 #include "estruturas/erros.h"
 #include "estruturas/marcas.h"
@@ -121,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     cor(r, "d2", COR_D2);
     cor(r, "marca", COR_MARCA);
     cor(r, "vertice", COR_VERTICE);
-    r.fecha_objeto().chave("verticeMarcado").logico(vertice_marcado());
+    r.fecha_objeto().chave("verticeMarcado").logico(vertice_marcado(cena()));
     const Perfil& perfil = perfil_mostrado();
     r.chave("perfil").texto(perfil.nome().empty() ? perfil.texto() : perfil.nome());
     r.chave("fechado").logico(perfil.fechado()).chave("segmentos").inteiro(perfil.segmentos()).chave("pontos");

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <utility>
 
-#include "cena.h"
+#include "estado_cena.h"
 #include "surface/superficie.h"
 
 namespace {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cena.h"
+#include "estado_cena.h"
 #include "render/mapas_cor.h"
 #include "render/sombreada.h"
 
 namespace {
 constexpr Cor COR_SEM_VALOR{0.5f, 0.5f, 0.5f};
-Erros& erros() { return estrutura<Erros>(ESTRUTURA_ERROS); }
 }  // namespace
 
 void Erros::confere_grade(const Grade& g)
@@ -35,25 +34,4 @@ void Erros::colore(Sombreada& s) const
         s.valores[v] = tem ? e : 0;
         if (!tem) s.areas[v] = 0;  // out of the histogram
     }
-}
-
-void define_erros(std::vector<float> novos, const Grade& g, Quantidade q)
-{
-    Erros& e = erros();
-    e.valores = std::move(novos);
-    e.quantidade = q;
-    e.grade = g;
-    ajustes_mudaram();
-}
-
-bool erros_definidos()
-{
-    reconstroi_cena();  // a change of grid since drops them
-    return !erros().valores.empty();
-}
-
-std::optional<Quantidade> quantidade_dos_erros()
-{
-    if (!erros_definidos()) return std::nullopt;
-    return erros().quantidade;
 }

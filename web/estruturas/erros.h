@@ -5,7 +5,6 @@
 // histogram are the error's. A new profile or another grid drops it.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "estrutura.h"
@@ -24,10 +23,3 @@ public:
     void colore(Sombreada& s) const override;
     void novo_perfil() override { valores.clear(); }
 };
-
-// Sets the comparison (an empty vector drops it); redrawn with the next frame.
-void define_erros(std::vector<float> erros, const Grade& g, Quantidade q = Quantidade::K);
-// Whether a comparison is set (a change of grid or profile since drops it).
-bool erros_definidos();
-// The quantity whose errors colour the surface, or nothing.
-std::optional<Quantidade> quantidade_dos_erros();

@@ -1,6 +1,6 @@
 #include "estruturas/linhas_de_nivel.h"
 
-#include "cena.h"
+#include "estado_cena.h"
 #include "desenho_gl.h"
 
 void Zeros::reconstroi(const Cena& cena)

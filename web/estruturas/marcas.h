@@ -8,11 +8,14 @@
 #include "surface/ponto.h"
 
 // The viewer's selected grid vertex (the keys' w/s/q/e), a violet square, where the viewer's
-// own drawing has no frame there (vertice_marcado, cena.h).
+// own drawing has no frame there: modes g and m over the wireframe, and the shaded surface in
+// any mode.
 class MarcaVertice : public Estrutura {
 public:
     void desenha(const Cena& cena, Camada camada) const override;
 };
+// Whether the next frame of `cena` draws the selected vertex's marker.
+bool vertice_marcado(const Cena& cena);
 
 // The picked point, a yellow circle, or none; a new profile drops it.
 class MarcaPonto : public Estrutura {

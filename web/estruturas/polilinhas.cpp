@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "cena.h"
 #include "desenho_gl.h"
+#include "estado_cena.h"
 
 void Polilinhas::desenha(const Cena&, Camada camada) const
 {
@@ -22,5 +22,3 @@ bool Polilinhas::tem_por_cima() const
 {
     return std::any_of(linhas.begin(), linhas.end(), [](const Polilinha& l) { return l.por_cima; });
 }
-
-void define_polilinhas(const char* nome, std::vector<Polilinha> linhas) { estrutura<Polilinhas>(nome).linhas = std::move(linhas); }

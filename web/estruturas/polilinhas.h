@@ -21,6 +21,3 @@ public:
     void desenha(const Cena& cena, Camada camada) const override;
     bool tem_por_cima() const override;
 };
-
-// The polylines of the structure registered as `nome` replaced by `linhas`.
-void define_polilinhas(const char* nome, std::vector<Polilinha> linhas);

@@ -5,8 +5,9 @@
 // (estrutura.h) registered with the scene.
 //
 // Adding an overlay: a class deriving from Estrutura (its quantities, reconstroi, desenha) in
-// estruturas/, then in cena.cpp a member of Registradas and one line of the registry, whose
-// order is the drawing order; a bridge then reaches it by name with estrutura<T>(name).
+// estruturas/, reading the scene only through estado_cena.h; then in cena.cpp a member of
+// Registradas and one line of the registry, whose order is the drawing order. Its quantities
+// are then set by name: estrutura<T>(name).
 #pragma once
 
 #include <array>

@@ -22,6 +22,8 @@ namespace {
 
 SuperficieGl superficie_gl;
 constexpr int CAIXAS = 40;  // of the legend's histogram
+constexpr double LARGURA_SOBREPOSICAO = 2;  // CSS pixels: the overlays' lines, seen from the back of a room
+constexpr float BRILHO_ATRAS = 0.4f;        // an overlay's part behind the shaded surface, dimmed to
 
 ResumoSombreada resume(const Sombreada& s) { return {s.intervalo, histograma(s, CAIXAS), s.indices.size() / 3}; }
 
@@ -135,6 +137,12 @@ std::optional<Quantidade> quantidade_dos_erros()
     return estrutura<Erros>(ESTRUTURA_ERROS).quantidade;
 }
 
+void define_pixels_por_css(double pixels)
+{
+    cena().pixels_por_css = pixels > 0 && pixels < 16 ? pixels : 1;
+    pede_redesenho();
+}
+
 void define_lado(int lado)
 {
     cena().lado = lado;
@@ -181,12 +189,28 @@ void desenha_cena_pagina()
         desenha_visualizador();
         lote_com_profundidade(false);
     }
-    for (const auto& [nome, e] : c.estruturas) e->desenha(c, Camada::linhas);
-    // the lines over everything in a second batch, when the first was depth-tested
+    const auto desenha = [&c](bool larga, Camada camada) {
+        for (const auto& [nome, e] : c.estruturas)
+            if (e->larga() == larga) e->desenha(c, camada);
+    };
+    desenha(false, Camada::linhas);
+    // the overlays in batches of their own, wider
+    termina_lote();
+    const auto largura = static_cast<float>(LARGURA_SOBREPOSICAO * c.pixels_por_css);
+    estilo_das_linhas(largura, 1);
+    desenha(true, Camada::linhas);
     if (c.ajustes.superficie && std::any_of(c.estruturas.begin(), c.estruturas.end(), [](const auto& e) { return e.second->tem_por_cima(); })) {
+        // over the shaded surface: what it hides dimmed, then what is in front of it at full colour
         termina_lote();
         lote_com_profundidade(false);
+        estilo_das_linhas(largura, BRILHO_ATRAS);
+        desenha(true, Camada::por_cima);
+        termina_lote();
+        lote_com_profundidade(true);
+        estilo_das_linhas(largura, 1);
     }
-    for (const auto& [nome, e] : c.estruturas) e->desenha(c, Camada::por_cima);
+    desenha(true, Camada::por_cima);
+    termina_lote();
+    estilo_das_linhas(1, 1);
     if (propria) glPopMatrix();
 }

@@ -66,6 +66,9 @@ void desenha_cena_pagina();
 // The canvas's side in its own pixels (LADO_JANELA at load): the picture is drawn on a square
 // of `lado` pixels, framed as before, and picking reads pixels of that square. Redraws.
 void define_lado(int lado);
+// The canvas's own pixels per CSS pixel (1 at load; outside (0, 16): 1): the overlays' lines
+// are 2 CSS pixels wide. Redraws.
+void define_pixels_por_css(double pixels);
 // The shaded surface's arrays as last built, kept for the benchmark when asked (else freed).
 void guarda_arrays(Sombreada* destino);
 

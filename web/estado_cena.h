@@ -27,6 +27,7 @@ struct Cena {
     VistaPagina vista;
     AjustesPagina ajustes;
     int lado = 0;                                      // the canvas's side, its own pixels
+    double pixels_por_css = 1;                         // the canvas's own pixels per CSS pixel
     fixo::Matriz clip = fixo::identidade();            // model -> clip space of the last frame
     fixo::Matriz modelview = fixo::identidade();       // and its modelview
     ResumoSombreada resumo;                            // of the shaded surface as last built

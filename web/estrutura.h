@@ -22,6 +22,10 @@ public:
     virtual void desenha(const Cena& cena, Camada camada) const = 0;
     // Whether desenha draws anything in Camada::por_cima.
     virtual bool tem_por_cima() const { return false; }
+    // An overlay of a panel (or the picked point's ring): drawn after the scene's own lines,
+    // in batches of its own, 2 CSS pixels wide; its por_cima lines over the shaded surface
+    // dimmed where the surface hides them.
+    virtual bool larga() const { return false; }
     // Recolours the shaded surface just built (its vertices' colours, values and areas) by a
     // per-vertex quantity of this structure; most draw lines only and leave it.
     virtual void colore(Sombreada&) const {}

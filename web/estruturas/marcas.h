@@ -23,4 +23,5 @@ public:
     std::optional<Ponto> ponto;
     void desenha(const Cena& cena, Camada camada) const override;
     void novo_perfil() override { ponto.reset(); }
+    bool larga() const override { return true; }
 };

@@ -20,4 +20,5 @@ public:
     std::vector<Polilinha> linhas;
     void desenha(const Cena& cena, Camada camada) const override;
     bool tem_por_cima() const override;
+    bool larga() const override { return true; }
 };

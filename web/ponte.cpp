@@ -172,16 +172,17 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
     return resposta.c_str();
 }
 
-// {"texto", "nome", "fechado", "segmentos" ([[[x, y, w], ...], ...], each segment's points),
-//  "curva" ([[x, y], ...], 49 points along each segment, ends included)}: the
-// profile shown as a chain (a cubic of four points as its one segment), for the editor.
+// {"texto", "nome", "fechado", "formula", "segmentos" ([[[x, y, w], ...], ...], each segment's
+//  points; none for a formula), "curva" ([[x, y], ...], 49 points along each segment, ends
+// included)}: the profile shown as a chain (a cubic of four points as its one segment, a
+// formula as one segment without control points), for the editor.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
 {
     const Perfil& p = perfil_mostrado();
     Json r;
     r.abre_objeto().chave("texto").texto(texto_da_cadeia(p)).chave("nome").texto(p.nome()).chave("fechado").logico(p.fechado());
-    r.chave("segmentos").abre_lista();
-    for (int j = 0; j < p.segmentos(); ++j) {
+    r.chave("formula").logico(p.formula()).chave("segmentos").abre_lista();
+    for (int j = 0; j < (p.formula() ? 0 : p.segmentos()); ++j) {
         const Segmento& g = p.segmento(j);
         r.abre_lista();
         for (std::size_t i = 0; i <= std::size_t(g.grau); ++i) r.numeros({g.x[i], g.y[i], g.w[i]});
@@ -269,7 +270,8 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_define_ajustes(const char* json)
     return resposta.c_str();
 }
 
-// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "saltos": the joints' t where it
+// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "u": a formula's u of each t (only
+//  for a formula), "saltos": the joints' t where it
 //  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}), "contornos"
 //  ([[level, [t...]], ...]), "triangulos", "erro" (the quantity compared, while a comparison
 //  colours the surface), "mapa" (the map's colours at 0, 0.1, ..., 1)}:
@@ -280,7 +282,13 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     Json r;
     r.abre_objeto().chave("intervalo").numeros({l.intervalo.menor, l.intervalo.maior}).chave("histograma").numeros(l.histograma);
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
-        r.chave(nome).abre_objeto().chave("t").numeros(n->t).chave("saltos").numeros(n->saltos);
+        r.chave(nome).abre_objeto().chave("t").numeros(n->t);
+        if (perfil_mostrado().formula()) {  // a formula's zeros also in its own parameter
+            std::vector<double> u;
+            for (const double t : n->t) u.push_back(parametro_u(perfil_mostrado(), t));
+            r.chave("u").numeros(u);
+        }
+        r.chave("saltos").numeros(n->saltos);
         r.chave("trechos").numeros(std::vector<double>(n->trechos.begin(), n->trechos.end()));
         r.chave("constante").logico(n->constante).fecha_objeto();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "surface/curvatura.h"
+#include "surface/dominio_formula.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
@@ -238,6 +239,7 @@ std::optional<Recusa> recusa_da_cadeia(const Perfil& p)
 
 std::optional<Recusa> recusa_perfil(const Perfil& p)
 {
+    if (p.formula()) return recusa_da_formula(p);
     if (p.texto().empty()) return recusa_do_perfil(p.pontos());
     return recusa_da_cadeia(p);
 }

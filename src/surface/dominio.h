@@ -20,6 +20,7 @@ struct Recusa {
         valor_infinito,  // the built store would hold a non-finite value anyway
         quina,           // two segments of a chain meet at a corner (their tangents differ)
         fecho_no_eixo,   // a closed chain reaches the axis
+        fora_do_dominio, // a formula's function is given an operand outside its domain
     } motivo;
     std::string texto;  // one sentence for the user, in English
 };
@@ -42,5 +43,7 @@ std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s
 // pointing away from the axis). Each refusal names the segment (counted from 1) and t.
 std::optional<Recusa> recusa_perfil(const Perfil& p);
 
+// A formula profile (surface/perfil.h) is checked as surface/dominio_formula.h says.
+//
 // As above, for any profile: builds the viewer's 36 x 30 store of `p` into `s`.
 std::optional<Recusa> constroi_se_aceito(const Perfil& p, Superficie& s);

@@ -1,0 +1,88 @@
+// The nearest point of the surface to any point of space: its parameters (t, theta), the
+// distance signed along the normal, the segment, and whether that nearest point is the only one.
+//
+// The surface is X(t, theta) = (r cos theta, y, r sin theta) with (r, y) = (x(t), y(t)) the
+// profile (surface/perfil.h), so a point q = (qx, qy, qz) is first taken to its meridian
+// half-plane: rho = hypot(qx, qz), theta = atan2(qz, qx) in [0, 2 pi). The nearest point of
+// the surface lies on that meridian, at the nearest point of the profile curve to (rho, qy).
+// That one is found globally: the chain is cut into pieces, each bounded by the box of its own
+// rational Bezier control points (a rigorous bound: positive weights keep a rational curve in
+// its control points' hull), the pieces held in a binary tree of boxes along the chain; only
+// pieces whose box is no farther than the best distance found so far are searched, each by
+// Newton's method on (P(t) - q) . P'(t) = 0 kept inside a bracket, its ends (the segment ends,
+// the joints, an open profile's ends) candidates too.
+//
+// Units: positions and distances in model units (those of the control points); theta in
+// radians about +Y, carrying +X towards +Z, as surface/ponto.h.
+//
+// Degenerate cases:
+// - q on the axis (rho == 0 exactly): theta is 0. Its nearest point is unique only when it is
+//   a pole (the profile's end on the axis); otherwise the whole parallel through the nearest
+//   profile point is as near, `empate` is `circulo`, and t is that parallel's.
+// - Two or more profile points as near as each other (to 1e-9 of the profile's extent) and
+//   apart by more than 1e-4 of it, such as the centre of a sphere or of a torus's tube:
+//   `empate` is `perfil`, and (t, theta) is one of them. A point within rounding of a centre
+//   of curvature may be reported either way.
+// - A closed chain: t in [0, 1), t = 1 is t = 0. A joint belongs to the segment that starts
+//   there (perfil.h's convention), so `segmento` is perfil.segmento_de(t).
+// - At an open profile's rim the nearest point may be the rim itself, where q - X need not
+//   be along the normal: `distancia` is still |q - X|, signed by the side of the normal q lies
+//   on (0 when q is on the surface).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "surface/perfil.h"
+#include "surface/ponto.h"
+
+enum class Empate {
+    nenhum,   // one nearest point
+    circulo,  // q on the axis, its nearest profile point off it: a circle of nearest points
+    perfil,   // several profile points equally near (ties in the meridian plane, checked first)
+};
+
+struct Localizacao {
+    double t;          // the nearest point's profile parameter, [0, 1] ([0, 1) closed)
+    double theta;      // its angle, [0, 2 pi); 0 for q on the axis
+    int segmento;      // the segment of t, 0..S-1
+    double distancia;  // |q - X(t, theta)|, positive on the side the normal points to
+    Vetor pe;          // X(t, theta), the nearest point itself
+    Empate empate;     // whether that nearest point is the only one
+};
+
+// A profile prepared for locating: the tree of pieces is built once (a few pieces per
+// curved segment, one per straight one; memory linear in the segments), and is then only
+// read, so one Localizador serves any number of threads at once. The profile is copied.
+class Localizador {
+public:
+    explicit Localizador(const Perfil& p);
+
+    // The nearest point of the surface to q (x, y, z); q must be finite.
+    Localizacao localiza(const Vetor& q) const;
+
+    const Perfil& perfil() const { return perfil_; }
+
+private:
+    struct Peca {
+        int segmento;
+        double u0, u1;  // the segment's own parameter range
+        Amostra a0, a1; // the profile and its derivatives at both ends
+    };
+    struct No {
+        double x0, y0, x1, y1;  // box in the (r, y) half-plane
+        std::int32_t filho;     // >= 0: first of two children (the second is filho + 1);
+                                // < 0: the leaf -1 - filho, a piece
+    };
+    // Fills node `no` over pieces de..ate-1 from their boxes {x0, y0, x1, y1}.
+    void preenche(const std::vector<std::array<double, 4>>& caixas, std::int32_t no, int de, int ate);
+
+    Perfil perfil_;
+    std::vector<Peca> pecas_;
+    std::vector<No> nos_;
+    double extensao_;
+};
+
+// The same, for one point, building the profile's tree each time.
+Localizacao localiza(const Perfil& p, const Vetor& q);

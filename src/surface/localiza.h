@@ -67,21 +67,35 @@ public:
 private:
     struct Peca {
         int segmento;
-        double u0, u1;  // the segment's own parameter range
-        Amostra a0, a1; // the profile and its derivatives at both ends
+        double u0, u1;   // the segment's own parameter range
+        Amostra a0, a1;  // the profile and its derivatives at both ends
+        double x0, y0, x1, y1;  // the box of its control points, (r, y)
     };
     struct No {
         double x0, y0, x1, y1;  // box in the (r, y) half-plane
         std::int32_t filho;     // >= 0: first of two children (the second is filho + 1);
                                 // < 0: the leaf -1 - filho, a piece
     };
-    // Fills node `no` over pieces de..ate-1 from their boxes {x0, y0, x1, y1}.
-    void preenche(const std::vector<std::array<double, 4>>& caixas, std::int32_t no, int de, int ate);
+    struct Busca;
+    // Fills node `no` over pieces de..ate-1.
+    void preenche(std::int32_t no, int de, int ate);
+    void percorre(Busca& b) const;
+    void visita(Busca& b, const Peca& pc) const;
+    // The pieces whose boxes come within `d` of box (x0, y0, x1, y1), up to `limite` of them;
+    // false when there are more.
+    bool perto_da_caixa(double x0, double y0, double x1, double y1, double d, std::size_t limite,
+                        std::vector<std::int32_t>& saida) const;
 
     Perfil perfil_;
     std::vector<Peca> pecas_;
     std::vector<No> nos_;
     double extensao_;
+    // A uniform grid of cells over the profile's surroundings, each with the pieces that can
+    // hold the nearest point of any point in it (or none listed: the tree is searched).
+    double gx0_ = 0, gy0_ = 0, passo_x_ = 1, passo_y_ = 1;
+    int celulas_x_ = 0, celulas_y_ = 0;
+    std::vector<std::int32_t> inicio_;  // per cell, into lista_; -1: search the tree
+    std::vector<std::int32_t> lista_;   // per cell: its count, then its pieces
 };
 
 // The same, for one point, building the profile's tree each time.

@@ -210,11 +210,18 @@ Bruta por_forca(const Perfil& p, double rho, double y)
 
 TEST(Localiza, AnyProfileMatchesADenseSearch)
 {
+    // A zigzag of many straight segments: cells near it list many pieces, far ones search the tree.
+    std::string zigzag;
+    for (int i = 0; i < 80; ++i)
+        zigzag += (i ? "; " : "") + std::to_string(2 + std::sin(0.7 * i)) + "," + std::to_string(0.1 * i) + " " +
+                  std::to_string(2 + std::sin(0.7 * (i + 1))) + "," + std::to_string(0.1 * (i + 1));
     struct Caso {
-        const char* perfil;
+        std::string perfil;
         double x0, y0, x1, y1;  // the box the points are drawn in, (r, y)
     } casos[] = {
         {"padrao", -1, -2, 8, 6},
+        {"padrao", -60, -60, 60, 60},
+        {zigzag, -1, -1, 5, 9},
         {"1,0 2,0 2,1; 2,1 2,2,0.3 1,2 1,3; 1,3 0.5,3.5 0,3.5", -0.5, -1, 4, 5},
         {"elipsoide:3,0.5", -1, -1.5, 5, 1.5},
         {"1,0 3,0; 3,0 4,0 4,1; 4,1 4,2 3,2; 3,2 1,2; 1,2 0,2 0,1 1,0", -1, -1, 6, 3},

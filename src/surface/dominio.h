@@ -42,5 +42,10 @@ std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s
 // pointing away from the axis). Each refusal names the segment (counted from 1) and t.
 std::optional<Recusa> recusa_perfil(const Perfil& p);
 
-// As above, for any profile: builds the viewer's 36 x 30 store of `p` into `s`.
+// Whether the viewer's 36 x 30 store of `p` can be built: recusa_perfil's tests, then every
+// value that store would hold finite (valor_infinito otherwise), judged without building it.
+std::optional<Recusa> recusa_superficie(const Perfil& p);
+
+// As above, for any profile: recusa_superficie, then builds the viewer's 36 x 30 store of `p`
+// into `s`.
 std::optional<Recusa> constroi_se_aceito(const Perfil& p, Superficie& s);

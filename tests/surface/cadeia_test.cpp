@@ -516,6 +516,50 @@ INSTANTIATE_TEST_SUITE_P(
         Recusado{"elipsoide:1,0", "c > 0"}, Recusado{"toro:1e6,1", "its points must lie within +-1e6"}, Recusado{"padrao:1", "no parameters"}),
     [](const testing::TestParamInfo<Recusado>& caso) { return "caso_" + std::to_string(caso.index); });
 
+// The radius along long stretches of constant radius (every sample as small as its
+// neighbours) with, in the middle, nothing, a dip touching the axis between two samples (only
+// the search about the smallest samples can see it), a dip to the axis at a joint, a crossing.
+TEST(Raio, ConstantStretchesAreAcceptedAndADipToTheAxisAmongThemFound)
+{
+    // The cubic (1, k) (1, k+0.5) (c, k+0.5) (d, k+1) whose x touches 0 at u = 0.50025, with
+    // zero slope there: x(u) is linear in c and d, so both conditions are a 2 x 2 system.
+    const double u = 0.50025, m = 1 - u;
+    const double a0 = m * m * m + 3 * m * m * u, da0 = -3 * m * m + 3 * (m * m - 2 * m * u);
+    const double gc = 3 * m * u * u, gd = u * u * u, dgc = 3 * (2 * u * m - u * u), dgd = 3 * u * u;
+    const double det = gc * dgd - gd * dgc, c = (-a0 * dgd + gd * da0) / det, d = (-gc * da0 + dgc * a0) / det;
+    const auto vertical = [](int de, int ate) {
+        std::string t;
+        for (int i = de; i < ate; ++i) t += (t.empty() ? "" : "; ") + ("1," + std::to_string(i) + " 1," + std::to_string(i + 1));
+        return t;
+    };
+    char toque[300], junta[200], cruza[200];
+    std::snprintf(toque, sizeof toque, "1,1500 1,1500.5 %.17g,1500.5 %.17g,1501; %.17g,1501 %.17g,1501.5 1,1502 1,1502.5; 1,1502.5 1,1503", c, d, d,
+                  2 * d - c);
+    std::snprintf(junta, sizeof junta, "1,1500 1,1500.5 0,1500.5 0,1501; 0,1501 0,1501.5 1,1501.5 1,1502; 1,1502 1,1503");
+    std::snprintf(cruza, sizeof cruza, "1,1500 1,1500.5 -0.01,1500.5 -0.01,1501; -0.01,1501 -0.01,1501.5 1,1501.5 1,1502; 1,1502 1,1503");
+    struct Caso {
+        const char* nome;
+        std::string meio;  // between two constant stretches of 1500 segments
+        const char* diz;   // part of the refusal, or nullptr: accepted
+    } casos[] = {
+        {"constant throughout", vertical(1500, 1503), nullptr},
+        {"a dip touching the axis between samples", toque, "segment 1501 meets the axis at t = "},
+        {"a dip to the axis at a joint", junta, "segment 1501 meets the axis at t = "},
+        {"a dip across the axis", cruza, "the radius is negative on segment 1501"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const Perfil p = lido(vertical(0, 1500) + "; " + k.meio + "; " + vertical(1503, 3003));
+        const auto r = recusa_perfil(p);
+        if (!k.diz) {
+            EXPECT_FALSE(r.has_value()) << r->texto;
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_NE(r->texto.find(k.diz), std::string::npos) << r->texto;
+    }
+}
+
 TEST(Juncoes, ANearlySmoothJointWithin1e9RadIsAcceptedBeyondItRefused)
 {
     // The second segment leaves (1, 1) at an angle e from the first's vertical tangent.

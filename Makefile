@@ -15,7 +15,7 @@ configura = saida=$$(cmake --log-level=WARNING -S . $(1) 2>&1); estado=$$?; \
 	printf '%s\n' "$$saida" | grep -v -e '^-- ' -e '^$$' || true; exit $$estado
 
 .DEFAULT_GOAL := all
-.PHONY: all help run test test-clang fuzz web web-site bench convergencia docs install clean
+.PHONY: all help run test test-pagina test-gcc test-asan test-clang fuzz web web-site bench convergencia docs install clean
 
 help:
 	@echo "make            build both programs, the viewer $(BUILD)/revolucao_final and the data export"
@@ -53,18 +53,31 @@ run:
 	@tools/executa.sh $(BUILD)
 
 # Warnings are errors here. Three builds: g++ (with the web page, tested in Chromium),
-# g++ with the sanitizers, clang++.
+# g++ with the sanitizers, clang++. Every stage runs even when one before it failed, and the
+# end names each stage's result; make test fails when any stage did.
+ETAPAS_TESTE := test-pagina test-gcc test-asan test-clang
 test:
 	@tools/dependencias.sh test
+	@estado=0; resumo=""; \
+	for etapa in $(ETAPAS_TESTE); do \
+	  if $(MAKE) $$etapa; then resumo="$$resumo  ok      $$etapa\n"; else resumo="$$resumo  FAILED  $$etapa\n"; estado=1; fi; \
+	done; \
+	printf '\nmake test, stage by stage:\n%b' "$$resumo"; exit $$estado
+
+# The page, built and with its test runner's packages, for test-gcc's Chromium tests.
+test-pagina:
 	@$(MAKE) web-site
 	@cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+
+test-gcc:
 	@$(call configura,-B $(BUILD) -DBUILD_TESTING=ON -DREVOLUCAO_BENCH=OFF -DREVOLUCAO_WERROR=ON -DREVOLUCAO_PYTHON=ON -DREVOLUCAO_SITE=$(CURDIR)/$(WEB)/site)
 	@cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
+
+test-asan:
 	@$(call configura,-B $(ASAN) -DBUILD_TESTING=ON -DREVOLUCAO_WERROR=ON -DREVOLUCAO_SANITIZE=ON)
 	@cmake --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --no-tests=error
-	@$(MAKE) test-clang
 
 test-clang:
 	@tools/dependencias.sh test
@@ -112,6 +125,7 @@ bench:
 # Debian's python3-vtk9 serves Debian's own interpreter: the first python3 on PATH that imports it.
 # ESTIMADOR='COMMAND' adds a user's estimator ({obj}, {ply}, {saida}; ESTIMADOR_CAMPO='NAME=Q,...'
 # names its fields); its plot then goes to $(CONV)/convergencia.png, not docs/.
+# CONVERGENCIA_ARGS='--grades 18,16 36,32 --estimadores VTK' runs a part of the study.
 convergencia: export ESTIMADOR := $(ESTIMADOR)
 convergencia: export ESTIMADOR_CAMPO := $(ESTIMADOR_CAMPO)
 convergencia:
@@ -123,7 +137,7 @@ convergencia:
 	    exec $$p bench/convergencia/convergencia.py --dados $(CONV)/revolucao_dados \
 	      --jato $(CONV)/bench/convergencia/jet_fitting --pasta $(CONV)/malhas \
 	      --grafico $(CONV)/convergencia.png --markdown $(CONV)/convergencia.md \
-	      $${ESTIMADOR:+--estimador "$$ESTIMADOR"} $${ESTIMADOR_CAMPO:+--campo "$$ESTIMADOR_CAMPO"}; fi; done; \
+	      $${ESTIMADOR:+--estimador "$$ESTIMADOR"} $${ESTIMADOR_CAMPO:+--campo "$$ESTIMADOR_CAMPO"} $(CONVERGENCIA_ARGS); fi; done; \
 	  echo "no python3 on PATH imports vtk and matplotlib (Debian: python3-vtk9 python3-matplotlib)" >&2; exit 1
 
 # The tracked pictures that a make target draws: the convergence plot.

@@ -271,18 +271,41 @@ int main(int argc, char** argv)
                 figuras.push_back({m.nome, m.unidade, m.valor, opcional(m.referencia), opcional(m.razao), std::nullopt, opcional(m.alvo)});
         }
 
-        // A geodesic of length 100 at the default step, traced and kept whole.
+        // A geodesic of length 100 at the default step, traced and kept whole, against the profile
+        // evaluations it cannot do without: four a Runge-Kutta step and one for each point's
+        // position, at the t the path visits. Alternating, 30 pairs; the median of the ratios.
         {
-            std::vector<double> t;
-            std::size_t n = 0;
-            for (int i = 0; i < 30; ++i) {
-                const auto t0 = Relogio::now();
-                n += traca_geodesica(perfil_de(ctrlpoints), {0.35, 0.0, radianos(60), 100.0, 1e-3}).pontos.size();
-                t.push_back(std::chrono::duration<double>(Relogio::now() - t0).count());
+            const Perfil perfil = perfil_de(ctrlpoints);
+            const InicioGeodesica inicio{0.35, 0.0, radianos(60), 100.0, 1e-3};
+            const auto caminho = traca_geodesica(perfil, inicio).pontos;
+            if (caminho.size() != 100001u) throw std::runtime_error("the benchmark's geodesic ended early");
+            std::vector<double> ts;
+            for (const PontoGeodesica& q : caminho) ts.push_back(q.t);
+            double soma = 0;  // kept, so that no evaluation is optimized away
+            const auto avaliacoes = [&] {
+                for (std::size_t i = 1; i < ts.size(); ++i) {
+                    const double t0 = ts[i - 1], t1 = ts[i], meio = 0.5 * (t0 + t1);
+                    for (const double t : {t0, meio, meio, t1}) soma += avalia_segmento(perfil, 0, t).dx;
+                    soma += avalia(perfil, t1).x;
+                }
+            };
+            std::vector<double> t, piso, razoes;
+            for (int i = 0; i < 32; ++i) {
+                auto t0 = Relogio::now();
+                const std::size_t n = traca_geodesica(perfil, inicio).pontos.size();
+                const double g = std::chrono::duration<double>(Relogio::now() - t0).count();
+                t0 = Relogio::now();
+                avaliacoes();
+                const double f = std::chrono::duration<double>(Relogio::now() - t0).count();
+                if (n != caminho.size()) throw std::runtime_error("the benchmark's geodesic changed between runs");
+                if (i < 2) continue;  // warming up
+                t.push_back(g);
+                piso.push_back(f);
+                razoes.push_back(g / f);
             }
-            if (n != 30 * 100001u) throw std::runtime_error("the benchmark's geodesic ended early");
-            figuras.push_back({"geodesic, length 100, step 1e-3 (median of 30)", "ms", mediana(t) * 1e3, std::nullopt,
-                               std::nullopt, std::nullopt, 20.0});
+            if (!(soma == soma)) throw std::runtime_error("the profile's evaluations along the geodesic gave NaN");
+            figuras.push_back({"geodesic, length 100, vs its 5e5 evaluations", "ms", mediana(t) * 1e3,
+                               mediana(piso) * 1e3, mediana(razoes), std::pair(quantil(razoes, 0.25), quantil(razoes, 0.75)), 8.0});
         }
 
         bool todos = true;

@@ -2,6 +2,7 @@
 
     convergencia.py --dados REVOLUCAO_DADOS --jato JET_FITTING --pasta DIR --grafico PNG [--markdown MD]
     convergencia.py ... [--estimador COMMAND [--campo NAME=Q,...]]
+    convergencia.py ... [--grades N,M ...] [--perfis NAME,...] [--malhas NAME,...] [--estimadores NAME,...]
     convergencia.py vtk MESH.vtu|MESH.ply ESTIMATES.csv SIGN
 
 For each profile, mesh pattern and grid, revolucao_dados writes the mesh with its positions in
@@ -28,17 +29,23 @@ A user's own estimator (--estimador, make convergencia ESTIMADOR='COMMAND') join
 "yours": COMMAND is run through the shell on every mesh with {obj}, {ply} and {saida} replaced
 by the mesh's OBJ and PLY and the file it must write (a CSV or PLY of estimates, told apart by
 its content; --campo names its fields as revolucao_dados --campo does), and is scored like the
-others, in its own sign (no calibration: a wrong side is for the diagnoses to name). Every
-scoring's diagnoses are listed at the end: the usual mistakes an estimate looks like.
+others, in its own sign (no calibration: a wrong side is for the diagnoses to name). It may give
+any of K, H, k1 and k2: the quantities its files give on every grid are the ones tabled and
+plotted. Every scoring's diagnoses are listed at the end: the usual mistakes an estimate looks like.
+
+--grades, --perfis, --malhas and --estimadores run a part of the study (at least two grids, for
+the orders), the same way: a quick look at one's own estimator, or the study's own test.
 """
 import argparse
 import collections
 import concurrent.futures
+import contextlib
 import json
 import math
 import os
 import subprocess
 import sys
+import textwrap
 import time
 
 import meshlab
@@ -91,7 +98,9 @@ ESTIMADORES = [
     Estimador("CGAL", "CGAL's jet fitting: a jet of degree 2 fitted to the vertex and its 2-ring (Monge form)",
               GRANDEZAS),
 ] + [Estimador(m.nome, m.descricao, m.grandezas, m.maior_passos, m) for m in meshlab.ESTIMADORES]
-CORES = ["tab:blue", "tab:orange", "tab:green", "tab:red", "tab:purple", "tab:brown", "tab:pink"]
+# One colour per estimator, in order (ten distinct, then again from the first).
+CORES = ["tab:blue", "tab:orange", "tab:green", "tab:red", "tab:purple", "tab:brown", "tab:pink", "tab:olive",
+         "tab:cyan", "tab:gray"]
 
 
 def roda(argv):
@@ -180,14 +189,16 @@ def estima_vtk(malha, saida, sinal):
 def calibra(pasta, ambiente):
     """Each estimator's sign of H, from the outward sphere of radius 2; prints what each gives there."""
     import numpy as np
+    sinais = {"CGAL": 1.0}  # its normal is turned to the triangles' side by JET_FITTING itself
+    if not any(e.nome == "VTK" or e.meshlab for e in ESTIMADORES):
+        return sinais
     ply = os.path.join(pasta, "esfera_de_calibracao.ply")
     malha, fora = esfera_de_calibracao(ply)
-    valores = {"VTK": curvaturas_vtk(malha)}
+    valores = {"VTK": curvaturas_vtk(malha)} if any(e.nome == "VTK" for e in ESTIMADORES) else {}
     for e in ESTIMADORES:
         if e.meshlab:
             valores[e.nome] = meshlab.qualidades(ambiente, e.meshlab, ply, pasta)
     os.remove(ply)
-    sinais = {"CGAL": 1.0}  # its normal is turned to the triangles' side by JET_FITTING itself
     print("The sign of H: each estimator on a vtkSphereSource of radius 2 (64 x 64), triangles facing out; the")
     print("program's values there are K = 0.25, H = -0.5. Median over its vertices, in the estimator's own sign:")
     for nome, v in valores.items():
@@ -201,8 +212,12 @@ def calibra(pasta, ambiente):
     return sinais
 
 
-# Where the errors are, on a middle and the finest grid: bands of t.
-GRADES_DAS_FAIXAS = [GRADES[3], GRADES[5]]
+def grades_das_faixas(grades):
+    """Where the errors are told per band of t: a middle grid and the finest."""
+    return sorted({grades[len(grades) // 2], grades[-1]}, key=lambda g: g[1])
+
+
+GRADES_DAS_FAIXAS = grades_das_faixas(GRADES)
 FAIXAS = [("t <= 0.1", lambda t: t <= 0.1), ("middle", lambda t: (t > 0.1) & (t < 0.9)), ("t >= 0.9", lambda t: t >= 0.9)]
 
 
@@ -270,8 +285,9 @@ def ordem(hs, erros):
 
 
 def ordens(erros):
-    """The fitted orders over every grid measured and over the first GRADES_CEDO: (all, early); None per grid not run."""
-    pares = [(1.0 / m, e) for (_, m), e in zip(GRADES, erros) if e is not None]
+    """The fitted orders over every grid measured and over the first GRADES_CEDO: (all, early); None per grid not
+    run. An error of exactly 0 (an exact estimate) has no logarithm and is left out; None: fewer than two left."""
+    pares = [(1.0 / m, e) for (_, m), e in zip(GRADES, erros) if e is not None and e > 0]
     cedo = [p for p in pares if p[0] >= 1.0 / GRADES[GRADES_CEDO - 1][1]]
     return tuple(ordem(*zip(*p)) if len(p) >= 2 else None for p in (pares, cedo))
 
@@ -283,6 +299,12 @@ def imprime(colunas, linhas, nomes=4):
         print("  ".join(str(x).ljust(w) if i < nomes else str(x).rjust(w) for i, (x, w) in enumerate(zip(r, larguras))))
 
 
+def ordem_em_texto(erros):
+    """The early order of a series of errors as the tables print it; "-" for none."""
+    cedo = ordens(erros)[1] if erros is not None else None
+    return "-" if cedo is None else "%.2f" % cedo
+
+
 def tabela_de_ordens(resultados):
     """Per estimator and quantity: the literature's order and the early order measured on each profile,
     each cell one figure per mesh pattern (in MALHAS's order, separated by " / ")."""
@@ -292,7 +314,7 @@ def tabela_de_ordens(resultados):
         for g in e.grandezas:
             lit = [literatura(e.nome, m[0], g) for m in MALHAS]
             linhas.append([e.nome, g, " / ".join(x[0] if x else "-" for x in lit)] + [
-                " / ".join("%.2f" % ordens(resultados[(p.nome, m[0], e.nome, g)])[1] for m in MALHAS) for p in PERFIS])
+                " / ".join(ordem_em_texto(resultados.get((p.nome, m[0], e.nome, g))) for m in MALHAS) for p in PERFIS])
     return colunas, linhas
 
 
@@ -300,7 +322,7 @@ def desenha(resultados, caminho):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    cores = dict(zip([e.nome for e in ESTIMADORES], CORES))
+    cores = {e.nome: CORES[i % len(CORES)] for i, e in enumerate(ESTIMADORES)}
     linhas = [(malha, g) for malha in MALHAS for g in GRANDEZAS_DO_GRAFICO]
     fig, eixos = plt.subplots(len(linhas), len(PERFIS), figsize=(4.6 * len(PERFIS), 3.3 * len(linhas)),
                               sharex=True, squeeze=False)
@@ -312,17 +334,20 @@ def desenha(resultados, caminho):
             for e in ESTIMADORES:
                 erros = resultados.get((perfil.nome, malha[0], e.nome, g))
                 if erros is not None:
-                    series.append((e, [(h, x) for h, x in zip(hs, erros) if x is not None], ordens(erros)[1]))
+                    series.append((e, [(h, x) for h, x in zip(hs, erros) if x is not None], ordem_em_texto(erros)))
             # Errors up to 10 are shown: past that an estimate says nothing about curvatures of order 1.
             # The space below the data holds the legend.
-            visiveis = [x for _, pontos, _ in series for _, x in pontos if x <= TETO]
+            visiveis = [x for _, pontos, _ in series for _, x in pontos if 0 < x <= TETO] or [TETO / 10]
             cima = min(max(visiveis) * 2, TETO)
             baixo = min(visiveis) / 10 ** (0.9 * math.log10(cima / min(visiveis)))
             for e, pontos, cedo in series:
                 lit = literatura(e.nome, malha[0], g)
                 fora = " (off the top)" if min(x for _, x in pontos) > cima else ""
+                pontos = [(h, x) for h, x in pontos if x > 0]  # an exact estimate has no place on a log axis
+                if not pontos:
+                    continue
                 ax.loglog(*zip(*pontos), "-", marker="o", markersize=3, color=cores[e.nome],
-                          label="%s %.2f%s%s" % (e.nome, cedo, " (lit. %s)" % lit[0] if lit else "", fora))
+                          label="%s %s%s%s" % (e.nome, cedo, " (lit. %s)" % lit[0] if lit else "", fora))
             hm = math.sqrt(hs[0] * hs[-1])
             meio = math.exp(sum(math.log(x) for x in visiveis) / len(visiveis))
             for expoente, estilo in ((1, (0, (1, 3))), (2, (0, (5, 5)))):
@@ -338,11 +363,43 @@ def desenha(resultados, caminho):
                 ax.set_xlabel("h = 1/M (step in t)")
             if c == 0:
                 ax.set_ylabel("%s (1/units%s)" % (g, "^2" if g == "K" else ""))
-    fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\nlegend: each estimator's order fitted "
-                 "to %d,%d, and (lit.) the order the literature proves; positions in double but for 'iguais float'"
-                 % (*GRADES[0], *GRADES[-1], *GRADES[GRADES_CEDO - 1]))
+    # Wrapped to the figure's width, which a part of the study (fewer profiles) narrows.
+    legenda = ("legend: each estimator's order fitted to %d,%d, and (lit.) the order the literature proves; "
+               "positions in double but for 'iguais float'" % GRADES[GRADES_CEDO - 1])
+    fig.suptitle("Interior RMS error against h = 1/M, --grade %d,%d to %d,%d\n" % (*GRADES[0], *GRADES[-1]) +
+                 textwrap.fill(legenda, width=int(30 * len(PERFIS))))
     fig.tight_layout(rect=(0, 0, 1, 0.98))
     fig.savefig(caminho, dpi=72)
+
+
+def restringe(p, a):
+    """The parts of the study that --grades, --perfis, --malhas and --estimadores name, in its order."""
+    global GRADES, GRADES_CEDO, GRADES_DAS_FAIXAS
+
+    def escolhidos(texto, todos, nome_de, o_que):
+        nomes = [n.strip() for n in texto.split(",")]
+        desconhecidos = [n for n in nomes if n not in [nome_de(x) for x in todos]]
+        if desconhecidos:
+            p.error("no %s named %s (the study's: %s)" % (o_que, ", ".join(map(repr, desconhecidos)),
+                                                          ", ".join(nome_de(x) for x in todos)))
+        return [x for x in todos if nome_de(x) in nomes]
+
+    if a.grades:
+        try:
+            grades = sorted({tuple(int(v) for v in g.split(",")) for g in a.grades}, key=lambda g: g[1])
+        except ValueError:
+            p.error("--grades takes grids as N,M, not %s" % " ".join(a.grades))
+        if len(grades) < 2 or any(len(g) != 2 or min(g) < 3 or g[1] % 4 for g in grades):
+            p.error("--grades takes at least two grids N,M, N >= 3 and M a multiple of 4, not %s" % " ".join(a.grades))
+        GRADES = grades
+        GRADES_CEDO = min(GRADES_CEDO, len(GRADES))
+        GRADES_DAS_FAIXAS = grades_das_faixas(GRADES)
+    if a.perfis:
+        PERFIS[:] = escolhidos(a.perfis, PERFIS, lambda x: x.nome, "profile")
+    if a.malhas:
+        MALHAS[:] = escolhidos(a.malhas, MALHAS, lambda m: m[0], "mesh pattern")
+    if a.estimadores:
+        ESTIMADORES[:] = escolhidos(a.estimadores, ESTIMADORES, lambda e: e.nome, "estimator")
 
 
 def main():
@@ -351,20 +408,31 @@ def main():
         return
     p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     p.add_argument("--dados", required=True)
-    p.add_argument("--jato", required=True)
+    p.add_argument("--jato", help="CGAL's jet fitting (needed when CGAL runs)")
     p.add_argument("--pasta", required=True, help="a folder for the meshes and estimates, emptied as it goes")
     p.add_argument("--grafico", required=True, help="the PNG to draw")
     p.add_argument("--markdown", help="also write the tables as Markdown here")
     p.add_argument("--processos", type=int, default=4, help="cases run at once (default 4)")
     p.add_argument("--estimador", help="your estimator: a command that reads {obj} or {ply} and writes {saida}")
     p.add_argument("--campo", help="your estimator's fields, as revolucao_dados --campo takes them")
+    p.add_argument("--grades", nargs="+", metavar="N,M", help="only these grids (at least two; default: %s)"
+                   % " ".join("%d,%d" % g for g in GRADES))
+    p.add_argument("--perfis", help="only these profiles, by name (default: %s)" % ",".join(x.nome for x in PERFIS))
+    p.add_argument("--malhas", help="only these mesh patterns, by name (default: %s)" % ",".join(m[0] for m in MALHAS))
+    p.add_argument("--estimadores", help="only these of the study's estimators, by name (default: all; yours runs "
+                   "whenever --estimador gives it)")
     a = p.parse_args()
+    restringe(p, a)
     if a.estimador:
         ESTIMADORES.append(Estimador("yours", "yours: " + a.estimador, GRANDEZAS))
+    if any(e.nome == "CGAL" for e in ESTIMADORES) and not a.jato:
+        p.error("CGAL runs: --jato names its jet fitting program")
     os.makedirs(a.pasta, exist_ok=True)
     inicio = time.monotonic()
 
-    with meshlab.ServidorX() as x:
+    # MeshLab's estimators need a display of their own; the others none.
+    precisa_x = any(e.meshlab for e in ESTIMADORES)
+    with (meshlab.ServidorX() if precisa_x else contextlib.nullcontext(argparse.Namespace(ambiente=None))) as x:
         sinais = calibra(a.pasta, x.ambiente)
         print()
         casos = [(perfil, malha, grade) for perfil in PERFIS for malha in MALHAS for grade in GRADES]
@@ -376,6 +444,13 @@ def main():
             for f in concurrent.futures.as_completed(futuros):
                 perfil, malha, grade = futuros[f]
                 notas[(perfil.nome, malha[0], grade)] = f.result()
+
+    # A user's estimator is tabled and plotted for what its files give on every grid it ran on.
+    for e in ESTIMADORES:
+        if e.nome == "yours":
+            e.grandezas = [g for g in GRANDEZAS if all(g in n["yours"] for n in notas.values())]
+            if not e.grandezas:
+                sys.exit("your estimator's files gave none of %s on every mesh" % ", ".join(GRANDEZAS))
 
     resultados = {}
     for perfil in PERFIS:

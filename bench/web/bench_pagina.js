@@ -1,7 +1,7 @@
 // The web page's costs, in headless Chromium with software WebGL, each against its floor
-// in the same page: node bench_pagina.js SITE BENCH_SITE. SITE is the page as served (its
-// size is measured), BENCH_SITE the same page built with the two frame functions of
-// web/bench_ponte.cpp. Exit status 1 when a target is missed.
+// in the same page: node bench_pagina.js SITE BENCH_SITE. SITE is the page as served (what
+// its load transfers is measured, through web/servidor.js), BENCH_SITE the same page built
+// with the two frame functions of web/bench_ponte.cpp. Exit status 1 when a target is missed.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -98,17 +98,18 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
     }, perfis);
     const { reconstrucoes, quadros } = await reconstroi([[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]]);
     const toro = await reconstroi(['toro:3,1', 'toro:3,0.8']);
-    const alvo50 = (valor) => {
-      linhas[linhas.length - 1][4] = '<= 50 ms';
-      linhas[linhas.length - 1][5] = valor <= 50 ? 'ok' : 'MISSED';
-      if (valor > 50) todos = false;
+    // A profile change rebuilds within one frame at 60 Hz.
+    const umQuadro = (valor) => {
+      linhas[linhas.length - 1][4] = '<= 16 ms';
+      linhas[linhas.length - 1][5] = valor <= 16 ? 'ok' : 'MISSED';
+      if (valor > 16) todos = false;
     };
     linha('shaded frame at 288,240 (median of 10)', mediana(quadros).toFixed(1) + ' ms');
     linha('rebuild at 288,240 after a profile change (median of 10)', mediana(reconstrucoes).toFixed(1) + ' ms', undefined, undefined, undefined);
-    alvo50(mediana(reconstrucoes));
+    umQuadro(mediana(reconstrucoes));
     linha('rebuild of toro:3,1 at 288,240, vs the cubic\'s', mediana(toro.reconstrucoes).toFixed(1) + ' ms',
       mediana(reconstrucoes).toFixed(1) + ' ms', mediana(toro.reconstrucoes) / mediana(reconstrucoes), undefined);
-    alvo50(mediana(toro.reconstrucoes));
+    umQuadro(mediana(toro.reconstrucoes));
     await p.fecha();
 
     // The lecture's panels at 288 x 240 (the plot of all four curvatures, the circles, the
@@ -158,16 +159,47 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
       if (mais > 16) todos = false;
     }
     await l.fecha();
-    const tamanho = ['revolucao.wasm', 'revolucao.js'].reduce((s, n) => s + fs.statSync(path.join(site, n)).size, 0);
-    linha('wasm and js of the page', (tamanho / 1024).toFixed(1) + ' KiB', undefined, undefined, undefined);
-    if (tamanho > 300 * 1000) { todos = false; linhas[linhas.length - 1][5] = 'MISSED'; }
+    // What loading the page transfers, as the server sends it to a browser that accepts
+    // brotli and gzip: every response's bytes on the wire (headers included), against the
+    // same files sent as they are.
+    const transferencia = await (async () => {
+      const servidor = await a.abreServidor(site);
+      const t = await a.novaPagina(ambiente);
+      try {
+        const cdp = await t.target().createCDPSession();
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+        const urls = new Map(), bytes = new Map();
+        cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+        cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+        await t.goto(servidor.endereco);
+        await t.waitForSelector('body[data-pronto="1"]');
+        await t.evaluate(() => new Promise((ok) => requestAnimationFrame(() => requestAnimationFrame(ok))));
+        let servido = 0, inteiro = 0;
+        for (const [id, n] of bytes) {
+          servido += n;
+          const nome = new URL(urls.get(id)).pathname.slice(1) || 'index.html';
+          inteiro += fs.statSync(path.join(site, nome)).size;
+        }
+        const nomes = [...urls.values()].map((u) => path.extname(new URL(u).pathname) || '.html');
+        for (const tipo of ['.html', '.css', '.js', '.wasm'])
+          if (!nomes.includes(tipo)) throw new Error(`the page loaded no ${tipo} file: ${[...urls.values()].join(' ')}`);
+        return { servido, inteiro, arquivos: bytes.size };
+      } finally {
+        await t.close();
+        await servidor.fecha();
+      }
+    })();
+    linha(`page load: all it transfers, as served (${transferencia.arquivos} files)`, (transferencia.servido / 1000).toFixed(1) + ' KB',
+      (transferencia.inteiro / 1000).toFixed(1) + ' KB', undefined, undefined);
     linhas[linhas.length - 1][4] = '<= 300 KB';
-    if (linhas[linhas.length - 1][5] === '') linhas[linhas.length - 1][5] = 'ok';
+    linhas[linhas.length - 1][5] = transferencia.servido <= 300 * 1000 ? 'ok' : 'MISSED';
+    if (transferencia.servido > 300 * 1000) todos = false;
   } finally {
     await ambiente.fecha();
   }
   console.log('\nweb page benchmarks: headless Chromium, SwiftShader WebGL\n');
-  console.log(['figure'.padEnd(56), 'page'.padStart(12), 'floor'.padStart(12), 'ratio'.padStart(8), 'target'.padStart(11), '  verdict'].join(''));
+  console.log(['figure'.padEnd(56), 'page'.padStart(12), 'reference'.padStart(12), 'ratio'.padStart(8), 'target'.padStart(11), '  verdict'].join(''));
   for (const [n, v, r, q, t, ok] of linhas)
     console.log([n.padEnd(56), String(v).padStart(12), String(r).padStart(12), q.padStart(8), t.padStart(11), '  ' + ok].join(''));
   if (!todos) console.log('\nsome targets were missed');

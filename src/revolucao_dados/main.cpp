@@ -170,10 +170,7 @@ int main(int argc, char** argv)
     const auto lido = le_opcoes_dados(argumentos);
     if (const auto* erro = std::get_if<std::string>(&lido)) return erro_de_uso(PROGRAMA, *erro);
     const OpcoesDados& o = std::get<OpcoesDados>(lido);
-    if (o.ajuda) {
-        std::fputs(USO_DADOS, stdout);
-        return 0;
-    }
+    if (o.ajuda) return escreve_na_saida_padrao(PROGRAMA, "the usage", USO_DADOS);
     if (const auto mesmo = mesmo_destino(o)) return erro_de_uso(PROGRAMA, *mesmo);
     std::variant<Perfil, std::string> lido_perfil = perfil_de(o.pontos);
     if (!o.perfil.empty()) lido_perfil = perfil_da_opcao(o.perfil);

@@ -44,10 +44,7 @@ int main(int argc, char** argv)
     const auto lido = le_opcoes_visualizador(argumentos);
     if (const auto* erro = std::get_if<std::string>(&lido)) return erro_de_uso(PROGRAMA, *erro);
     const OpcoesVisualizador& o = std::get<OpcoesVisualizador>(lido);
-    if (o.ajuda) {
-        std::fputs(USO_VISUALIZADOR, stdout);
-        return 0;
-    }
+    if (o.ajuda) return escreve_na_saida_padrao(PROGRAMA, "the usage", USO_VISUALIZADOR);
     std::unique_ptr<Superficie> dada;  // the profile of --pontos or --perfil, built and checked before any window
     if (o.pontos_dados || !o.perfil.empty()) {
         std::variant<Perfil, std::string> perfil = perfil_de(o.pontos);
@@ -77,6 +74,9 @@ int main(int argc, char** argv)
         init(*dada);
     else
         init();
+    // A report that did not reach standard output (a full device, a closed pipe) fails the run
+    // as any failed write does, before the window is shown.
+    if (const int estado = confere_saida_padrao(PROGRAMA, "the report", erro_do_relatorio)) return estado;
     pede_redesenho = glutPostRedisplay;
     glutDisplayFunc(display);
     glutReshapeFunc(altera_tamanho);

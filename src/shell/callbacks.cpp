@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "render/desenha_objeto.h"
@@ -12,6 +13,7 @@
 
 Vista vista;
 void (*pede_redesenho)() = nullptr;
+int erro_do_relatorio = 0;
 void (*desenha_cena)() = desenha_visualizador;
 
 void desenha_visualizador() { desenha_objeto(superficie, vista.tipo_obj, vista.posu, vista.posv); }
@@ -19,7 +21,9 @@ void desenha_visualizador() { desenha_objeto(superficie, vista.tipo_obj, vista.p
 void init()
 {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    cria_objeto();
+    errno = 0;
+    cria_objeto();  // prints and flushes the report: errno is that flush's
+    erro_do_relatorio = std::ferror(stdout) ? errno : 0;
 }
 
 void init(const Superficie& construida)
@@ -27,7 +31,9 @@ void init(const Superficie& construida)
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     superficie = construida;
     std::fputs(texto_relatorio(superficie).c_str(), stdout);
+    errno = 0;
     std::fflush(stdout);  // complete before the first frame, as cria_objeto's
+    erro_do_relatorio = std::ferror(stdout) ? errno : 0;
 }
 
 void display()

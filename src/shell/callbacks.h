@@ -25,6 +25,9 @@ void init();                          // clear colour, then builds the surface (
 // of its own (through surface/dominio.h): copied into the store, its report printed as
 // init() prints the viewer's.
 void init(const Superficie& construida);
+// The errno of the last report's failed write to standard output; 0: it was written (or there
+// was none yet).
+extern int erro_do_relatorio;
 void display();                       // one frame under the current rotation
 void altera_tamanho(int w, int h);    // viewport, projection and the eye translation
 void KeyboardFunc(unsigned char key, int x, int y);  // one key, then a redisplay

@@ -34,6 +34,7 @@ struct CasoAceito {
     std::vector<std::string> linha;
     std::function<bool(const OpcoesDados&)> confere;
 };
+void PrintTo(const CasoAceito& c, std::ostream* os) { *os << c.nome; }
 
 const CasoAceito aceitos[] = {
     {"defaults", {"--vtk", "a.vtk"},
@@ -117,6 +118,7 @@ struct CasoRecusado {
     std::vector<std::string> linha;
     const char* mensagem;  // a part of the sentence
 };
+void PrintTo(const CasoRecusado& c, std::ostream* os) { *os << c.nome; }
 
 const CasoRecusado recusados[] = {
     {"nothing", {}, "nothing to write"},
@@ -201,6 +203,7 @@ struct CasoVisualizador {
     const char* mensagem;            // nullptr: accepted
     std::vector<std::string> glut;   // what GLUT gets, when accepted
 };
+void PrintTo(const CasoVisualizador& c, std::ostream* os) { *os << c.nome; }
 
 const CasoVisualizador visualizador[] = {
     {"no arguments", {"revolucao_final"}, nullptr, {"revolucao_final"}},

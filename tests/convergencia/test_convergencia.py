@@ -1,7 +1,11 @@
 """The convergence study's own helpers: its PLY reader, MeshLab's scripts and the turning of
-MeshLab's qualities into the program's convention, the literature's table and the fitted orders.
-(make convergencia itself runs the estimators; it is not a test.)"""
+MeshLab's qualities into the program's convention, the literature's table and the fitted orders;
+and the study itself run whole on a small part of it, with a user's estimator. (make convergencia
+runs every estimator on every grid; it is not a test.)"""
+import os
 import struct
+import subprocess
+import sys
 import xml.etree.ElementTree as ET
 
 import numpy as np
@@ -131,3 +135,58 @@ def test_orders_are_fitted_over_the_grids_run_and_over_the_early_ones():
 ])
 def test_the_sign_of_H_is_read_from_the_sphere(valores, fora, esperado):
     assert convergencia.sinal_de(valores, fora) == esperado
+
+
+ESTIMADOR_DE_TESTE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "estimador_de_teste.py")
+
+
+def tabela_markdown(caminho):
+    """The first table of the study's Markdown (the orders): its rows as lists of cells."""
+    linhas = []
+    for linha in open(caminho).read().split("\n\n")[0].splitlines()[2:]:
+        linhas.append([c.strip() for c in linha.strip("|").split("|")])
+    return linhas
+
+
+# The study run whole on a part of itself: a user's estimator giving some or all of the four
+# quantities, beside VTK, on three small grids of two profiles; each quantity it gives, and
+# only those, is tabled with its order, 2 on every profile, and the plot is drawn.
+@pytest.mark.parametrize("grandezas", ["K,H", "K,H,k1,k2", "H"])
+def test_the_study_runs_a_users_estimator_end_to_end(tmp_path, grandezas):
+    comando = "%s %s {ply} {saida} %s" % (sys.executable, ESTIMADOR_DE_TESTE, grandezas)
+    grafico, markdown = tmp_path / "convergencia.png", tmp_path / "convergencia.md"
+    r = subprocess.run([sys.executable, convergencia.__file__, "--dados", os.environ["REVOLUCAO_DADOS"],
+                        "--pasta", str(tmp_path / "malhas"), "--grafico", str(grafico), "--markdown", str(markdown),
+                        "--grades", "18,16", "36,32", "72,64", "--perfis", "vase,torus", "--malhas", "iguais",
+                        "--estimadores", "VTK", "--estimador", comando, "--processos", "2"],
+                       capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    assert grafico.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    ordens_lidas = {(l[0], l[1]): l[3:] for l in tabela_markdown(markdown)}
+    assert sorted(g for e, g in ordens_lidas if e == "yours") == sorted(grandezas.split(","))
+    for g in grandezas.split(","):
+        assert ordens_lidas[("yours", g)] == ["2.00", "2.00"]
+    assert {g for e, g in ordens_lidas if e == "VTK"} == {"K", "H"}
+    assert os.listdir(tmp_path / "malhas") == []
+
+
+def test_the_plot_has_a_line_for_every_estimator_the_study_may_run(tmp_path, monkeypatch):
+    import matplotlib.figure
+    estimadores = convergencia.ESTIMADORES + [convergencia.Estimador("yours", "yours", ["K", "H"])]
+    monkeypatch.setattr(convergencia, "ESTIMADORES", estimadores)
+    hs = [1.0 / m for _, m in convergencia.GRADES]
+    resultados = {(p.nome, m[0], e.nome, g): [(i + 1) * h ** 2 for h in hs]
+                  for p in convergencia.PERFIS for m in convergencia.MALHAS
+                  for i, e in enumerate(estimadores) for g in ["K", "H"]}
+    figuras = []
+    monkeypatch.setattr(matplotlib.figure.Figure, "savefig", lambda fig, *a, **k: figuras.append(fig))
+    convergencia.desenha(resultados, str(tmp_path / "c.png"))
+    (fig,) = figuras
+    for ax in fig.axes:
+        rotulos = [t.get_text() for t in ax.get_legend().get_texts()]
+        curvas = [r for r in rotulos if not r.startswith("slope")]
+        assert len(curvas) == len(estimadores)
+        for e, r in zip(estimadores, curvas):
+            assert r.startswith(e.nome + " 2.00"), (e.nome, r)
+        cores = [l.get_color() for l in ax.get_lines()[:len(estimadores)]]
+        assert len(set(cores)) == len(estimadores)

@@ -133,6 +133,7 @@ struct CasoCerto {
     bool com_indice;
     bool embaralhado;  // rows in another order than the vertices' (only with the index)
 };
+void PrintTo(const CasoCerto& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerExact : public testing::TestWithParam<CasoCerto> {};
 
@@ -164,6 +165,7 @@ struct CasoPerturbado {
     Estimativa f;
     bool com_indice;
 };
+void PrintTo(const CasoPerturbado& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerPerturbed : public testing::TestWithParam<CasoPerturbado> {};
 
@@ -231,6 +233,7 @@ struct CasoMalformado {
     int linha;                                          // the line the message must name
     const char* trecho;                                 // and a piece of what it says
 };
+void PrintTo(const CasoMalformado& c, std::ostream* os) { *os << c.nome; }
 
 // Replaces line `n` (1-based) of `t` by `nova`.
 std::string troca_linha(const std::string& t, int n, const std::string& nova)
@@ -506,6 +509,7 @@ struct CasoArquivoRuim {
     const char* conteudo;  // nullptr: no such file
     int linha;             // the line the message names; 0: the file cannot be read
 };
+void PrintTo(const CasoArquivoRuim& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerProgramRefuses : public ScorerProgram, public testing::WithParamInterface<CasoArquivoRuim> {};
 
@@ -540,6 +544,7 @@ struct CasoGrade {
     bool por_indice;     // rows in reverse order, matched by i,k
     std::size_t interior;
 };
+void PrintTo(const CasoGrade& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerProgramGrid : public ScorerProgram, public testing::WithParamInterface<CasoGrade> {};
 
@@ -607,6 +612,7 @@ struct CasoOutraMalha {
     std::vector<std::string> avalia;  // the options scored with
     const char* trecho;
 };
+void PrintTo(const CasoOutraMalha& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerProgramOtherMesh : public ScorerProgram, public testing::WithParamInterface<CasoOutraMalha> {};
 

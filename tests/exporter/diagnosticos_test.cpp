@@ -163,6 +163,7 @@ struct Falha {
     std::function<std::array<double, QUANTIDADES.size()>(const std::array<double, QUANTIDADES.size()>& x, double bar, double mista)> faz;
     std::set<std::pair<std::string, Quantidade>> nomeados;
 };
+void PrintTo(const Falha& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerDiagnoses : public testing::TestWithParam<Falha> {};
 
@@ -211,6 +212,7 @@ struct Honesta {
     const char* pontos;  // "": the viewer's profile
     Grade grade;
 };
+void PrintTo(const Honesta& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerHonest : public testing::TestWithParam<Honesta> {};
 

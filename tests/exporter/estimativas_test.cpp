@@ -120,6 +120,7 @@ struct CasoLido {
     Falta falta;
     bool posicoes;
 };
+void PrintTo(const CasoLido& c, std::ostream* os) { *os << c.nome; }
 
 Falta nenhuma() { return [](std::size_t, std::size_t) { return false; }; }
 
@@ -313,6 +314,7 @@ struct CasoRecusado {
     const char* lugar;   // how the sentence starts
     const char* trecho;  // and a piece of it
 };
+void PrintTo(const CasoRecusado& c, std::ostream* os) { *os << c.nome; }
 
 const CasoRecusado RECUSADOS[] = {
     {"PlyTruncatedAsciiBody", [] { return primeiras(ply_valido(), 20); }, {}, "vertex 8: ", "the file ends here; the header counts 9 vertices"},
@@ -405,6 +407,7 @@ struct CasoParalelo {
     const char* nome;
     std::function<std::string(std::string)> estraga;  // from the grid's own CSV
 };
+void PrintTo(const CasoParalelo& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerReadsInParallel : public testing::TestWithParam<CasoParalelo> {};
 

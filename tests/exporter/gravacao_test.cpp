@@ -405,6 +405,55 @@ INSTANTIATE_TEST_SUITE_P(Exporter, Sinais, testing::Values(SIGINT, SIGTERM, SIGH
     return std::string(sigabbrev_np(i.param));
 });
 
+// A signal the program was started ignoring (SIGHUP under nohup) stays ignored while a file
+// is written: the write goes on and the file is there whole.
+TEST_F(Escrita, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    const std::string destino = pasta + "/a.ply";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGHUP, SIG_IGN);
+            auto aberta = Gravacao::abre(destino);
+            if (!std::holds_alternative<Gravacao>(aberta)) std::_Exit(3);
+            Gravacao& g = std::get<Gravacao>(aberta);
+            if (g.escreve(std::string(200000, 'z'))) std::_Exit(4);
+            raise(SIGHUP);
+            struct sigaction atual {};
+            if (sigaction(SIGHUP, nullptr, &atual) != 0 || atual.sa_handler != SIG_IGN) std::_Exit(5);
+            if (g.conclui()) std::_Exit(6);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(temporaria.conteudo(), std::vector<std::string>{"a.ply"});
+    EXPECT_EQ(fs::file_size(destino), 200000u);
+}
+
+// The handler's slots are given back: after many more files than it has slots, written or
+// abandoned in turn, the temporary file of the next one is still removed by a signal.
+TEST_F(Escrita, ASignalRemovesTheTemporaryFileOfALaterWrite)
+{
+    const std::string destino = pasta + "/a.ply";
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, SIG_DFL);
+            for (int i = 0; i < 40; ++i) {
+                auto aberta = Gravacao::abre(pasta + "/" + std::to_string(i) + ".ply");
+                if (!std::holds_alternative<Gravacao>(aberta)) std::_Exit(3);
+                if (i % 2 == 0 && std::get<Gravacao>(aberta).conclui()) std::_Exit(4);  // odd ones abandoned
+            }
+            auto aberta = Gravacao::abre(destino);
+            if (!std::holds_alternative<Gravacao>(aberta)) std::_Exit(5);
+            if (std::get<Gravacao>(aberta).escreve(std::string(200000, 'z'))) std::_Exit(6);
+            if (temporaria.conteudo().size() != 21) std::_Exit(7);  // the 20 written, one temporary
+            raise(SIGTERM);
+            std::_Exit(8);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    const auto restantes = temporaria.conteudo();
+    EXPECT_EQ(restantes.size(), 20u);
+    for (const std::string& nome : restantes) EXPECT_EQ(nome.find(".tmp"), std::string::npos) << nome;
+}
+
 struct CasoDestino {
     const char* nome;
     std::vector<std::string> montagem;  // as by Escrita::monta

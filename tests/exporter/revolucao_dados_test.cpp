@@ -282,6 +282,25 @@ TEST_F(Exportacao, DashIsStandardOutputAndHelpSaysHow)
     EXPECT_NE(ajuda.saida.find("--vtk"), std::string::npos);
 }
 
+// What the program prints on its own standard output (the usage, the table of scores) that does
+// not get there is a failed write: one line saying why, status 1.
+TEST_F(Exportacao, StandardOutputThatTakesNothingIsAFailedWrite)
+{
+    const std::pair<std::vector<std::string>, const char*> casos[] = {
+        {{"--help"}, "revolucao_dados: cannot write the usage to standard output: No space left on device\n"},
+        {{"-h"}, "revolucao_dados: cannot write the usage to standard output: No space left on device\n"},
+        {{"--csv", "-"}, "revolucao_dados: cannot write standard output: No space left on device\n"},
+    };
+    for (const auto& [argumentos, mensagem] : casos) {
+        SCOPED_TRACE(argumentos[0]);
+        std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full", REVOLUCAO_DADOS_BIN};
+        argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+        const Resultado r = roda_ate_o_fim(argv, temporaria);
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_EQ(r.erros, mensagem);
+    }
+}
+
 // Standard output named as a path is written as the shell opened it: to the pipe, and
 // appended to a file opened for append (the lines before it kept).
 TEST_F(Exportacao, StandardOutputByItsNameIsWrittenAsItIsOpen)

@@ -62,6 +62,7 @@ struct CasoQuadro {
     float xRot, yRot;
     int posu, posv;
 };
+void PrintTo(const CasoQuadro& c, std::ostream* os) { *os << "mode '" << c.modo << "' at " << c.xRot << "," << c.yRot << " vertex " << c.posu << "," << c.posv; }
 
 class Fixo : public testing::TestWithParam<CasoQuadro> {
 protected:

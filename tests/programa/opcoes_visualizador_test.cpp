@@ -9,6 +9,7 @@
 #include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "comum/superficie_fechada.h"
+#include "harness/servidor_x.h"
 #include "harness/sessao.h"
 #include "programa/cena.h"
 #include "surface/dominio.h"
@@ -35,6 +36,27 @@ TEST(ViewerOptions, HelpPrintsTheUsageAndOpensNoWindow)
         EXPECT_EQ(r.saida.rfind("usage: revolucao_final", 0), 0u) << r.saida;
         EXPECT_NE(r.saida.find("--pontos"), std::string::npos);
         EXPECT_EQ(r.erros, "");
+    }
+}
+
+// Standard output that takes nothing (a full device): the usage, and the report the viewer
+// prints once its window is open, are failed writes, one line on stderr and status 1.
+TEST(ViewerOptions, StandardOutputThatTakesNothingIsAFailedWrite)
+{
+    const ServidorX servidor;
+    const PastaTemporaria pasta("cheia");
+    const std::pair<std::vector<std::string>, const char*> casos[] = {
+        {{"--help"}, "revolucao_final: cannot write the usage to standard output: No space left on device\n"},
+        {{}, "revolucao_final: cannot write the report to standard output: No space left on device\n"},
+        {{"--perfil", "toro:3,1"}, "revolucao_final: cannot write the report to standard output: No space left on device\n"},
+    };
+    for (const auto& [argumentos, mensagem] : casos) {
+        SCOPED_TRACE(argumentos.empty() ? "the default profile" : argumentos[0]);
+        std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full", programa()};
+        argv.insert(argv.end(), argumentos.begin(), argumentos.end());
+        const Resultado r = roda_ate_o_fim(argv, pasta, {"DISPLAY=" + servidor.display()});
+        EXPECT_EQ(r.estado, 1);
+        EXPECT_EQ(r.erros, mensagem);
     }
 }
 

@@ -17,6 +17,7 @@ struct CasoMapa {
     Intervalo intervalo;
     Cor esperada;  // 0..255 each
 };
+void PrintTo(const CasoMapa& c, std::ostream* os) { *os << c.nome; }
 
 const CasoMapa casos_mapa[] = {
     {"RampaLow", Mapa::rampa, -2, {-2, 6}, {255, 0, 0}},

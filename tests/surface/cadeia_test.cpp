@@ -79,6 +79,7 @@ struct CasoPredefinido {
     std::vector<double> ts;                   // poles, joints, equators among them
     std::function<void(const Vetor&, const std::vector<double>&)> sobre;  // the point lies on the surface
 };
+void PrintTo(const CasoPredefinido& c, std::ostream* os) { *os << c.nome; }
 
 void perto(double a, double b, double escala, const std::string& o_que)
 {
@@ -526,6 +527,7 @@ struct Recusado {
     const char* texto;
     const char* diz;  // part of the sentence
 };
+void PrintTo(const Recusado& c, std::ostream* os) { *os << c.texto; }
 
 class Recusas : public testing::TestWithParam<Recusado> {};
 

@@ -25,6 +25,7 @@ struct CasoPerfil {
     float pontos[4][3];
     int polos;
 };
+void PrintTo(const CasoPerfil& c, std::ostream* os) { *os << c.nome; }
 
 const CasoPerfil casos[] = {
     {"Viewer", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}, 1},
@@ -128,6 +129,7 @@ struct CasoCadeia {
     int chi;
     double raio_zona;  // the band's closed form 2 pi (y_b - y_a) / raio_zona; 0: none
 };
+void PrintTo(const CasoCadeia& c, std::ostream* os) { *os << c.nome; }
 
 const CasoCadeia cadeias[] = {
     {"Sphere", "esfera:1", 4 * PI, 2, 1},

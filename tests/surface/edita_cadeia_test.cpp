@@ -44,6 +44,7 @@ struct CasoMove {
     double x, y;        // where the point is put
     double ex, ey;      // where it ends up
 };
+void PrintTo(const CasoMove& c, std::ostream* os) { *os << c.nome; }
 
 const CasoMove movimentos[] = {
     {"TorusInnerPointTurnsBothNeighbours", "toro:3,1", 0, 1, 4.3, 1.2, 4.3, 1.2},

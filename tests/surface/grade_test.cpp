@@ -14,6 +14,10 @@
 #include "surface/grade.h"
 #include "surface/perfil.h"
 
+// For the cases' names in the test log (the enum lives in the global namespace, where the
+// printer looks for it).
+void PrintTo(Diagonais d, std::ostream* os) { *os << (d == Diagonais::iguais ? "iguais" : "alternadas"); }
+
 namespace {
 
 const float cilindro[4][3] = {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}};         // no pole

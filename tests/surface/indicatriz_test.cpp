@@ -20,6 +20,7 @@ struct CasoPonto {
     double t;  // < 0: the first root of K, found by the model
     TipoIndicatriz tipo;
 };
+void PrintTo(const CasoPonto& c, std::ostream* os) { *os << c.nome; }
 
 const CasoPonto casos[] = {
     {"ClosedCubicEllipse", {{0, -2, 0}, {2.6667f, -2, 0}, {2.6667f, 2, 0}, {0, 2, 0}}, 0.3, TipoIndicatriz::elipse},

@@ -22,6 +22,7 @@ struct CasoFuncao {
     double (*f)(double);
     std::vector<double> esperadas;
 };
+void PrintTo(const CasoFuncao& c, std::ostream* os) { *os << c.nome; }
 
 const CasoFuncao casos_funcao[] = {
     {"TwoSimpleRoots", [](double t) { return (t - 0.3) * (t - 0.7); }, {0.3, 0.7}},
@@ -70,6 +71,7 @@ struct CasoPerfil {
     const char* nome;
     float P[4][3];
 };
+void PrintTo(const CasoPerfil& c, std::ostream* os) { *os << c.nome; }
 
 const CasoPerfil perfis[] = {
     {"Viewer", {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}}},
@@ -169,6 +171,7 @@ struct CasoConstante {
     double nivel;
     bool constante;
 };
+void PrintTo(const CasoConstante& c, std::ostream* os) { *os << c.nome; }
 
 const CasoConstante constantes[] = {
     {"CylinderK", {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}, Quantidade::K, 0, true},
@@ -211,6 +214,7 @@ struct CasoCadeia {
     std::vector<int> trechos;
     bool constante;
 };
+void PrintTo(const CasoCadeia& c, std::ostream* os) { *os << c.nome; }
 
 const CasoCadeia cadeias[] = {
     {"TorusKAtItsTopAndBottomJoints", "toro:3,1", Quantidade::K, 0, {0.25, 0.75}, {}, {}, false},

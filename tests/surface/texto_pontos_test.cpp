@@ -14,6 +14,7 @@ struct CasoTexto {
     std::string texto;
     std::optional<std::array<float, 8>> esperado;  // nothing: refused
 };
+void PrintTo(const CasoTexto& c, std::ostream* os) { *os << c.nome; }
 
 using A = std::array<float, 8>;
 const CasoTexto casos[] = {

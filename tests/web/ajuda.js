@@ -23,10 +23,9 @@ function chromium() {
   throw new Error('no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM');
 }
 
-// Starts the static server on a free port and a headless Chromium with software WebGL.
-async function abre() {
-  if (!SITE) throw new Error('REVOLUCAO_SITE is not set: the folder of the built page');
-  const servidor = spawn(process.execPath, [SERVIDOR, SITE, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// Starts the static server on `pasta` on a free port: the process and its address.
+async function abreServidor(pasta) {
+  const servidor = spawn(process.execPath, [SERVIDOR, pasta, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   // its first line, which may come in more than one piece
   const endereco = await new Promise((ok, falha) => {
     let lido = '';
@@ -39,6 +38,19 @@ async function abre() {
     servidor.stdout.on('data', le);
     servidor.once('exit', (c) => falha(new Error('the server ended: ' + c)));
   });
+  return {
+    servidor, endereco,
+    fecha() {
+      servidor.kill('SIGTERM');
+      return new Promise((ok) => (servidor.exitCode !== null ? ok() : servidor.once('exit', ok)));
+    },
+  };
+}
+
+// Starts the static server on the site and a headless Chromium with software WebGL.
+async function abre() {
+  if (!SITE) throw new Error('REVOLUCAO_SITE is not set: the folder of the built page');
+  const { endereco, fecha: fechaServidor } = await abreServidor(SITE);
   const perfil = fs.mkdtempSync(path.join(os.tmpdir(), 'revolucao-chromium-'));
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', '--user-data-dir=' + perfil];
@@ -48,8 +60,7 @@ async function abre() {
     endereco, browser,
     async fecha() {
       await browser.close();
-      servidor.kill('SIGTERM');
-      await new Promise((ok) => (servidor.exitCode !== null ? ok() : servidor.once('exit', ok)));
+      await fechaServidor();
       fs.rmSync(perfil, { recursive: true, force: true });
     },
   };
@@ -223,4 +234,4 @@ function pixelDe(p, xRot = 0, yRot = 0, zoom = 1, centro = 0) {
   return [256 + x * 51.2 * zoom, 256 - y * 51.2 * zoom];
 }
 
-module.exports = { ESPERA, abre, novaPagina, Pagina, baixado, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };
+module.exports = { ESPERA, abreServidor, abre, novaPagina, Pagina, baixado, pixel, distancia, aceso, perto, diferentes, distanciaSegmento, referencia, curvaturas, vertice, faixas, FIXO, pixelDe };

@@ -5,17 +5,9 @@
 
 #include "surface/analise.h"
 #include "surface/juncoes.h"
+#include "surface/sorteio.h"
 
 namespace {
-
-// SplitMix64's finaliser: a well-mixed 64-bit value from any 64-bit input.
-std::uint64_t mistura(std::uint64_t x)
-{
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 // Uniform in [-1, 1), a function of the seed, the vertex and which coordinate alone.
 double desvio(std::uint64_t semente, int i, int k, int coordenada)

@@ -7,10 +7,17 @@
 // the surface lies on that meridian, at the nearest point of the profile curve to (rho, qy).
 // That one is found globally: the chain is cut into pieces, each bounded by the box of its own
 // rational Bezier control points (a rigorous bound: positive weights keep a rational curve in
-// its control points' hull), the pieces held in a binary tree of boxes along the chain; only
-// pieces whose box is no farther than the best distance found so far are searched, each by
-// Newton's method on (P(t) - q) . P'(t) = 0 kept inside a bracket, its ends (the segment ends,
-// the joints, an open profile's ends) candidates too.
+// its control points' hull; a curved segment is halved until its control polygon turns by at
+// most 0.25 rad, into 2 to 64 pieces). A uniform grid of cells over the profile's surroundings
+// lists, per cell, the pieces that can hold the nearest point of any point in it (from the
+// nearest distance of the cell's centre plus its half diagonal); a point outside the grid, or
+// in a cell that would list more than 16, searches a binary tree of the pieces' boxes along
+// the chain instead. Only pieces whose box is no farther than the best distance found so far
+// are searched, each by Newton's method on (P(t) - q) . P'(t) = 0 kept inside a bracket (from
+// a guess made of the piece's end values), its ends (the segment ends, the joints, an open
+// profile's ends) candidates too. Within a piece whose control polygon turns so little, the
+// distance has a single minimum unless q lies beyond the piece's centres of curvature, where
+// the distances to it differ by rounding-level amounts.
 //
 // Units: positions and distances in model units (those of the control points); theta in
 // radians about +Y, carrying +X towards +Z, as surface/ponto.h.
@@ -52,9 +59,10 @@ struct Localizacao {
     Empate empate;     // whether that nearest point is the only one
 };
 
-// A profile prepared for locating: the tree of pieces is built once (a few pieces per
-// curved segment, one per straight one; memory linear in the segments), and is then only
-// read, so one Localizador serves any number of threads at once. The profile is copied.
+// A profile prepared for locating: the pieces, their tree and the grid are built once (a few
+// pieces per curved segment, one per straight one; 256 to 65536 cells; memory linear in the
+// segments), and then only read, so one Localizador serves any number of threads at once.
+// The profile is copied.
 class Localizador {
 public:
     explicit Localizador(const Perfil& p);
@@ -98,5 +106,6 @@ private:
     std::vector<std::int32_t> lista_;   // per cell: its count, then its pieces
 };
 
-// The same, for one point, building the profile's tree each time.
+// The same, for one point, building the profile's pieces, tree and grid each time (0.3 ms
+// for the viewer's profile, 3 ms for a torus): for many points, one Localizador.
 Localizacao localiza(const Perfil& p, const Vetor& q);

@@ -149,7 +149,7 @@ Every array is read-only; V is the number of vertices, F of triangles.)");
     const char* documentos[] = {
         "float64, V x 3: the vertex positions, units; rounded to float32 they are the PLY's, bit for bit",
         "int32, F x 3: the triangles as vertex indices, in the files' order and winding (counter-clockwise about the normals)",
-        "float64, V: each vertex's profile parameter t, in [0, 1] (on a closed profile with tremor a little outside: take it mod 1)",
+        "float64, V: each vertex's profile parameter t, in [0, 1] (on a closed profile with tremor a little outside: it wraps, and Perfil.analisa takes it as it is)",
         "float64, V: each vertex's angle about +Y, radians (2 pi i / N without tremor)",
         "int32, V: each vertex's ring i (0 at a pole)",
         "int32, V: each vertex's parallel k",
@@ -187,10 +187,12 @@ malha(perfil, n, m, diagonais="iguais", tremor=0.0, semente=1) -> Malha
     >= 0) and the vertex alone. The same options as the command's --grade, --diagonais,
     --tremor, --semente give the same vertices, order and triangles.
 The result's arrays (V vertices, F triangles), read-only:
-    V        float64 V x 3   positions, units (float32-rounded: the PLY's, bit for bit)
+    V        float64 V x 3   positions, units, the double analysis (the --double PLY's;
+                             rounded to float32, the PLY's, bit for bit)
     F        int32   F x 3   triangles, counter-clockwise about the normals
     t, theta float64 V       parameters (theta in radians; a jittered closed profile's t
-                             may fall a little outside [0, 1]: it wraps)
+                             may fall a little outside [0, 1]: it wraps, and
+                             Perfil.analisa takes it as it is)
     i, k, s  int32   V       ring, parallel, segment of the chain
     normal, d1, d2 float64 V x 3  unit normal t1 x t2 and the principal directions
     K, H, k1, k2   float64 V      the exact double analysis (not the files' float32),

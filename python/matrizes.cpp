@@ -9,7 +9,8 @@ Reais reais(py::handle objeto, const char* nome)
     if (tipo != 'i' && tipo != 'u' && tipo != 'f')
         throw py::type_error(std::string(nome) + " takes real numbers (integers or floats), not dtype " +
                              py::str(a.dtype()).cast<std::string>());
-    return Reais::ensure(a);
+    // numpy's own cast: pybind11's (Reais::ensure) refuses long double and returns a null handle.
+    return a.attr("astype")("float64", py::arg("order") = "C", py::arg("copy") = false).cast<Reais>();
 }
 
 std::string indice_de(std::size_t n, const std::vector<py::ssize_t>& forma)
@@ -25,6 +26,8 @@ std::string indice_de(std::size_t n, const std::vector<py::ssize_t>& forma)
     return t + "]";
 }
 
+std::string numero(double x) { return py::repr(py::float_(x)).cast<std::string>(); }
+
 std::vector<py::ssize_t> forma_de(const py::array& a) { return {a.shape(), a.shape() + a.ndim()}; }
 
 std::string texto_da_forma(const std::vector<py::ssize_t>& forma)
@@ -39,7 +42,7 @@ void exige_finitos(const Reais& a, const char* nome)
     const double* v = a.data();
     for (std::size_t n = 0; n < std::size_t(a.size()); ++n)
         if (!std::isfinite(v[n]))
-            throw py::value_error(std::string(nome) + indice_de(n, forma_de(a)) + " = " + py::repr(py::float_(v[n])).cast<std::string>() +
+            throw py::value_error(std::string(nome) + indice_de(n, forma_de(a)) + " = " + numero(v[n]) +
                                   " is not finite");
 }
 

@@ -15,12 +15,16 @@ namespace py = pybind11;
 using Reais = py::array_t<double, py::array::c_style>;
 
 // `objeto` (an array, a sequence or a scalar) as a C-contiguous float64 array, copied only
-// when it is not one already. Integers and floats of any width are taken; anything else
-// (bool, complex, str, object) raises TypeError naming `nome`.
+// when it is not one already. Integers (signed or unsigned) and floats of any width are
+// taken, rounded to the nearest double (a long double beyond a double's range: infinite);
+// anything else (bool, complex, str, object) raises TypeError naming `nome`.
 Reais reais(py::handle objeto, const char* nome);
 
 // "[2, 3]": the index of flat position `n` in an array of shape `forma`; "" for a scalar.
 std::string indice_de(std::size_t n, const std::vector<py::ssize_t>& forma);
+
+// x as Python writes it: "0.1", "1e+101", "inf", "nan".
+std::string numero(double x);
 
 // The shape of `a`.
 std::vector<py::ssize_t> forma_de(const py::array& a);

@@ -49,9 +49,10 @@ py::dict analisa(const PerfilPython& perfil, py::handle t_dado, py::handle theta
     Reais t = reais(t_dado, "t"), theta = reais(theta_dado, "theta");
     exige_finitos(t, "t");
     exige_finitos(theta, "theta");
-    for (std::size_t n = 0; n < std::size_t(t.size()); ++n)
+    // A closed chain's t wraps (the model takes it mod 1), as a jittered torus's mesh has it.
+    for (std::size_t n = 0; n < std::size_t(t.size()) && !perfil.perfil.fechado(); ++n)
         if (!(t.data()[n] >= 0 && t.data()[n] <= 1))
-            throw py::value_error("t" + indice_de(n, forma_de(t)) + " = " + py::repr(py::float_(t.data()[n])).cast<std::string>() +
+            throw py::value_error("t" + indice_de(n, forma_de(t)) + " = " + numero(t.data()[n]) +
                                   " is outside [0, 1]");
     const py::module_ np = py::module_::import("numpy");
     const py::tuple forma_py = np.attr("broadcast_shapes")(t.attr("shape"), theta.attr("shape"));
@@ -147,7 +148,8 @@ profile), fechado (bool: a closed chain, t wraps, no pole or rim), segmentos (in
         .def("analisa", &analisa, py::arg("t"), py::arg("theta"), R"(The exact analysis of the surface at (t, theta).
 
 analisa(t, theta) -> dict
-    t: the profile parameter, in [0, 1]; theta: the angle about +Y in radians, carrying +X
+    t: the profile parameter, in [0, 1] (of a closed profile any t, taken mod 1: a
+    jittered closed mesh's t as it is); theta: the angle about +Y in radians, carrying +X
     towards +Z. Each a scalar or an array of any shape and any real dtype; the two are
     broadcast together (numpy's rules) to a shape S.
 Returns a dict of float64 arrays, computed in double from the profile's exact derivatives:
@@ -160,7 +162,7 @@ Returns a dict of float64 arrays, computed in double from the profile's exact de
     'K'       S      Gaussian curvature, 1/units^2
     'H'       S      mean curvature (k1 + k2) / 2, 1/units (a rising cylinder of radius R: -1/(2R))
     'k1','k2' S      principal curvatures, k1 >= k2, 1/units
-At a pole (r = 0) the values are the limits r -> 0+. A t outside [0, 1] or a non-finite
+At a pole (r = 0) the values are the limits r -> 0+. An open profile's t outside [0, 1], a non-finite
 t or theta raises ValueError naming its index; a non-real dtype raises TypeError; shapes
 that do not broadcast raise ValueError.)");
 

@@ -27,6 +27,9 @@ Legenda dados_legenda;
 std::map<std::string, std::vector<Polilinha>> outras;
 std::optional<Ponto> marca;
 int lado_canvas = LADO_JANELA;  // the canvas's side, its own pixels
+double pixels_por_css = 1;      // the canvas's own pixels per CSS pixel
+constexpr double LARGURA_SOBREPOSICAO = 2;  // CSS pixels: the overlays' lines, seen from the back of a room
+constexpr float BRILHO_ATRAS = 0.4f;        // an overlay's part behind the shaded surface, dimmed to
 fixo::Matriz ultima_clip = fixo::identidade();  // model -> clip space of the last frame
 fixo::Matriz ultima_modelview = fixo::identidade();
 Sombreada* copia_arrays = nullptr;
@@ -245,19 +248,31 @@ void sobreposicoes()
                 glEnd();
             }
     };
+    // the overlays (the other parts' lines, the picked point's ring) in batches of their own,
+    // wider
+    termina_lote();
+    const float largura = static_cast<float>(LARGURA_SOBREPOSICAO * pixels_por_css);
+    estilo_das_linhas(largura, 1);
     polilinhas(false);
     if (marca) desenha_marca(marca->position, marca->tangente1, marca->tangente2, marca->normal, COR_MARCA, 24);
-    // the lines over everything in a second batch, when the first was depth-tested
-    if (ajustes_pagina.superficie) {
-        bool alguma = false;
-        for (const auto& [canal, linhas] : outras)
-            for (const Polilinha& l : linhas) alguma = alguma || l.por_cima;
-        if (alguma) {
-            termina_lote();
-            lote_com_profundidade(false);
-        }
+    bool alguma = false;
+    for (const auto& [canal, linhas] : outras)
+        for (const Polilinha& l : linhas) alguma = alguma || l.por_cima;
+    if (alguma && ajustes_pagina.superficie) {
+        // over the shaded surface: what it hides dimmed, then what is in front of it at full colour
+        termina_lote();
+        lote_com_profundidade(false);
+        estilo_das_linhas(largura, BRILHO_ATRAS);
+        polilinhas(true);
+        termina_lote();
+        lote_com_profundidade(true);
+        estilo_das_linhas(largura, 1);
+        polilinhas(true);
+    } else {
+        polilinhas(true);
     }
-    polilinhas(true);
+    termina_lote();
+    estilo_das_linhas(1, 1);
 }
 
 // 4 x 4 inverse by cofactors (column-major, as GL's); the view's matrices are invertible.
@@ -368,6 +383,8 @@ void define_polilinhas(const std::string& canal, std::vector<Polilinha> linhas)
 void define_marca(std::optional<Ponto> p) { marca = std::move(p); }
 
 Ponto ponto_em(double t, double theta) { return analisa_ponto(perfil, t, theta); }
+
+void define_pixels_por_css(double pixels) { pixels_por_css = pixels > 0 && pixels < 16 ? pixels : 1; pede_redesenho(); }
 
 void define_lado(int lado)
 {

@@ -87,6 +87,8 @@ std::optional<Ponto> ponto_sob(double x, double y);
 // The canvas's side in its own pixels (LADO_JANELA at load): the picture is drawn on a square
 // of `lado` pixels, framed as before, and picking reads pixels of that square. Redraws.
 void define_lado(int lado);
+// The canvas's own pixels per CSS pixel (1 at load): the overlays' lines are 2 CSS pixels wide.
+void define_pixels_por_css(double pixels);
 // The model-to-clip and modelview matrices of the last frame drawn (for the benchmark's floor).
 fixo::Matriz clip_do_ultimo_quadro();
 fixo::Matriz modelview_do_ultimo_quadro();

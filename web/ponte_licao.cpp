@@ -32,6 +32,7 @@ constexpr int REFINO_PONTAS = 24;               // t = 2^-11 .. 2^-24 from each 
 constexpr double MEIA_FAIXA_GAUSS = 1e-3;       // in t: the patch whose Gauss image's area the probe compares
 constexpr Cor COR_INDICATRIZ{0.85f, 0.45f, 1.0f};
 constexpr Cor COR_BANDA{0.25f, 1.0f, 0.55f};
+constexpr Cor COR_UMBILICO{0.92f, 0.92f, 0.92f};
 constexpr const char* CANAL_PONTO = "licao-ponto";
 constexpr const char* CANAL_BANDA = "licao-banda";
 
@@ -273,6 +274,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_valores_em(double t)
 // At (t, theta) of the surface shown: draws the osculating circles (circulos != 0) and
 // Dupin's indicatrix (indicatriz != 0) over every view, or removes them (t < 0 removes
 // both), and answers {"tipo" ("ellipse", "hyperbolas", "parallel lines", "planar point"),
+// "umbilico" (k1 = k2: the indicatrix a circle, one osculating circle drawn for every direction),
 // "k1", "k2" (0 where counted zero), "semieixo1", "semieixo2" (units^1/2), "raio1", "raio2"
 // (units; null for a straight section), "centro1", "centro2", "escala" (the indicatrix is
 // drawn that many times its size), "normal" (the Gauss map's image of the point), "K",
@@ -293,7 +295,10 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
     const double maior = std::max(std::isfinite(d.semieixo1) ? d.semieixo1 : 0, std::isfinite(d.semieixo2) ? d.semieixo2 : 0);
     const double f = maior > 0 ? 0.25 * L / maior : 1;
     std::vector<Polilinha> linhas;
-    if (circulos) {
+    if (circulos && d.umbilico) {
+        // every normal section has the one curvature: one circle, in no direction's colour
+        linhas.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_UMBILICO));
+    } else if (circulos) {
         linhas.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_D1));
         linhas.push_back(circulo_osculador(q, q.d2, d.k2, L, COR_D2));
     }
@@ -307,6 +312,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
     resposta = "{\"tipo\":\"";
     resposta += nome_de(d.tipo);
     resposta += "\",";
+    resposta += d.umbilico ? "\"umbilico\":true," : "\"umbilico\":false,";
     numero("k1", d.k1);
     numero("k2", d.k2);
     numero("semieixo1", d.semieixo1);
@@ -392,5 +398,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
 // The canvas was made `lado` pixels square (64..4096) by the page: the view is drawn on all of
 // it, framed as before, and picks read its pixels.
 EMSCRIPTEN_KEEPALIVE void revolucao_lado(int lado) { define_lado(std::clamp(lado, 64, 4096)); }
+
+// The canvas's own pixels per CSS pixel (its pixels over its width on the screen), which the
+// overlays' 2 CSS pixel lines are drawn with.
+EMSCRIPTEN_KEEPALIVE void revolucao_pixels_por_css(double pixels) { define_pixels_por_css(pixels); }
 
 }  // extern "C"

@@ -6,13 +6,23 @@
 #include <cstdio>
 #include <limits>
 #include <thread>
+#include <type_traits>
 
 #include "exporter/estimativas.h"
 
 namespace {
 
-constexpr double PISO_RELATIVO = 1e-12;  // below this |exact| the relative error is taken against it
 constexpr std::size_t MAIOR_EXATO = std::size_t(1) << 20;  // scored values kept as doubles, 16 MiB
+
+// The relative errors: |e| / max(|exact|, PISO_RELATIVO s), s the quantity's scale (the RMS
+// of its exact values); where every exact value is 0, the absolute error.
+constexpr double PISO_RELATIVO = 1e-3;
+// A diagnosis needs an RMS error before it is undone over this much of the values' scale (the
+// larger RMS of the exact values and of the estimate): finer than that is rounding.
+constexpr double PISO_DIAGNOSTICO = 1e-6;
+// Two diagnoses of one quantity that undo to RMS errors within this factor of each other
+// (plus the floor above) explain the estimate equally: the mesh cannot tell them apart.
+constexpr double FATOR_IGUAIS = 1.25;
 
 template <class T>
 double mediana(T* v, std::size_t n)
@@ -28,11 +38,13 @@ double mediana(T* v, std::size_t n)
 // Sums over one set that every figure and diagnosis is made from.
 struct Somas {
     std::size_t n = 0;
-    double quadrados = 0, maximo = -1, rel_maximo = 0;
+    double quadrados = 0, maximo = -1;
+    double exatos = 0, estimados = 0;  // sums of exact^2 and x^2: the values' scale
     Lugar lugar;
     // (x - s exact_p)^2 for p in Quantidade order and s = +1, -1: the exchanges and the other normal.
     std::array<double, 2 * QUANTIDADES.size()> trocas{};
     double magnitude = 0;      // (copysign(x, exact) - exact)^2
+    double dobro = 0, metade = 0;  // (x / 2 - exact)^2, (2 x - exact)^2: given doubled, halved
     double minimo = std::numeric_limits<double>::infinity();
     double baricentrica = 0, mista = 0;  // (x / area - exact)^2
     bool areas = true;                   // every vertex of the set has both areas
@@ -40,11 +52,12 @@ struct Somas {
     void soma(double x, const Exato& e, Quantidade g, std::int64_t v)
     {
         const double exato = e.valor[std::size_t(g)];
-        const double erro = std::abs(x - exato), rel = erro / std::max(std::abs(exato), PISO_RELATIVO);
+        const double erro = std::abs(x - exato);
         ++n;
         quadrados += erro * erro;
+        exatos += exato * exato;
+        estimados += x * x;
         if (erro > maximo) maximo = erro, lugar = {v, e.indice, e.k, e.t};
-        rel_maximo = std::max(rel_maximo, rel);
         for (std::size_t p = 0; p < QUANTIDADES.size(); ++p) {
             const double a = x - e.valor[p], b = x + e.valor[p];
             trocas[2 * p] += a * a;
@@ -52,6 +65,8 @@ struct Somas {
         }
         const double m = std::copysign(x, exato) - exato;
         magnitude += m * m;
+        dobro += (x / 2 - exato) * (x / 2 - exato);
+        metade += (2 * x - exato) * (2 * x - exato);
         minimo = std::min(minimo, x);
         if (e.area_baricentrica > 0 && e.area_mista > 0) {
             const double b = x / e.area_baricentrica - exato, c = x / e.area_mista - exato;
@@ -68,9 +83,12 @@ struct Somas {
         if (o.maximo > maximo || (o.maximo == maximo && o.lugar.vertice < lugar.vertice)) maximo = o.maximo, lugar = o.lugar;
         n += o.n;
         quadrados += o.quadrados;
-        rel_maximo = std::max(rel_maximo, o.rel_maximo);
+        exatos += o.exatos;
+        estimados += o.estimados;
         for (std::size_t i = 0; i < trocas.size(); ++i) trocas[i] += o.trocas[i];
         magnitude += o.magnitude;
+        dobro += o.dobro;
+        metade += o.metade;
         minimo = std::min(minimo, o.minimo);
         baricentrica += o.baricentrica;
         mista += o.mista;
@@ -84,8 +102,9 @@ struct Pontuacao::Coluna {
     Somas todos, interior;
 };
 
-// What every part writes into: the errors per vertex and quantity for the medians (negated
-// at an exterior vertex, NaN where none was given), and the estimates kept.
+// What every part writes into: per vertex and quantity the error (negated at an exterior
+// vertex, NaN where none was given) and |exact| (made the relative error at the end, when the
+// quantity's scale is known), for the medians; and the estimates kept.
 struct Pontuacao::Armazem {
     std::size_t n = 0;
     bool compacto = false;
@@ -109,11 +128,11 @@ void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
     Coluna& c = colunas_[q];
     c.todos.soma(x, e, g, v);
     if (e.interior) c.interior.soma(x, e, g, v);
-    const double exato = e.valor[q], erro = std::abs(x - exato), rel = erro / std::max(std::abs(exato), PISO_RELATIVO);
+    const double exato = std::abs(e.valor[q]), erro = std::abs(x - e.valor[q]);
     Armazem& a = *p_.armazem_;
     const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too
-    if (a.compacto) a.abs_f[q][i] = float(sinal * erro), a.rel_f[q][i] = float(sinal * rel);
-    else a.abs_d[q][i] = sinal * erro, a.rel_d[q][i] = sinal * rel;
+    if (a.compacto) a.abs_f[q][i] = float(sinal * erro), a.rel_f[q][i] = float(exato);
+    else a.abs_d[q][i] = sinal * erro, a.rel_d[q][i] = exato;
     if (p_.guarda_) a.guardadas[q][i] = static_cast<float>(x);
 }
 
@@ -124,6 +143,18 @@ bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
     for (const float x : e.posicao) tamanho = std::max(tamanho, std::abs(double(x)));
     for (int c = 0; c < 3; ++c)
         if (!(std::abs(p[c] - double(e.posicao[std::size_t(c)])) <= 1e-5 * tamanho)) return false;
+    ++posicoes_;
+    // A float32, or its 9 significant digits (5e-9 off): within 2^-27 of the size of the
+    // float nearest, where a double is a uniform 0 to 2^-24 off (an eighth of them pass).
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(p[c] - double(static_cast<float>(p[c]))) > 0x1p-27 * tamanho) flutuantes_ = false;
+    if (e.interior && e.area_baricentrica > 0) {
+        const double alcance = 0x1p-24 * tamanho / e.area_baricentrica;
+        const double k = std::abs(e.valor[std::size_t(Quantidade::k1)]) + std::abs(e.valor[std::size_t(Quantidade::k2)]);
+        ++alcances_;
+        alcance_k_ += alcance * alcance;
+        alcance_K_ += alcance * k * alcance * k;
+    }
     return true;
 }
 
@@ -157,6 +188,12 @@ std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Pa
 
 void Pontuacao::junta(const Parte& p)
 {
+    Parte& q = *principal_;
+    q.flutuantes_ = q.flutuantes_ && p.flutuantes_;
+    q.posicoes_ += p.posicoes_;
+    q.alcances_ += p.alcances_;
+    q.alcance_k_ += p.alcance_k_;
+    q.alcance_K_ += p.alcance_K_;
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         principal_->colunas_[g].todos.junta(p.colunas_[g].todos);
         principal_->colunas_[g].interior.junta(p.colunas_[g].interior);
@@ -186,6 +223,43 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
         if (dadas_[g])
             for (const bool relativa : {false, true}) medianas.push_back({g, relativa});
+
+    // `tarefas` jobs, on `linhas` threads when asked.
+    auto em_linhas = [&](std::size_t tarefas, auto&& faz) {
+        if (linhas > 1 && tarefas > 1) {
+            std::vector<std::thread> t;
+            std::atomic<std::size_t> proxima{0};
+            for (int l = 0; l < std::min<int>(linhas, int(tarefas)); ++l)
+                t.emplace_back([&] {
+                    for (std::size_t i; (i = proxima++) < tarefas;) faz(i);
+                });
+            for (auto& x : t) x.join();
+        } else {
+            for (std::size_t i = 0; i < tarefas; ++i) faz(i);
+        }
+    };
+
+    // Each |exact| kept made the relative error, in the error's sign (its set), and the largest;
+    // a quantity each.
+    std::array<double, QUANTIDADES.size()> rel_todos{}, rel_interior{};
+    em_linhas(QUANTIDADES.size(), [&](std::size_t g) {
+        const Somas& s = principal_->colunas_[g].todos;
+        if (!dadas_[g] || s.n == 0) return;
+        const double escala = std::sqrt(s.exatos / double(s.n)), piso = escala > 0 ? PISO_RELATIVO * escala : 1;
+        auto relativos = [&](auto& erros, auto& exatos) {
+            for (std::size_t i = 0; i < arm.n; ++i) {
+                const double e = erros[i];
+                if (std::isnan(e)) continue;
+                const double r = std::abs(e) / std::max(double(exatos[i]), piso);
+                exatos[i] = static_cast<std::remove_reference_t<decltype(exatos[i])>>(std::copysign(r, e));
+                const double guardado = std::abs(double(exatos[i]));
+                rel_todos[g] = std::max(rel_todos[g], guardado);
+                if (!std::signbit(e)) rel_interior[g] = std::max(rel_interior[g], guardado);
+            }
+        };
+        if (arm.compacto) relativos(arm.abs_f[g], arm.rel_f[g]);
+        else relativos(arm.abs_d[g], arm.rel_d[g]);
+    });
     auto calcula = [&](Mediana& m) {
         auto seleciona = [&](auto& v) {
             const auto fim = std::partition(v.begin(), v.end(), [](auto x) { return !std::isnan(x); });
@@ -198,17 +272,7 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         if (arm.compacto) seleciona(m.relativa ? arm.rel_f[m.g] : arm.abs_f[m.g]);
         else seleciona(m.relativa ? arm.rel_d[m.g] : arm.abs_d[m.g]);
     };
-    if (linhas > 1 && medianas.size() > 1) {
-        std::vector<std::thread> t;
-        std::atomic<std::size_t> proxima{0};
-        for (int l = 0; l < std::min<int>(linhas, int(medianas.size())); ++l)
-            t.emplace_back([&] {
-                for (std::size_t i; (i = proxima++) < medianas.size();) calcula(medianas[i]);
-            });
-        for (auto& x : t) x.join();
-    } else {
-        for (auto& m : medianas) calcula(m);
-    }
+    em_linhas(medianas.size(), [&](std::size_t i) { calcula(medianas[i]); });
 
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (!dadas_[g]) continue;
@@ -220,7 +284,7 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
             if (s->n == 0) continue;
             e->rms = s->rms(s->quadrados);
             e->maximo = s->maximo;
-            e->rel_maximo = s->rel_maximo;
+            e->rel_maximo = s == &c.todos ? rel_todos[g] : rel_interior[g];
             e->lugar_do_maximo = s->lugar;
         }
         for (const Mediana& m : medianas) {
@@ -234,17 +298,26 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         const Somas& s = c.interior.n > 0 ? c.interior : c.todos;
         if (s.n == 0) continue;
         const double antes = s.rms(s.quadrados);
+        const double piso = PISO_DIAGNOSTICO * std::sqrt(std::max(s.exatos, s.estimados) / double(s.n));
+        if (!(antes > piso)) continue;  // right to rounding: no mistake to name
         const Quantidade q = static_cast<Quantidade>(g);
+        std::vector<Diagnostico> achados;
         auto tenta = [&](const char* nome, double soma) {
             const double depois = s.rms(soma);
-            if (antes > 0 && depois <= DIAGNOSTICO_FATOR * antes) a.diagnosticos.push_back({nome, q, antes, depois});
+            if (depois <= DIAGNOSTICO_FATOR * antes) achados.push_back({nome, q, antes, depois, {}});
         };
+        auto iguais = [&](double x, double y) { return std::max(x, y) <= FATOR_IGUAIS * std::min(x, y) + piso; };
         auto troca = [&](Quantidade p, bool negada) { return s.trocas[2 * std::size_t(p) + (negada ? 1 : 0)]; };
         switch (q) {
-        case Quantidade::K: tenta("K and H exchanged", troca(Quantidade::H, false)); break;
+        case Quantidade::K:
+            tenta("K and H exchanged", troca(Quantidade::H, false));
+            tenta("halved", s.metade);
+            break;
         case Quantidade::H:
             tenta("other normal", troca(Quantidade::H, true));
             tenta("K and H exchanged", troca(Quantidade::K, false));
+            tenta("doubled", s.dobro);
+            if (s.minimo >= 0) tenta("magnitudes", s.magnitude);
             break;
         case Quantidade::k1:
         case Quantidade::k2: {
@@ -255,9 +328,39 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
             break;
         }
         }
-        if (s.areas)  // one mistake with two readings of the area: the closer one is named
-            s.baricentrica <= s.mista ? tenta("integrated, barycentric area", s.baricentrica)
-                                      : tenta("integrated, mixed Voronoi area", s.mista);
+        // One mistake with two readings of the area: the mixed one only where it fits better.
+        if (s.areas) {
+            const double bar = s.rms(s.baricentrica), mista = s.rms(s.mista);
+            if (mista < bar && !iguais(mista, bar)) tenta("integrated, mixed Voronoi area", s.mista);
+            else tenta("integrated, barycentric area", s.baricentrica);
+        }
+        for (Diagnostico& d : achados)
+            for (const Diagnostico& o : achados)
+                if (&o != &d && iguais(d.rms_depois, o.rms_depois)) d.iguais.push_back(o.nome);
+        a.diagnosticos.insert(a.diagnosticos.end(), achados.begin(), achados.end());
+    }
+    // Float32 positions near the estimate's own error.
+    const Parte& pp = *principal_;
+    if (posicoes_conferidas && pp.flutuantes_ && pp.posicoes_ > 0 && pp.alcances_ > 0) {
+        const double k = std::sqrt(pp.alcance_k_ / double(pp.alcances_)), K = std::sqrt(pp.alcance_K_ / double(pp.alcances_));
+        std::string perto;
+        for (const auto& g : a.quantidades) {
+            const double alcance = g.quantidade == Quantidade::K ? K : k;
+            // (an estimate within a few float32 roundings of the exact values is not limited)
+            if (g.interior.n > 0 && g.interior.rms <= 10 * alcance && g.interior.rms >= alcance / 10 && g.interior.rel_mediana > 1e-6) {
+                char b[96];
+                std::snprintf(b, sizeof b, "%s%s %.2e", perto.empty() ? "" : ", ", std::string(nome_de(QUANTIDADES[std::size_t(g.quantidade)])).c_str(),
+                              g.interior.rms);
+                perto += b;
+            }
+        }
+        if (!perto.empty()) {
+            char b[160];
+            std::snprintf(b, sizeof b, "by about %.2e in 1/units (K: %.2e in 1/units^2)", k, K);
+            a.avisos.push_back("the positions are float32: their rounding alone moves a discrete curvature on this mesh " + std::string(b) +
+                               ", and the interior RMS errors (" + perto +
+                               ") are within a factor of 10 of that; positions in double (--double) let an estimate do better");
+        }
     }
     if (guarda_) a.estimativas = std::move(arm.guardadas);
     return a;
@@ -288,6 +391,8 @@ std::string frase(const Diagnostico& d)
     if (d.nome == "other normal") return q + " against the other normal" + (k ? " (negated, given as -" + outra + ")" : " (negated)");
     if (d.nome == "k1 and k2 exchanged" || d.nome == "K and H exchanged") return q + " exchanged with " + outra;
     if (d.nome == "magnitudes") return q + " given as its magnitude |" + q + "|";
+    if (d.nome == "doubled") return q + " given as k1 + k2 (twice H: a Laplacian's length not halved)";
+    if (d.nome == "halved") return q + " given halved (K / 2)";
     if (d.nome == "integrated, barycentric area") return q + " integrated over the barycentric area (value times area)";
     if (d.nome == "integrated, mixed Voronoi area") return q + " integrated over the mixed Voronoi area (value times area)";
     return q + " " + d.nome;
@@ -325,8 +430,20 @@ std::string texto_avaliacao(const Avaliacao& a)
                       e.lugar_do_maximo.k, e.lugar_do_maximo.t);
         t += b;
     }
-    for (const auto& d : a.diagnosticos)
-        t += "looks like " + frase(d) + ": undone, RMS " + formata("%.5e", d.rms_antes) + " \u2192 " + formata("%.5e", d.rms_depois) + "\n";
+    for (const auto& x : a.avisos) t += "warning: " + x + "\n";
+    // Diagnoses that cannot be told apart on this mesh: one line, at the first of them.
+    for (std::size_t i = 0; i < a.diagnosticos.size(); ++i) {
+        const Diagnostico& d = a.diagnosticos[i];
+        auto igual = [&](const Diagnostico& o) {
+            return o.quantidade == d.quantidade && std::find(d.iguais.begin(), d.iguais.end(), o.nome) != d.iguais.end();
+        };
+        if (std::any_of(a.diagnosticos.begin(), a.diagnosticos.begin() + std::ptrdiff_t(i), igual)) continue;
+        std::string frases = frase(d);
+        for (std::size_t j = i + 1; j < a.diagnosticos.size(); ++j)
+            if (igual(a.diagnosticos[j])) frases += " or " + frase(a.diagnosticos[j]);
+        if (!d.iguais.empty()) frases += ", which this mesh cannot tell apart";
+        t += "looks like " + frases + ": undone, RMS " + formata("%.5e", d.rms_antes) + " \u2192 " + formata("%.5e", d.rms_depois) + "\n";
+    }
     return t;
 }
 
@@ -354,14 +471,22 @@ std::string json_avaliacao(const Avaliacao& a)
         const auto& d = a.diagnosticos[i];
         t += std::string(i ? ",\n    " : "\n    ") + "{\"name\": \"" + d.nome + "\", \"quantity\": \"" +
              std::string(nome_de(QUANTIDADES[std::size_t(d.quantidade)])) + "\", \"rms_before\": " + numero(d.rms_antes) +
-             ", \"rms_after\": " + numero(d.rms_depois) + "}";
+             ", \"rms_after\": " + numero(d.rms_depois) + ", \"alike\": [";
+        for (std::size_t j = 0; j < d.iguais.size(); ++j) t += std::string(j ? ", " : "") + "\"" + d.iguais[j] + "\"";
+        t += "]}";
     }
     t += a.diagnosticos.empty() ? "],\n" : "\n  ],\n";
-    std::string malha;
-    for (const char c : a.malha) {
-        if (c == '"' || c == '\\') malha += '\\';
-        malha += c;
-    }
-    t += "  \"mesh\": \"" + malha + "\",\n  \"positions_checked\": " + (a.posicoes_conferidas ? "true" : "false") + "\n}\n";
+    auto citado = [](const std::string& x) {
+        std::string r = "\"";
+        for (const char c : x) {
+            if (c == '"' || c == '\\') r += '\\';
+            r += c;
+        }
+        return r + '"';
+    };
+    t += "  \"warnings\": [";
+    for (std::size_t i = 0; i < a.avisos.size(); ++i) t += (i ? ", " : "") + citado(a.avisos[i]);
+    t += "],\n";
+    t += "  \"mesh\": " + citado(a.malha) + ",\n  \"positions_checked\": " + (a.posicoes_conferidas ? "true" : "false") + "\n}\n";
     return t;
 }

@@ -31,7 +31,9 @@ struct Estatisticas {
     double rms = 0;          // sqrt(mean of e^2)
     double mediana = 0;      // median of |e| (the mean of the middle two when n is even)
     double maximo = 0;       // largest |e|
-    double rel_mediana = 0;  // median of |e| / max(|exact|, 1e-12)
+    // Relative errors |e| / max(|exact|, 1e-3 s), s the quantity's scale: the RMS of its exact
+    // values over every vertex given one (where they are all 0, the absolute error).
+    double rel_mediana = 0;  // median of the relative errors
     double rel_maximo = 0;   // largest of the same
     std::size_t faltando = 0;  // vertices of the set the estimate gave no value for
     Lugar lugar_do_maximo;     // where |e| is largest (the first such vertex)
@@ -48,18 +50,25 @@ struct Diagnostico {
     std::string nome;      // one of the names below
     Quantidade quantidade;     // the quantity whose values look mistaken
     double rms_antes = 0, rms_depois = 0;
+    // The other diagnoses of the quantity that undo it as well (RMS within 25%, or both at
+    // rounding): on this mesh they cannot be told apart (on the unit sphere -H is K).
+    std::vector<std::string> iguais;
 };
 
 // The mistakes tried, by name; each is named when undoing it leaves at most a quarter of the
-// RMS error:
+// RMS error, and that error is over 1e-6 of the values' scale (the larger RMS of the exact
+// values and of the estimate; finer is rounding):
 //   "other normal":  H, k1, k2 measured against the other normal: H given as -H, k1 as -k2,
 //                    k2 as -k1 (negated, so k1 and k2 exchanged);
 //   "k1 and k2 exchanged": k1 given as k2 and k2 as k1 (k1 <= k2);
-//   "magnitudes":    k1 or k2 given as |k| (no value below 0);
+//   "magnitudes":    H, k1 or k2 given as |H|, |k| (no value below 0);
+//   "doubled":       H given as k1 + k2 (a Laplacian's length not halved);
+//   "halved":        K given as K / 2;
 //   "K and H exchanged": K given as H and H as K;
 //   "integrated, barycentric area" and "integrated, mixed Voronoi area": the value times the
 //                    vertex's area (a third of its triangles', or Meyer et al.'s mixed area),
-//                    undone by dividing by it; of the two, the one that undoes more is named.
+//                    undone by dividing by it; the mixed reading only where it undoes more
+//                    and not as well (Diagnostico::iguais), else the barycentric one.
 inline constexpr double DIAGNOSTICO_FATOR = 0.25;
 
 struct Avaliacao {
@@ -70,6 +79,14 @@ struct Avaliacao {
     std::string malha;             // the mesh scored against, as Verdade::descricao says it
     std::string nome_do_anel = "i";
     std::vector<Diagnostico> diagnosticos;
+    // Sentences on what limits the scores: positions at float32 precision (every one given is
+    // a float32, or its text to 9 digits) while some quantity's interior RMS error is within a
+    // factor of 10 of what their rounding alone moves a discrete curvature by on this mesh: about
+    // d / A in 1/units and d (|k1| + |k2|) / A for K, d = 2^-24 of the vertex's largest
+    // |coordinate|, A its barycentric area (edge length squared), RMS over the interior;
+    // not for an estimate within a few float32 roundings of the exact values (a median
+    // relative error under 1e-6), which nothing limits.
+    std::vector<std::string> avisos;
     // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
     // float (NaN where not given); empty otherwise.
     std::array<std::vector<float>, QUANTIDADES.size()> estimativas;
@@ -99,6 +116,7 @@ public:
         void soma(Quantidade g, std::int64_t v, double x);
         // Whether a file's position of vertex v is the mesh's: each coordinate within 1e-5 of
         // the vertex's largest |coordinate|, so that text with 6 significant digits passes.
+        // Also notes how finely the positions are given (Avaliacao::avisos).
         bool mesma_posicao(std::int64_t v, const double p[3]);
         Verdade& verdade() { return *verdade_; }
 
@@ -109,6 +127,11 @@ public:
         std::unique_ptr<Verdade> propria_;
         Verdade* verdade_;
         std::unique_ptr<Coluna[]> colunas_;  // one per quantity
+        // The positions checked: whether all are at float32 precision, and the sums of the
+        // squared reach of their rounding, in H, k1, k2 and in K, over the interior.
+        bool flutuantes_ = true;
+        std::size_t posicoes_ = 0, alcances_ = 0;
+        double alcance_k_ = 0, alcance_K_ = 0;
     };
 
     // `dadas`: the quantities the estimate gives.
@@ -150,12 +173,15 @@ std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<cons
                                             std::string_view nome_indice);
 
 // The scores as a text table, one row per quantity and vertex set, with a title line, the
-// largest errors' places, and a line per diagnosis: "looks like ...: undone, RMS a → b".
+// largest errors' places, a line per warning ("warning: ..."), and a line per diagnosis: "looks like ...: undone, RMS a → b"
+// (diagnoses that cannot be told apart in one line: "looks like ... or ..., which this mesh
+// cannot tell apart: ...").
 std::string texto_avaliacao(const Avaliacao& a);
 
 // The scores as JSON: {"K": {"n": .., "rms": .., "median": .., "max": .., "rel_median": ..,
 // "rel_max": .., "missing": .., "max_at": {"vertex": .., "i": .., "k": .., "t": ..},
 // "interior": {the same keys}}, ..., "diagnoses": [{"name": .., "quantity": .., "rms_before":
-// .., "rms_after": ..}, ...], "mesh": .., "positions_checked": ..} for the quantities given,
+// .., "rms_after": .., "alike": [names]}, ...], "warnings": [sentences], "mesh": ..,
+// "positions_checked": ..} for the quantities given,
 // numbers with 17 significant digits, null where n = 0 ("max_at" too); a final newline.
 std::string json_avaliacao(const Avaliacao& a);

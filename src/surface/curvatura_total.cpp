@@ -1,5 +1,6 @@
 #include "surface/curvatura_total.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -22,10 +23,25 @@ constexpr std::array<double, 8> PESOS = {0.1894506104550684962853967, 0.18260341
                                          0.0622535239386478928628438, 0.0271524594117540948517806};
 constexpr int PEDACOS = 64;
 
-double elemento_area(const Perfil& p, double t)
+// r |γ'| at u of segment j alone: across a joint |γ'| may jump (each segment has its own
+// speed), so a rule over one segment sees a smooth integrand.
+double elemento_area(const Perfil& p, int j, double u)
 {
-    const Amostra a = avalia(p, t);
+    const Amostra a = avalia_segmento(p, j, u);
     return std::abs(a.x) * std::hypot(a.dx, a.dy);
+}
+
+// The integral of r |γ'| dt over u in [u0, u1] of segment j (dt = du / S).
+double area_no_segmento(const Perfil& p, int j, double u0, double u1)
+{
+    double soma = 0;
+    const double h = (u1 - u0) / PEDACOS;
+    for (int i = 0; i < PEDACOS; ++i) {
+        const double meio = u0 + (i + 0.5) * h, raio = h / 2;
+        for (std::size_t k = 0; k < NOS.size(); ++k)
+            soma += PESOS[k] * (elemento_area(p, j, meio - raio * NOS[k]) + elemento_area(p, j, meio + raio * NOS[k]));
+    }
+    return soma * h / 2 / p.segmentos();
 }
 
 }  // namespace
@@ -38,14 +54,15 @@ double curvatura_total(const Perfil& p, double a, double b)
 
 double area_faixa(const Perfil& p, double a, double b)
 {
+    if (a > b) return -area_faixa(p, b, a);
+    const int S = p.segmentos();
     double soma = 0;
-    const double h = (b - a) / PEDACOS;
-    for (int i = 0; i < PEDACOS; ++i) {
-        const double meio = a + (i + 0.5) * h, raio = h / 2;
-        for (std::size_t j = 0; j < NOS.size(); ++j)
-            soma += PESOS[j] * (elemento_area(p, meio - raio * NOS[j]) + elemento_area(p, meio + raio * NOS[j]));
+    // segment by segment: the rule never straddles a joint
+    for (int j = 0; j < S; ++j) {
+        const double u0 = std::max(0.0, a * S - j), u1 = std::min(1.0, b * S - j);
+        if (u1 > u0) soma += area_no_segmento(p, j, u0, u1);
     }
-    return 2 * std::numbers::pi * soma * h / 2;
+    return 2 * std::numbers::pi * soma;
 }
 
 Topologia topologia(const Perfil& p)

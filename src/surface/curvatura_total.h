@@ -25,8 +25,10 @@
 // band [b, a]); 0 for a == b.
 double curvatura_total(const Perfil& p, double a, double b);
 
-// The area of the band t in [a, b]: 2 pi times the integral of r |γ'| dt, by 16-point
-// Gauss-Legendre on 64 equal pieces (relative error far below 1e-12 for a cubic profile).
+// The area of the band t in [a, b] (units^2; a > b gives minus the band [b, a]): 2 pi times
+// the integral of r |γ'| dt, by 16-point Gauss-Legendre on 64 equal pieces of the band's part
+// in each segment, so no rule straddles a joint, where |γ'| may jump. Relative error far below
+// 1e-12 for the cubic and the presets' arcs (sphere zones 2 pi R dy, torus bands).
 double area_faixa(const Perfil& p, double a, double b);
 
 // What Gauss-Bonnet compares the integral with: the surface's Euler characteristic chi. A

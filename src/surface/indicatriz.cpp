@@ -22,6 +22,8 @@ Indicatriz indicatriz_de(const Ponto& p, double tamanho)
     Indicatriz r{};
     r.k1 = std::abs(p.k1) <= limiar ? 0 : p.k1;
     r.k2 = std::abs(p.k2) <= limiar ? 0 : p.k2;
+    r.umbilico = r.k1 != 0 && r.k2 != 0 && std::abs(p.k1 - p.k2) <= limiar;
+    if (r.umbilico) r.k2 = r.k1;  // one circle: the axes exactly equal
     if (r.k1 == 0 && r.k2 == 0) r.tipo = TipoIndicatriz::plano;
     else if (r.k1 == 0 || r.k2 == 0) r.tipo = TipoIndicatriz::paralelas;
     else r.tipo = (r.k1 > 0) == (r.k2 > 0) ? TipoIndicatriz::elipse : TipoIndicatriz::hiperboles;

@@ -15,7 +15,7 @@ enum class TipoIndicatriz {
 // "ellipse", "hyperbolas", "parallel lines", "planar point": the names the page shows.
 const char* nome_de(TipoIndicatriz t);
 
-// A curvature counts as zero when |k| <= ZERO_RELATIVO * max(|k1|, |k2|, 1 / L), L the
+// A curvature counts as zero (and k1 - k2 as zero, an umbilic) when |k| <= ZERO_RELATIVO * max(|k1|, |k2|, 1 / L), L the
 // surface's size: double rounding leaves about 1e-16 of it where the exact value is 0, and a
 // root of K found to 1e-12 in t leaves about 1e-12.
 inline constexpr double ZERO_RELATIVO = 1e-9;
@@ -26,6 +26,10 @@ struct Indicatriz {
     double semieixo1, semieixo2; // 1/sqrt|k1| along d1, 1/sqrt|k2| along d2 (units^1/2); infinity where k = 0
     double raio1, raio2;         // of the osculating circles, 1/|k| (units); infinity where k = 0 (a line)
     Vetor centro1, centro2;      // p + n / k; the point itself where k = 0
+    // k1 = k2 != 0 (within the zero threshold below): every direction is principal, the
+    // indicatrix a circle and d1, d2 only one orthonormal pair among all. The sphere
+    // everywhere, a pole of any profile. Then semieixo2, raio2, centro2 equal the first's.
+    bool umbilico;
 };
 
 // At point `p` of a surface of size `tamanho` (> 0, model units: the extent of its profile).

@@ -19,6 +19,7 @@
 #include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "exporter/avaliacao.h"
+#include "exporter/mapa_erros.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
@@ -28,7 +29,7 @@ namespace {
 
 // A stand-in mesh with the layout of a grid with a pole at t = 0: the pole as vertex (0, 0),
 // then for k = 1..M every ring i = 0..N-1; the interior is 1 <= k < M. Its values are made up
-// and include exact zeros, where the relative error is taken against 1e-12.
+// and include exact zeros, where the relative error is taken against 1e-3 of the quantity's scale.
 std::vector<Exato> malha(int N, int M)
 {
     std::vector<Exato> v;
@@ -82,8 +83,17 @@ Avaliacao avaliado(const std::string& texto, const std::vector<Exato>& m)
     return std::holds_alternative<Avaliacao>(r) ? std::get<Avaliacao>(r) : Avaliacao{};
 }
 
-// The statistics computed a second way: full sorts and plain sums.
-Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vector<double>& exato)
+// The quantity's scale the relative errors are floored by: the RMS of the exact values given.
+double escala_de(const std::vector<double>& exato)
+{
+    double soma = 0;
+    for (const double x : exato) soma += x * x;
+    return std::sqrt(soma / double(exato.size()));
+}
+
+// The statistics computed a second way: full sorts and plain sums; the relative errors against
+// max(|exact|, 1e-3 of `escala`).
+Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vector<double>& exato, double escala)
 {
     Estatisticas s;
     s.n = estimado.size();
@@ -93,7 +103,7 @@ Estatisticas segunda_conta(const std::vector<double>& estimado, const std::vecto
         const double e = estimado[i] - exato[i];
         soma += e * e;
         abs.push_back(std::fabs(e));
-        rel.push_back(std::fabs(e) / std::max(std::fabs(exato[i]), 1e-12));
+        rel.push_back(std::fabs(e) / std::max(std::fabs(exato[i]), 1e-3 * escala));
     }
     std::sort(abs.begin(), abs.end());
     std::sort(rel.begin(), rel.end());
@@ -195,8 +205,8 @@ TEST_P(ScorerPerturbed, MatchesASecondComputation)
                 }
             }
             const std::string onde = std::string(nome_de(QUANTIDADES[g])) + ", M = " + std::to_string(M);
-            confere(a.quantidades[q].todos, segunda_conta(est, ex), onde + ", all");
-            confere(a.quantidades[q].interior, segunda_conta(est_int, ex_int), onde + ", interior");
+            confere(a.quantidades[q].todos, segunda_conta(est, ex, escala_de(ex)), onde + ", all");
+            confere(a.quantidades[q].interior, segunda_conta(est_int, ex_int, escala_de(ex)), onde + ", interior");
         }
     }
 }
@@ -325,8 +335,8 @@ TEST(Scorer, LeavesEmptyFieldsOutAsMissing)
     const auto& K = a.quantidades[0];
     EXPECT_EQ(K.todos.faltando, std::size_t(1 + N));
     EXPECT_EQ(K.interior.faltando, 0u);
-    confere(K.todos, segunda_conta(est, ex), "K, all");
-    confere(K.interior, segunda_conta(est_int, ex_int), "K, interior");
+    confere(K.todos, segunda_conta(est, ex, escala_de(ex)), "K, all");
+    confere(K.interior, segunda_conta(est_int, ex_int, escala_de(ex)), "K, interior");
     EXPECT_EQ(a.quantidades[1].todos.faltando, 0u);
     EXPECT_NE(texto_avaliacao(a).find("K         all               15           6"), std::string::npos) << texto_avaliacao(a);
     const auto j = nlohmann::json::parse(json_avaliacao(a));
@@ -358,8 +368,9 @@ TEST(ScorerJson, HasEachGivenQuantityWithTheIssuedKeys)
     const auto a = avaliado(csv(m, {2, 0}, [](std::size_t v, std::size_t, double x) { return x + 1e-3 * (v % 3); }, false), m);
     const auto j = nlohmann::json::parse(json_avaliacao(a));
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j.size(), 2u + 3u);  // the quantities, "diagnoses", "mesh", "positions_checked"
+    EXPECT_EQ(j.size(), 2u + 4u);  // the quantities, "diagnoses", "warnings", "mesh", "positions_checked"
     EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    EXPECT_EQ(j["warnings"], nlohmann::json::array());
     EXPECT_EQ(j["positions_checked"], false);
     const std::vector<std::string> chaves = {"interior", "max", "max_at", "median", "missing", "n", "rel_max", "rel_median", "rms"};
     for (std::size_t q = 0; q < 2; ++q) {
@@ -476,8 +487,9 @@ TEST_F(ScorerProgram, ScoresItsOwnGridExportToFloatPrecision)
     const auto r = dados(avalia);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    EXPECT_EQ(j.size(), 4u + 3u);
+    EXPECT_EQ(j.size(), 4u + 4u);
     EXPECT_EQ(j["diagnoses"], nlohmann::json::array());
+    EXPECT_EQ(j["warnings"], nlohmann::json::array());  // float32 positions, but the values are far finer than their reach
     for (const char* nome : {"K", "H", "k1", "k2"}) {
         const auto& g = j[nome];
         EXPECT_EQ(g["n"], 9 * 5 + 1) << nome;  // one pole
@@ -581,7 +593,7 @@ TEST_P(ScorerProgramGrid, FindsEachRowsVertex)
     const auto r = dados(argv);
     ASSERT_EQ(r.estado, 0) << r.erros;
     const auto j = nlohmann::json::parse(r.saida);
-    ASSERT_EQ(j.size(), 4u + 3u);
+    ASSERT_EQ(j.size(), 4u + 4u);
     EXPECT_EQ(j["positions_checked"], false);
     for (const char* nome : {"K", "H", "k1", "k2"}) {
         const auto& g = j[nome];
@@ -703,6 +715,35 @@ TEST_F(ScorerProgram, WritesAnErrorMapThatScoresAsTheEstimateDid)
         const auto erros = roda({"--avalia", temporaria / mapa, "--campo", "H_error=H", "--json", "-"});
         EXPECT_EQ(erros["H"]["missing"], 1);
         EXPECT_EQ(erros["H"]["n"], original["H"]["n"]);
+    }
+}
+
+// A legacy VTK file's title is one line of at most 256 characters with its newline: a mesh
+// described at length is cut there, the rest of the file as ever.
+TEST(ScorerErrorMap, CutsALongTitleToTheFormatsLine)
+{
+    const Perfil perfil = perfil_de(ctrlpoints);
+    const Malha m(perfil, Grade{5, 3});
+    const auto verdade = verdade_da_grade(m);
+    Pontuacao p(*verdade, {false, true, false, false}, true);
+    for (std::int64_t v = 0; v < verdade->vertices(); ++v) p.soma(Quantidade::H, v, verdade->vertice(v).valor[1] + 0.25);
+    Avaliacao a = p.conclui(false, false);
+    const std::string inicio = "errors of an estimate against the exact values of ";
+    for (const std::size_t tamanho : {std::size_t(254), std::size_t(255), std::size_t(256), std::size_t(400)}) {
+        a.malha = std::string(tamanho - inicio.size(), 'x');
+        std::string texto;
+        const auto falha = escreve_mapa_erros(a, *verdade, nullptr, perfil, &m, FormatoErros::vtk, [&](std::string_view b) {
+            texto += b;
+            return std::optional<std::string>();
+        });
+        ASSERT_FALSE(falha) << *falha;
+        std::istringstream in(texto);
+        std::string versao, titulo, formato;
+        std::getline(in, versao);
+        std::getline(in, titulo);
+        std::getline(in, formato);
+        EXPECT_EQ(titulo, (inicio + a.malha).substr(0, 255)) << tamanho;
+        EXPECT_EQ(formato, "ASCII") << tamanho;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -206,6 +207,130 @@ INSTANTIATE_TEST_SUITE_P(
               {{"integrated, mixed Voronoi area", Quantidade::K}}},
         Falha{"Exact", [](const X& x, double, double) { return x; }, {}}),
     [](const testing::TestParamInfo<Falha>& i) { return std::string(i.param.nome); });
+
+// Hand-made vertices, whose exact values and areas say what each case needs: the diagnoses
+// found (with the ones each cannot be told apart from) for an estimate made from them.
+struct Vertices {
+    const char* nome;
+    std::vector<Exato> exatos;
+    std::function<double(const Exato& e, Quantidade g)> estimativa;
+    std::set<std::tuple<std::string, Quantidade, std::set<std::string>>> nomeados;
+};
+
+Exato vertice(int k, bool interior, X valor, double bar = 0, double mista = 0)
+{
+    Exato e;
+    e.k = k;
+    e.interior = interior;
+    e.valor = valor;
+    e.area_baricentrica = bar;
+    e.area_mista = mista;
+    return e;
+}
+
+// n interior vertices with the same values (a sphere's, a cylinder's), with areas growing.
+std::vector<Exato> iguais(const X& valor, int n = 8)
+{
+    std::vector<Exato> r;
+    for (int k = 0; k < n; ++k) r.push_back(vertice(k, true, valor, 0.01 * (k + 1), 0.013 * (k + 1) + 0.002 * (k % 3)));
+    return r;
+}
+
+double valor(const Exato& e, Quantidade g) { return e.valor[std::size_t(g)]; }
+
+class ScorerDiagnosesOnVertices : public testing::TestWithParam<Vertices> {};
+
+TEST_P(ScorerDiagnosesOnVertices, NamesWhatFitsAndOnlyThat)
+{
+    const Vertices& c = GetParam();
+    auto verdade = verdade_da_tabela(c.exatos);
+    Pontuacao p(*verdade, {true, true, true, true});
+    for (std::size_t v = 0; v < c.exatos.size(); ++v)
+        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) p.soma(Quantidade(g), std::int64_t(v), c.estimativa(c.exatos[v], Quantidade(g)));
+    const Avaliacao a = p.conclui(false, false);
+    std::set<std::tuple<std::string, Quantidade, std::set<std::string>>> nomeados;
+    for (const auto& d : a.diagnosticos) nomeados.insert({d.nome, d.quantidade, std::set<std::string>(d.iguais.begin(), d.iguais.end())});
+    EXPECT_EQ(nomeados, c.nomeados) << lista(a);
+}
+
+const X ESFERA_UNITARIA{1, -1, -1, -1}, ESFERA_2{0.25, -0.5, -0.5, -0.5}, CILINDRO_2{0, -0.25, 0, -0.5};
+
+// A cylinder joined to a sphere of the same radius: k1 = 0 on the one, -1/2 on the other.
+std::vector<Exato> cilindro_e_calota()
+{
+    std::vector<Exato> r = iguais(CILINDRO_2, 4);
+    for (const Exato& e : iguais(ESFERA_2, 4)) r.push_back(e);
+    return r;
+}
+
+// Interior vertices, convex and saddle in turn (H of both signs), with rim vertices whose exact
+// values are large (a tight rim).
+std::vector<Exato> com_aros()
+{
+    std::vector<Exato> r;
+    for (int k = 0; k < 6; ++k)
+        r.push_back(vertice(k, true, k % 2 ? X{0.0625, -0.25, -0.25, -0.25} : X{-0.0075, 0.05, 0.15, -0.05}, 0.01, 0.012));
+    for (int k = 0; k < 3; ++k) r.push_back(vertice(6 + k, false, {400, -20, -20, -20}, 0.01, 0.01));
+    return r;
+}
+
+using Nomes = std::set<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerDiagnosesOnVertices,
+    testing::Values(
+        // Exact estimates, every RMS 0: nothing, even where other readings are exact too.
+        Vertices{"ExactOnASphere", iguais(ESFERA_2), valor, {}},
+        Vertices{"ExactOnACylinder", iguais(CILINDRO_2), valor, {}},
+        // k1 and k2 one rounding apart, given exchanged: an RMS of 1e-17 is no mistake.
+        Vertices{"ExchangedAtRounding", iguais({0.25, -0.5, -0.5, std::nextafter(-0.5, -1.0)}),
+                 [](const Exato& e, Quantidade g) { return g == Quantidade::k1 ? e.valor[3] : g == Quantidade::k2 ? e.valor[2] : valor(e, g); },
+                 {}},
+        // An estimate exactly 0 where k1 is: still no value below 0, so magnitudes.
+        Vertices{"MagnitudesWithZeros", cilindro_e_calota(), [](const Exato& e, Quantidade g) { return std::abs(valor(e, g)); },
+                 {{"magnitudes", Quantidade::k1, {}}, {"magnitudes", Quantidade::k2, {}},
+                  {"magnitudes", Quantidade::H, Nomes{"other normal"}}, {"other normal", Quantidade::H, Nomes{"magnitudes"}}}},
+        // The scale mistakes.
+        Vertices{"MeanDoubled", cilindro_e_calota(), [](const Exato& e, Quantidade g) { return (g == Quantidade::H ? 2 : 1) * valor(e, g); },
+                 {{"doubled", Quantidade::H, {}}}},
+        Vertices{"GaussHalved", iguais(ESFERA_2), [](const Exato& e, Quantidade g) { return (g == Quantidade::K ? 0.5 : 1) * valor(e, g); },
+                 {{"halved", Quantidade::K, {}}}},
+        // On the unit sphere -H = |H| = K: three readings of one estimate, told as such.
+        Vertices{"NegatedMeanOnTheUnitSphere", iguais(ESFERA_UNITARIA),
+                 [](const Exato& e, Quantidade g) { return (g == Quantidade::H ? -1 : 1) * valor(e, g); },
+                 {{"other normal", Quantidade::H, Nomes{"K and H exchanged", "magnitudes"}},
+                  {"K and H exchanged", Quantidade::H, Nomes{"other normal", "magnitudes"}},
+                  {"magnitudes", Quantidade::H, Nomes{"other normal", "K and H exchanged"}}}},
+        // The interior decides: a mistake there is named whatever the rims hold, and one at
+        // the rims alone is not.
+        Vertices{"MistakeInsideJunkAtTheRims", com_aros(),
+                 [](const Exato& e, Quantidade g) { return e.interior ? (g == Quantidade::H ? -1 : 1) * valor(e, g) : 1e6; },
+                 {{"other normal", Quantidade::H, {}}}},
+        Vertices{"MistakeAtTheRimsAlone", com_aros(),
+                 [](const Exato& e, Quantidade g) { return (g == Quantidade::H && !e.interior ? -1 : 1) * valor(e, g); }, {}},
+        // Integrated over an area: the mixed reading only where it fits better.
+        Vertices{"IntegratedMixed", iguais(ESFERA_2), [](const Exato& e, Quantidade g) { return valor(e, g) * e.area_mista; },
+                 {{"integrated, mixed Voronoi area", Quantidade::K, {}}, {"integrated, mixed Voronoi area", Quantidade::H, {}},
+                  {"integrated, mixed Voronoi area", Quantidade::k1, {}}, {"integrated, mixed Voronoi area", Quantidade::k2, {}}}},
+        Vertices{"IntegratedBarycentric", iguais(ESFERA_2), [](const Exato& e, Quantidade g) { return valor(e, g) * e.area_baricentrica; },
+                 {{"integrated, barycentric area", Quantidade::K, {}}, {"integrated, barycentric area", Quantidade::H, {}},
+                  {"integrated, barycentric area", Quantidade::k1, {}}, {"integrated, barycentric area", Quantidade::k2, {}}}},
+        Vertices{"IntegratedOverEqualAreas",
+                 [] {
+                     auto v = iguais(ESFERA_2);
+                     for (auto& e : v) e.area_mista = e.area_baricentrica;
+                     return v;
+                 }(),
+                 [](const Exato& e, Quantidade g) { return g == Quantidade::K ? valor(e, g) * e.area_mista : valor(e, g); },
+                 {{"integrated, barycentric area", Quantidade::K, {}}}},
+        Vertices{"IntegratedOverAreasABillionthApart",
+                 [] {
+                     auto v = iguais(ESFERA_2);
+                     for (auto& e : v) e.area_mista = e.area_baricentrica * (1 + 1e-9);
+                     return v;
+                 }(),
+                 [](const Exato& e, Quantidade g) { return g == Quantidade::K ? valor(e, g) * e.area_mista : valor(e, g); },
+                 {{"integrated, barycentric area", Quantidade::K, {}}}}),
+    [](const testing::TestParamInfo<Vertices>& i) { return std::string(i.param.nome); });
 
 struct Honesta {
     const char* nome;

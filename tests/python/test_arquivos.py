@@ -88,7 +88,9 @@ def test_the_csv_has_the_same_values(par):
 
 def test_the_mesh_is_the_exact_analysis_at_its_own_parameters(par):
     malha = par[0]
-    a = malha.perfil.analisa(np.mod(malha.t, 1) if malha.perfil.fechado else malha.t, malha.theta)
+    a = malha.perfil.analisa(malha.t, malha.theta)  # a jittered closed chain's t as it is, outside [0, 1] too
+    if malha.perfil.fechado:
+        np.testing.assert_array_equal(malha.perfil.analisa(np.mod(malha.t, 1), malha.theta)["p"], a["p"])
     polo = (malha.t == 0) | (malha.t == 1)
     np.testing.assert_array_equal(a["p"], malha.V)
     for nome in ("normal", "d1", "d2", "K", "H", "k1", "k2"):

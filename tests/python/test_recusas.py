@@ -116,3 +116,31 @@ def test_every_function_is_documented_with_shapes_dtypes_and_conventions():
                                                           revolucao.avalia, revolucao.geodesica, revolucao.zeros))
     for palavra in ("float64", "int32", "S x 3", "V x 3", "radians", "1/units^2", "k1 >= k2", "away from the axis", "ValueError", "TypeError"):
         assert palavra in texto, palavra
+
+
+# Every entry that takes numbers, as a function of one array of them: the result it gives.
+ENTRADAS = {
+    "analisa t": lambda a: P.analisa(a / 4, 0.3)["K"],
+    "analisa theta": lambda a: P.analisa(0.4, a)["p"],
+    "Perfil pontos": lambda a: revolucao.malha(revolucao.Perfil(pontos=a * 0 + np.array([2, 0, 2, 1, 2, 2, 2, 3])), 5, 2).V,
+    "avalia K": lambda a: revolucao.avalia(M, K=np.resize(a, NV))["K"]["rms"],
+}
+TIPOS = [np.longdouble, np.float16, np.float32, np.uint8, np.uint16, np.uint64, np.int8, np.int64]
+
+
+@pytest.mark.parametrize("tipo", TIPOS, ids=lambda t: np.dtype(t).name)
+@pytest.mark.parametrize("entrada", ENTRADAS, ids=str)
+def test_every_real_dtype_is_taken_as_its_float64_values(entrada, tipo):
+    valores = np.array([0, 1, 2, 3, 4, 1, 2, 3])
+    esperado = ENTRADAS[entrada](valores.astype(np.float64))
+    np.testing.assert_array_equal(ENTRADAS[entrada](valores.astype(tipo)), esperado)
+
+
+def test_a_long_double_beyond_a_doubles_range_is_refused_as_infinite():
+    enorme = np.array([np.longdouble("1e400")])
+    if not np.isinf(enorme.astype(np.float64)).all():
+        pytest.skip("long double is double on this machine")
+    with pytest.raises(ValueError, match=r"theta\[0\] = inf is not finite"):
+        P.analisa(0.5, enorme)
+    with pytest.raises(ValueError, match=r"K\[0\] = inf is not finite"):
+        revolucao.avalia(M, K=np.resize(enorme, NV))

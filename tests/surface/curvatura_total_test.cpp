@@ -255,3 +255,44 @@ TEST(ChainTotalCurvatureTorus, BandAcrossTheClosingJoint)
 }
 
 }  // namespace
+
+namespace {
+
+// Band areas against closed forms from positions alone, to 1e-12 relative: a sphere's zone
+// 2 pi R (y_b - y_a) (Archimedes), a torus band 2 pi r [R phi + r sin phi] between the ends'
+// angles phi round the tube. The bands cross the chains' joints (t = 1/2 of the sphere, the
+// quarters of the torus), where the speed |γ'| jumps.
+struct CasoArea {
+    const char* texto;
+    double a, b;
+};
+const CasoArea areas[] = {
+    {"esfera:1", 0.1, 0.4},   {"esfera:1", 0.3, 0.7},  {"esfera:1", 0, 1},      {"esfera:2.5", 0.49, 0.51},
+    {"esfera:1", 0.2, 0.2001}, {"toro:3,1", 0.1, 0.6}, {"toro:3,1", 0, 1},      {"toro:5,0.5", 0.24, 0.26},
+    {"toro:3,1", 0.7, 0.95},
+};
+
+double area_fechada(const Perfil& p, const std::string& texto, double a, double b)
+{
+    const Amostra pa = avalia(p, a), pb = avalia(p, b);
+    if (texto.rfind("esfera:", 0) == 0) return 2 * PI * std::stod(texto.substr(7)) * (pb.y - pa.y);
+    const double R = std::stod(texto.substr(5)), r = std::stod(texto.substr(texto.find(',') + 1));
+    const auto angulo = [&](const Amostra& s, double t) {
+        const double phi = std::atan2(s.y, s.x - R);
+        return phi < 0 || (t == 1 && phi == 0) ? phi + 2 * PI : phi;  // 0 at t = 0, round to 2 pi at t = 1
+    };
+    const double fa = angulo(pa, a), fb = angulo(pb, b);
+    return 2 * PI * r * (R * (fb - fa) + r * (std::sin(fb) - std::sin(fa)));
+}
+
+TEST(BandArea, ChainPresetsMatchClosedFormsAcrossJoints)
+{
+    for (const CasoArea& c : areas) {
+        const Perfil p = le(c.texto);
+        const double fechada = area_fechada(p, c.texto, c.a, c.b);
+        EXPECT_NEAR(area_faixa(p, c.a, c.b), fechada, 1e-12 * std::abs(fechada)) << c.texto << " " << c.a << ".." << c.b;
+        EXPECT_NEAR(area_faixa(p, c.b, c.a), -fechada, 1e-12 * std::abs(fechada)) << c.texto << " reversed";
+    }
+}
+
+}  // namespace

@@ -112,6 +112,28 @@ TEST(OsculatingCircles, CylinderCentreOnTheAxisAndPoleUmbilic)
     EXPECT_EQ(e.tipo, TipoIndicatriz::elipse);
 }
 
+// Umbilics: the sphere anywhere and the poles of any profile, not a point where K > 0 with
+// k1 != k2, nor a planar point (k1 = k2 = 0).
+TEST(Umbilic, SpherePolesAndNotOtherwise)
+{
+    const float esf[4][3] = {{0, -2, 0}, {2.6667f, -2, 0}, {2.6667f, 2, 0}, {0, 2, 0}};
+    const float disco[4][3] = {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}};
+    const float viewer[4][3] = {{0, 0, 0}, {6, 0, 0}, {-1, 4, 0}, {3, 4, 0}};
+    const struct {
+        const float (*pontos)[3];
+        double t;
+        bool umbilico;
+    } casos_u[] = {{esf, 0.0, true}, {esf, 1.0, true}, {esf, 0.3, false}, {viewer, 0.0, true}, {disco, 0.5, false}, {viewer, 0.2, false}};
+    for (const auto& c : casos_u) {
+        const Indicatriz d = indicatriz_de(analisa_ponto(perfil_de(c.pontos), c.t, 0.4), 4.0);
+        EXPECT_EQ(d.umbilico, c.umbilico) << c.t;
+        if (d.umbilico) {
+            EXPECT_EQ(d.semieixo1, d.semieixo2);
+            EXPECT_EQ(d.raio1, d.raio2);
+        }
+    }
+}
+
 TEST(IndicatrixNames, AsThePageShowsThem)
 {
     EXPECT_STREQ(nome_de(TipoIndicatriz::elipse), "ellipse");

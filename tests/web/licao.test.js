@@ -75,8 +75,8 @@ describe('the plot of the curvatures along t', () => {
     perto(Number(await p.page.$eval('#grafico-cursor', (l) => l.dataset.t)), 0.3, 1e-12, 'cursor');
     // the pointer at t = 0.6 of the plot area reads the exact values there
     await p.page.$eval('#grafico-svg', (e) => e.scrollIntoView());
-    const caixa = await p.page.$eval('#grafico-svg', (s) => { const b = s.getBoundingClientRect(); return [b.x, b.y, b.width / 460]; });
-    const xDe = (t) => caixa[0] + (64 + t * 386) * caixa[2];
+    const caixa = await p.page.$eval('#grafico-svg', (s) => { const b = s.getBoundingClientRect(); return [b.x, b.y, b.width / Number(s.dataset.largura), Number(s.dataset.esq), Number(s.dataset.larguraArea)]; });
+    const xDe = (t) => caixa[0] + (caixa[3] + t * caixa[4]) * caixa[2];
     await p.page.mouse.move(xDe(0.6), caixa[1] + 60 * caixa[2]);
     const leitura = await p.texto('#grafico-leitura');
     const m = /^t = ([\d.]+): K = (\S+), H = (\S+),/.exec(leitura);
@@ -153,11 +153,14 @@ describe('at the picked point: the indicatrix, the circles, the Gauss image', ()
       const g = await p.page.$('#gauss-vista');
       const { PNG } = require('pngjs');
       const esfera = PNG.sync.read(await g.screenshot({ type: 'png' }));
-      const escala = esfera.width / 320;
+      // on the sheet of the point's sign of K, where the map has two
+      const [esferas, folha, largura] = await p.page.$eval('#gauss-vista', (e) => [JSON.parse(e.dataset.esferas), Number(e.dataset.folha), e.getBoundingClientRect().width]);
+      assert.equal(folha, esferas.length === 2 && c.K < -1e-6 ? 1 : 0, 'the sheet of the point\'s image');  // a fold (K = 0) with K >= 0
+      const escala = esfera.width / largura, [ex, ey, eR] = esferas[folha];
       const b = s.yRot * Math.PI / 180, al = s.xRot * Math.PI / 180;
       const x = Math.cos(b) * n[0] + Math.sin(b) * n[2], z = -Math.sin(b) * n[0] + Math.cos(b) * n[2];
       const y = Math.cos(al) * n[1] - Math.sin(al) * z;
-      const [cx, cy] = [(160 + 144 * x) * escala, (160 - 144 * y) * escala];
+      const [cx, cy] = [(ex + eR * x) * escala, (ey - eR * y) * escala];
       let amarelos = 0;
       for (let k = 0; k < 16; ++k) {
         const w = 2 * Math.PI * k / 16;
@@ -322,6 +325,213 @@ describe('the address and the lecture layout', () => {
     assert.ok(paineis.top >= c.bottom, 'the panels under the view');
     assert.ok(gauss.width <= 390, 'the Gauss map fits');
     assert.equal(await page.evaluate(() => document.documentElement.scrollWidth <= 390), true);
+    await p.fecha();
+  });
+});
+
+describe('on a projector and a phone: the numbers, the address, the layout', () => {
+  // A chain preset's quarter circles as rational quadratics (weight √2/2 at the corner), the
+  // test's own: t in segment j = floor(S t), u = S t − j.
+  const W = Math.SQRT1_2;
+  const quartos = {
+    esfera: (R) => [[[0, -R], [R, -R], [R, 0]], [[R, 0], [R, R], [0, R]]],
+    toro: (R, r) => [[[R + r, 0], [R + r, r], [R, r]], [[R, r], [R - r, r], [R - r, 0]], [[R - r, 0], [R - r, -r], [R, -r]], [[R, -r], [R + r, -r], [R + r, 0]]],
+  };
+  const pontoDe = (qs, t) => {
+    const j = Math.min(qs.length - 1, Math.floor(qs.length * t)), u = qs.length * t - j, q = qs[j];
+    const b = [(1 - u) ** 2, 2 * u * (1 - u) * W, u * u], s = b[0] + b[1] + b[2];
+    return [0, 1].map((c) => (b[0] * q[0][c] + b[1] * q[1][c] + b[2] * q[2][c]) / s);
+  };
+  // Archimedes' zone 2πR Δy; a torus band 2π r [R φ + r sin φ], φ round the tube from positions
+  const areaFechada = (nome, v, t0, t1) => {
+    const qs = quartos[nome](...v), [p0, p1] = [pontoDe(qs, t0), pontoDe(qs, t1)];
+    if (nome === 'esfera') return 2 * Math.PI * v[0] * (p1[1] - p0[1]);
+    const fi = (p, t) => { const f = Math.atan2(p[1], p[0] - v[0]); return f < 0 || (t === 1 && f === 0) ? f + 2 * Math.PI : f; };
+    const [f0, f1] = [fi(p0, t0), fi(p1, t1)];
+    return 2 * Math.PI * v[1] * (v[0] * (f1 - f0) + v[1] * (Math.sin(f1) - Math.sin(f0)));
+  };
+  for (const [nome, v, t0, t1] of [['esfera', [1], 0.1, 0.4], ['esfera', [1], 0.3, 0.7], ['esfera', [2.5], 0.45, 0.55], ['toro', [3, 1], 0.1, 0.6], ['toro', [3, 1], 0.7, 0.95]]) {
+    it(`the band ${t0}..${t1} of ${nome}:${v}: its area to 1e-12 of the closed form, its Gauss image's signed area its ∫K dA`, async () => {
+      const p = await a.Pagina.de(ambiente, `?perfil=${nome}:${v.join(',')}&banda=${t0},${t1}&gauss=1`);
+      const valores = await p.page.$$eval('#integral-valores tr[data-campo]', (ls) =>
+        Object.fromEntries(ls.map((l) => [l.dataset.campo, [...l.querySelectorAll('td[data-valor]')].map((c) => Number(c.dataset.valor))])));
+      const area = areaFechada(nome, v, t0, t1);
+      perto(valores.area[1], area, 1e-12 * area, 'band area');
+      if (nome === 'esfera') perto(valores.total[1], area / v[0] ** 2, 1e-12 * area, 'on a sphere ∫K dA = area / R²');
+      // the band's image on the sheets of the map adds up to the band's integral
+      const [folhas, areas] = await p.page.$eval('#gauss-vista', (e) => [Number(e.dataset.folhas), JSON.parse(e.dataset.bandaAreas)]);
+      assert.equal(folhas, nome === 'toro' ? 2 : 1);
+      perto(areas.reduce((x, y) => x + y, 0), valores.total[1], 1e-12 * 4 * Math.PI, 'signed area of the image');
+      if (nome === 'toro') assert.match(await p.texto('#gauss-folhas'), /covers the sphere twice/);
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('the totals rounding leaves near 0 print 0: the torus', async () => {
+    const p = await a.Pagina.de(ambiente, '?perfil=toro:3,1');
+    const total = await p.page.$eval('#integral-valores tr[data-campo="total"] td[data-valor]', (c) => [c.dataset.valor, c.textContent]);
+    assert.deepEqual(total, ['0', '0 = 0π']);
+    assert.match(await p.texto('#integral-valores tr[data-campo="total"]'), /2π \(dr\/ds at the start − dr\/ds at the end\)/);
+    await p.fecha();
+  });
+
+  // At an umbilic every direction is principal: said, one circle, no direction's colour drawn.
+  for (const [nome, consulta, umbilico] of [['the sphere anywhere', '?perfil=esfera:1&sonda=0.3,0.4', true], ['the viewer\'s pole', '?sonda=0,0', true],
+    ['the viewer\'s profile at t = 0.5', '?sonda=0.5,0.3', false]]) {
+    it(`${nome}: ${umbilico ? 'an umbilic' : 'not an umbilic'}`, async () => {
+      const p = await a.Pagina.de(ambiente, consulta + '&circulos=1&indicatriz=1&zoom=0.8');
+      assert.equal(await p.page.$eval('#sonda-licao', (e) => e.dataset.tipo), umbilico ? 'umbilic' : 'ellipse');
+      const texto = await p.texto('#sonda-licao');
+      assert.equal(/every direction is principal/.test(texto), umbilico);
+      const s = await p.estado(), img = await p.imagem();
+      const cor = (c) => { let n = 0; for (let i = 0; i < img.data.length; i += 4) if (a.distancia([img.data[i], img.data[i + 1], img.data[i + 2]], c.map((x) => 255 * x)) <= 20) ++n; return n; };
+      const [d1, d2] = [cor(s.cores.d1), cor(s.cores.d2)];
+      if (umbilico) assert.equal(d1 + d2, 0, `${d1}, ${d2} pixels in d1's and d2's colours`);
+      else assert.ok(d1 > 50 && d2 > 50, `${d1}, ${d2} pixels in d1's and d2's colours`);
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  // The address always wins over the lecture's own start.
+  for (const [consulta, esperado] of [['?aula=1&x=0&y=0', [0, 0, 'superficie']], ['?aula=1', [20, 30, 'superficie']], ['?aula=1&x=5&vista=arame', [5, 30, 'arame']]]) {
+    it(`the address wins over aula: ${consulta}`, async () => {
+      const p = await a.Pagina.de(ambiente, consulta, { width: 1280, height: 800 });
+      const s = await p.estado();
+      assert.deepEqual([s.xRot, s.yRot, await p.page.$eval('#vista', (e) => e.value)], esperado);
+      await p.fecha();
+    });
+  }
+
+  // 100 CSS pixels across the view turn it 50° whatever the screen's density and the canvas's size.
+  for (const [densidade, consulta, tela] of [[1, '', { width: 1300, height: 1900 }], [3, '', { width: 1300, height: 1900 }],
+    [1, '?aula=1', { width: 1920, height: 1080 }], [3, '?aula=1', { width: 390, height: 844 }]]) {
+    it(`a drag turns the view by CSS pixels at density ${densidade}${consulta ? ', ' + consulta : ''}`, async () => {
+      const p = await a.Pagina.de(ambiente, consulta, { ...tela, deviceScaleFactor: densidade });
+      const antes = await p.estado();
+      const r = await p.page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.x + b.width / 2, b.y + b.height / 2, c.width / b.width]; });
+      if (consulta) perto(r[2], densidade, 0.02, 'the canvas drawn at the screen\'s density');
+      await p.page.mouse.move(r[0] - 50, r[1]);
+      await p.page.mouse.down();
+      await p.page.mouse.move(r[0] + 50, r[1], { steps: 4 });
+      await p.page.mouse.up();
+      await p.quadro();
+      perto((await p.estado()).yRot - antes.yRot, 50, 1e-9, 'degrees about the axis');
+      await p.fecha();
+    });
+  }
+
+  for (const [tela, densidade] of [[{ width: 844, height: 390 }, 3], [{ width: 390, height: 844 }, 3], [{ width: 1920, height: 1080 }, 1]]) {
+    it(`aula=1 at ${tela.width} × ${tela.height}: no sideways scroll, the view and its buttons on screen, the key on screen, sizes`, async () => {
+      const p = await a.Pagina.de(ambiente, '?aula=1&gauss=1&grafico=K,H&sonda=0.5,2.1', { ...tela, deviceScaleFactor: densidade });
+      const m = await p.page.evaluate(() => {
+        const r = (i) => document.getElementById(i).getBoundingClientRect().toJSON();
+        const visiveis = [...document.querySelectorAll('#paineis *, #quadro *')].filter((e) => e.offsetParent && !e.closest('svg') &&
+          [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()));
+        const g = document.getElementById('gauss-vista');
+        return { largura: document.documentElement.scrollWidth, canvas: r('canvas'), botoes: r('botoes'), legenda: r('legenda'),
+          texto: Math.min(...visiveis.map((e) => parseFloat(getComputedStyle(e).fontSize))),
+          grafico: Math.min(...[...document.querySelectorAll('#grafico-svg text')].map((t) => t.getBoundingClientRect().height)),
+          gauss: g.width / g.getBoundingClientRect().width };
+      });
+      assert.ok(m.largura <= tela.width, `the page ${m.largura} px wide`);
+      assert.ok(m.canvas.bottom <= tela.height, `the view ends at ${m.canvas.bottom}`);
+      if (tela.width > tela.height) {
+        assert.ok(m.botoes.bottom <= tela.height, `the buttons end at ${m.botoes.bottom}`);
+        assert.ok(m.legenda.left >= m.canvas.right && m.legenda.top < tela.height && m.legenda.top >= 0, `the key at ${m.legenda.left}, ${m.legenda.top}`);
+      } else {
+        assert.ok(m.legenda.top < tela.height, `the key at ${m.legenda.top}`);
+      }
+      if (tela.width === 1920) assert.ok(m.texto >= 18, `text ${m.texto} px`);
+      assert.ok(m.grafico >= 14, `the plot's labels ${m.grafico} px`);
+      perto(m.gauss, densidade, 0.02, 'the Gauss map drawn at the screen\'s density');
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('escala= makes the lecture\'s text larger, and a refused one is named', async () => {
+    const p = await a.Pagina.de(ambiente, '?aula=1&escala=1.5', { width: 1920, height: 1080 });
+    assert.equal(await p.page.$eval('#integral-valores td', (e) => parseFloat(getComputedStyle(e).fontSize)), 27);
+    await p.fecha();
+    const r = await a.Pagina.de(ambiente, '?aula=1&escala=9');
+    assert.match(await r.texto('#avisos'), /escala must be/);
+    await r.fecha();
+  });
+
+  it('g K and m H set the shaded surface\'s quantity too', async () => {
+    const p = await a.Pagina.de(ambiente, '?vista=superficie&quantidade=k1');
+    for (const [botao, q] of [['g', 'K'], ['m', 'H'], ['g', 'K']]) {
+      await p.page.click(`#botoes button[data-tecla="${botao}"]`);
+      await p.quadro();
+      assert.equal(await p.page.$eval('#quantidade', (e) => e.value), q, botao);
+      assert.equal(new URL(p.endereco()).searchParams.get('quantidade'), q === 'K' ? null : q);
+    }
+    await p.fecha();
+  });
+
+  for (const [consulta, aviso, preset] of [['?perfil=toro:1,3', /profile was refused: perfil "toro:1,3"/, ''], ['?pontos=1,2,3', /profile was refused: pontos/, 'viewer'],
+    ['?perfil=toro:3,1', null, 'toro'], ['?pontos=2,0,2,1,2,2,2,3', null, 'cilindro']]) {
+    it(`the profile of the link in the warnings and the preset list: ${consulta}`, async () => {
+      const p = await a.Pagina.de(ambiente, consulta);
+      const texto = await p.texto('#avisos');
+      if (aviso) assert.match(texto, aviso);
+      else assert.equal(await p.page.$eval('#avisos', (e) => e.hidden), true);
+      assert.equal(await p.page.$eval('#predefinidos', (e) => e.value), aviso && !preset ? 'viewer' : preset);
+      await p.fecha();
+    });
+  }
+});
+
+describe('the overlays\' lines on the shaded surface', () => {
+  // The cylinder seen from the front, picked where it faces the view: the circle along d1
+  // (k = 0) is a vertical line through the point, across which its width is counted, in the
+  // screen's pixels.
+  for (const densidade of [1, 3]) {
+    it(`2 CSS pixels wide at density ${densidade}`, async () => {
+      const p = await a.Pagina.de(ambiente, `?aula=1&pontos=${CILINDRO.join(',')}&sonda=0.5,${Math.PI / 2}&circulos=1&x=0&y=0`,
+        { width: 1280, height: 800, deviceScaleFactor: densidade });
+      const s = await p.estado(), img = await p.imagem();
+      const e = await p.page.evaluate(() => estadoPagina.le('escolhido'));
+      const [c, l] = a.pixelDe(e.position, s.xRot, s.yRot, s.zoom, s.centro).map((v) => (v * img.width) / 512);
+      const d1 = s.cores.d1.map((v) => 255 * v);
+      for (const linha of [Math.round(l - 0.2 * img.height), Math.round(l + 0.15 * img.height)]) {
+        let largura = 0;
+        for (let x = Math.round(c - 8 * densidade); x <= c + 8 * densidade; ++x) {
+          const i = 4 * (linha * img.width + x);
+          if (a.distancia([img.data[i], img.data[i + 1], img.data[i + 2]], d1) <= 40) ++largura;
+        }
+        assert.ok(largura >= 2 * densidade && largura <= 3 * densidade, `${largura} pixels across the line at row ${linha}`);
+      }
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('the part behind the surface dimmed, the part in front at full colour: the umbilic circle on the sphere', async () => {
+    const p = await a.Pagina.de(ambiente, '?aula=1&perfil=esfera:1&sonda=0.5,0.6&circulos=1&x=25&y=0', { width: 1280, height: 800 });
+    const img = await p.imagem();
+    let cheios = 0, fracos = 0;
+    for (let i = 0; i < img.data.length; i += 4) {
+      const px = [img.data[i], img.data[i + 1], img.data[i + 2]];
+      if (a.distancia(px, [235, 235, 235]) <= 12) ++cheios;
+      if (a.distancia(px, [94, 94, 94]) <= 12) ++fracos;
+    }
+    assert.ok(cheios > 300 && fracos > 300, `${cheios} pixels at full colour, ${fracos} dimmed`);
+    assert.deepEqual(p.erros, []);
+    await p.fecha();
+  });
+});
+
+describe('printed', () => {
+  it('the view, the key, the probe, the plot and the Gauss map on one A4 page', async () => {
+    const p = await a.Pagina.de(ambiente, '?aula=1&gauss=1&grafico=K,H&sonda=0.5,2.1&circulos=1&indicatriz=1', { width: 1920, height: 1080 });
+    const pdf = Buffer.from(await p.page.pdf({ format: 'A4' })).toString('latin1');
+    assert.equal((pdf.match(/\/Type\s*\/Page[^s]/g) || []).length, 1, 'pages');
+    await p.page.emulateMediaType('print');
+    const vistos = await p.page.evaluate(() => ['canvas', 'legenda', 'sonda', 'grafico', 'gauss'].map((i) => document.getElementById(i).getBoundingClientRect().height > 0));
+    assert.deepEqual(vistos, [true, true, true, true, true]);
     await p.fecha();
   });
 });

@@ -25,10 +25,12 @@ namespace {
 fixo::Estado estado;
 std::vector<fixo::VerticeLote>* copia = nullptr;
 bool profundidade = false;
+float largura = 1, brilho = 1;  // estilo_das_linhas's
+GLsizei viewport[2] = {512, 512};  // the viewport's size, pixels (the canvas's at load): what a pixel's offset is in clip space
 
 struct Programa {
     GLuint id = 0, buffer = 0;
-    GLint posicao = -1, cor = -1;
+    GLint posicao = -1, cor = -1, desvio = -1, fator = -1;
     std::size_t capacidade = 0;  // bytes of the buffer's store, reused while the batch fits
 };
 
@@ -86,14 +88,18 @@ Programa& programa()
         Programa r;
         r.id = liga_programa("attribute vec4 posicao;\n"  // clip space, from the CPU
                              "attribute vec3 cor;\n"
+                             "uniform vec2 desvio;\n"  // in normalized device coordinates
+                             "uniform float fator;\n"
                              "varying vec3 v_cor;\n"
-                             "void main() { gl_Position = posicao; v_cor = cor; }\n",
+                             "void main() { gl_Position = posicao + vec4(desvio * posicao.w, 0.0, 0.0); v_cor = fator * cor; }\n",
                              "precision mediump float;\n"
                              "varying vec3 v_cor;\n"  // smooth along the segment
                              "void main() { gl_FragColor = vec4(v_cor, 1.0); }\n");
         if (r.id == 0) return r;
         r.posicao = emscripten_glGetAttribLocation(r.id, "posicao");
         r.cor = emscripten_glGetAttribLocation(r.id, "cor");
+        r.desvio = emscripten_glGetUniformLocation(r.id, "desvio");
+        r.fator = emscripten_glGetUniformLocation(r.id, "fator");
         emscripten_glGenBuffers(1, &r.buffer);
         return r;
     }();
@@ -111,7 +117,15 @@ void desenha_linhas(const Programa& p, GLuint buffer, GLsizei vertices)
     emscripten_glEnableVertexAttribArray(static_cast<GLuint>(p.cor));
     emscripten_glVertexAttribPointer(static_cast<GLuint>(p.cor), 3, GL_FLOAT, GL_FALSE, sizeof(fixo::VerticeLote),
                                      reinterpret_cast<const void*>(offsetof(fixo::VerticeLote, r)));
-    emscripten_glDrawArrays(GL_LINES, 0, vertices);
+    emscripten_glUniform1f(p.fator, brilho);
+    // one draw per pixel offset within the line's width, centred on the line
+    const float raio = (largura - 1) / 2;
+    for (float dy = -raio; dy <= raio + 1e-3f; dy += 1)
+        for (float dx = -raio; dx <= raio + 1e-3f; dx += 1) {
+            if (dx * dx + dy * dy > raio * raio + 0.5f) continue;
+            emscripten_glUniform2f(p.desvio, 2 * dx / static_cast<float>(viewport[0]), 2 * dy / static_cast<float>(viewport[1]));
+            emscripten_glDrawArrays(GL_LINES, 0, vertices);
+        }
 }
 
 void desenha_lote()
@@ -146,6 +160,11 @@ void desenha_lote()
 fixo::Matriz matriz_de_clip() { return fixo::produto(estado.topo(fixo::PROJECTION), estado.topo(fixo::MODELVIEW)); }
 fixo::Matriz matriz_modelview() { return estado.topo(fixo::MODELVIEW); }
 void lote_com_profundidade(bool sim) { profundidade = sim; }
+void estilo_das_linhas(float pixels, float fator)
+{
+    largura = pixels < 1 ? 1 : pixels;
+    brilho = fator;
+}
 void termina_lote() { desenha_lote(); }
 
 void guarda_proximo_lote(std::vector<fixo::VerticeLote>* destino) { copia = destino; }
@@ -177,6 +196,8 @@ void glClear(GLbitfield mask)
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
     desenha_lote();
+    viewport[0] = w > 0 ? w : 1;
+    viewport[1] = h > 0 ? h : 1;
     emscripten_glViewport(x, y, w, h);
 }
 

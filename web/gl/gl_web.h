@@ -27,3 +27,8 @@ void lote_com_profundidade(bool sim);
 // Draws the lines batched so far, with the depth setting current: lines batched after it
 // may then be drawn with another.
 void termina_lote();
+
+// The lines of the batches drawn from now on: `pixels` wide (device pixels; 1 is WebGL's own
+// line, which is all it draws), their colours times `brilho` (0..1; below 1 dimmed). A wider
+// line is its batch drawn again at whole-pixel offsets filling a disc of that diameter.
+void estilo_das_linhas(float pixels, float brilho);

@@ -2,14 +2,14 @@
 // osculating circles and Dupin's indicatrix at the picked point (named in #sonda), the Gauss
 // map (#gauss), Gauss-Bonnet (#integral), and the layout for a projector or a phone (#aula).
 // Every number comes from the program (ponte_licao.cpp); this file draws and passes settings.
-// In the address: grafico=K,H  banda=a,b  circulos=1  indicatriz=1  gauss=1  aula=1.
+// In the address: grafico=K,H  banda=a,b  circulos=1  indicatriz=1  gauss=1  aula=1  escala=F (text larger).
 'use strict';
 
 (() => {
   const QUANTIDADES = ['K', 'H', 'k1', 'k2'];
   const UNIDADES = { K: '1/units²', H: '1/units', k1: '1/units', k2: '1/units' };
   const CORES_Q = { K: '#c0392b', H: '#2c6fbb', k1: '#d35400', k2: '#0097a7' };
-  const PADROES_L = { grafico: 'K', banda: '', circulos: '0', indicatriz: '0', gauss: '0', aula: '0' };
+  const PADROES_L = { grafico: 'K', banda: '', circulos: '0', indicatriz: '0', gauss: '0', aula: '0', escala: '1' };
   const licao = { ...PADROES_L };
   const NUM = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
   const ns = 'http://www.w3.org/2000/svg';
@@ -39,6 +39,8 @@
   const g6 = (x) => (x === null ? '∞' : Number(x.toPrecision(6)).toString());
   const g9 = (x) => (x === null ? '∞' : Number(x.toPrecision(9)).toString());
   const emPi = (x) => Number((x / PI).toPrecision(9)).toString() + 'π';
+  // A total within 1e-12 of its scale is a zero rounding left behind (2.4e-16): shown as 0.
+  const limpoL = (x, escala) => (x !== null && Math.abs(x) <= 1e-12 * escala ? 0 : x);
 
   // ---- Settings: checked, kept in the address, restored ----
 
@@ -55,6 +57,11 @@
       const v = m ? [m[1], m[2]].map((x) => (NUM.test(x.trim()) ? Number(x) : NaN)) : [NaN, NaN];
       if (!(v[0] >= 0 && v[1] <= 1 && v[0] < v[1])) return { erro: 'banda must be a,b with 0 <= a < b <= 1' };
       return { valor: v.map((x) => Number(x.toPrecision(12))).join(',') };
+    }
+    if (nome === 'escala') {
+      const x = Number(texto);
+      if (!(NUM.test(texto.trim()) && x >= 0.5 && x <= 3)) return { erro: 'escala must be a number from 0.5 to 3 (the text\'s size, 1 as it is)' };
+      return { valor: String(x) };
     }
     return texto === '0' || texto === '1' ? { valor: texto } : { erro: `${nome} must be 0 or 1` };
   }
@@ -107,6 +114,7 @@
     const gauss = elem('div', { class: 'painel', id: 'gauss', hidden: '' },
       elem('h2', {}, 'Gauss map: the unit normals on the unit sphere'),
       elem('canvas', { id: 'gauss-vista', width: 320, height: 320, 'aria-label': 'the image of the surface\'s normals on the unit sphere' }),
+      elem('p', { class: 'nota', id: 'gauss-folhas' }),
       elem('p', { class: 'nota' }, 'Turned with the surface; each parallel of the surface goes to a parallel of the sphere, coloured as the surface; ' +
         'the far side faint. White: where K = 0, the folds of the map. Yellow ring: the image of the picked point.'));
     const lista = id('paineis');
@@ -151,9 +159,22 @@
 
   // ---- The plot: one strip per quantity, t across ----
 
-  const LARGURA = 460, ESQ = 64, DIR = 10, ALTURA_FAIXA = 120, TOPO = 8, EIXO = 34;
-  const LARGURA_AREA = LARGURA - ESQ - DIR;
+  // Its geometry in CSS pixels: the SVG is drawn at the width its panel gives it (one unit one
+  // pixel, so a label's font size is its size on the screen); each strip a title line over
+  // its box, where the zeros are named, clear of the curve.
+  const TOPO = 4, DIR = 12;
+  let LARGURA = 460, ESQ = 80, ALTURA_FAIXA = 150, EIXO = 48, FONTE = 14, LARGURA_AREA = LARGURA - ESQ - DIR;
   const xDe = (t) => ESQ + t * LARGURA_AREA;
+  function medidas() {
+    const caixa = id('grafico'), estilo = getComputedStyle(caixa);
+    const livre = caixa.clientWidth - parseFloat(estilo.paddingLeft) - parseFloat(estilo.paddingRight);
+    FONTE = Math.max(14, Math.round(0.9 * parseFloat(getComputedStyle(document.body).fontSize)));
+    LARGURA = Math.max(280, Math.floor(livre > 0 ? livre : 460));
+    ESQ = Math.round(5.6 * FONTE);
+    LARGURA_AREA = LARGURA - ESQ - DIR;
+    ALTURA_FAIXA = Math.round(Math.min(260, Math.max(8 * FONTE, 0.32 * LARGURA)));
+    EIXO = Math.round(3.4 * FONTE);
+  }
 
   function tDoPonteiro(e) {
     const svg = id('grafico-svg');
@@ -170,23 +191,38 @@
     return r;
   }
 
+  // What the title line says of a quantity's zeros: at most 6 significant digits (the probe
+  // and the pointer's reading give them in full), the list cut short where it would not fit.
+  function zerosEmPalavras(q, z) {
+    if (z.constante) return `${q} = 0 on the whole profile`;
+    if (!z.t.length) return `${q} is never 0`;
+    const cabe = Math.max(1, Math.floor((LARGURA - 9 * FONTE) / (5 * FONTE)));
+    const ts = z.t.slice(0, cabe).map(g6).join(', ');
+    return `${q} = 0 at t = ${ts}${z.t.length > cabe ? ` and ${z.t.length - cabe} more` : ''}`;
+  }
+
   function desenhaGrafico() {
+    medidas();
     const svg = id('grafico-svg');
     const qs = licao.grafico ? licao.grafico.split(',') : [];
     for (const c of document.querySelectorAll('#grafico-quantidades input')) c.checked = qs.includes(c.dataset.q);
     const altura = TOPO + qs.length * ALTURA_FAIXA + EIXO;
+    svg.setAttribute('width', LARGURA);
     svg.setAttribute('height', altura);
     svg.setAttribute('viewBox', `0 0 ${LARGURA} ${altura}`);
+    Object.assign(svg.dataset, { esq: ESQ, larguraArea: LARGURA_AREA, largura: LARGURA });  // its geometry, in its own units
     svg.replaceChildren(svgEl('rect', { x: 0, y: 0, width: LARGURA, height: altura, fill: '#ffffff' }));
     if (!curvas || qs.length === 0) return;
     const b = banda(), e = estadoPagina.le('escolhido'), cursor = e ? e.t : null;
     const fundo = TOPO + qs.length * ALTURA_FAIXA;
     const faixa = arrastoBanda ? [Math.min(...arrastoBanda), Math.max(...arrastoBanda)] : b;
+    const F = FONTE, fonte = { 'font-size': F };
     if (faixa)
       svg.append(svgEl('rect', { id: 'grafico-banda', x: xDe(faixa[0]), y: TOPO, width: xDe(faixa[1]) - xDe(faixa[0]), height: fundo - TOPO,
         fill: '#3fd68a', 'fill-opacity': 0.25, 'data-a': faixa[0], 'data-b': faixa[1] }));
     qs.forEach((q, i) => {
-      const y0 = TOPO + i * ALTURA_FAIXA + 6, y1 = TOPO + (i + 1) * ALTURA_FAIXA - 18;
+      const titulo = TOPO + i * ALTURA_FAIXA + 1.1 * F;
+      const y0 = titulo + 0.5 * F, y1 = TOPO + (i + 1) * ALTURA_FAIXA - 0.6 * F;
       const v = curvas[q];
       let menor = Math.min(0, ...v), maior = Math.max(0, ...v);
       if (maior - menor < 1e-12 * Math.max(1, Math.abs(maior))) { menor -= 1; maior += 1; }
@@ -197,10 +233,10 @@
       g.append(svgEl('rect', { x: ESQ, y: y0, width: LARGURA_AREA, height: y1 - y0, fill: 'none', stroke: '#bbb' }));
       for (const m of marcas(menor, maior)) {
         g.append(svgEl('line', { x1: ESQ - 4, x2: ESQ, y1: yDe(m), y2: yDe(m), stroke: '#444' }));
-        g.append(svgEl('text', { x: ESQ - 6, y: yDe(m) + 4, 'font-size': 10, 'text-anchor': 'end', 'font-family': 'monospace' }, g6(m)));
+        g.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: ESQ - 6, y: yDe(m) + 0.35 * F, 'text-anchor': 'end', 'font-family': 'monospace' }, g6(m)));
       }
       g.append(svgEl('line', { x1: ESQ, x2: ESQ + LARGURA_AREA, y1: yDe(0), y2: yDe(0), stroke: '#888', 'stroke-dasharray': '3 3' }));
-      g.append(svgEl('text', { x: 12, y: (y0 + y1) / 2, 'font-size': 11, transform: `rotate(-90 12 ${(y0 + y1) / 2})`, 'text-anchor': 'middle' },
+      g.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: 0.9 * F, y: (y0 + y1) / 2, transform: `rotate(-90 ${0.9 * F} ${(y0 + y1) / 2})`, 'text-anchor': 'middle' },
         `${q} (${UNIDADES[q]})`));
       // one polyline per smooth piece: a joint's jump (its t twice) is drawn as a jump
       let pedaco = [];
@@ -210,31 +246,31 @@
         pedaco.push(xDe(t).toFixed(2) + ',' + yDe(v[k]).toFixed(2));
       });
       pedacos.push(pedaco);
-      for (const p of pedacos) g.append(svgEl('polyline', { points: p.join(' '), fill: 'none', stroke: CORES_Q[q], 'stroke-width': 1.6 }));
+      for (const p of pedacos) g.append(svgEl('polyline', { points: p.join(' '), fill: 'none', stroke: CORES_Q[q], 'stroke-width': 2 }));
       const z = curvas.zeros[q];
       for (const t of z.t)
-        g.append(svgEl('circle', { class: 'zero', cx: xDe(t), cy: yDe(0), r: 3.5, fill: '#fff', stroke: '#000', 'data-t': t },
+        g.append(svgEl('circle', { class: 'zero', cx: xDe(t), cy: yDe(0), r: 4, fill: '#fff', stroke: '#000', 'data-t': t },
           undefined));
-      g.append(svgEl('text', { x: ESQ + 4, y: y0 + 12, 'font-size': 10, fill: '#333' },
-        z.constante ? `${q} = 0 on the whole profile` : z.t.length ? `${q} = 0 at t = ` + z.t.map((t) => t.toFixed(9)).join(', ') : `${q} is never 0`));
+      g.append(svgEl('text', { ...fonte, class: 'rotulo-grafico anotacao', x: ESQ, y: titulo, fill: '#333' }, zerosEmPalavras(q, z)));
       svg.append(g);
     });
     for (const t of curvas.juntas)
-      svg.append(svgEl('line', { class: 'junta', x1: xDe(t), x2: xDe(t), y1: TOPO, y2: fundo, stroke: '#777', 'stroke-dasharray': '6 3', 'data-t': t }));
+      svg.append(svgEl('line', { class: 'junta', x1: xDe(t), x2: xDe(t), y1: TOPO + 1.6 * F, y2: fundo - 0.6 * F, stroke: '#777', 'stroke-dasharray': '6 3', 'data-t': t }));
+    const eixo = fundo - 0.6 * F;
     for (const m of [0, 0.25, 0.5, 0.75, 1]) {
-      svg.append(svgEl('line', { x1: xDe(m), x2: xDe(m), y1: fundo - 18, y2: fundo - 14, stroke: '#444' }));
-      svg.append(svgEl('text', { x: xDe(m), y: fundo - 3, 'font-size': 10, 'text-anchor': 'middle', 'font-family': 'monospace' }, String(m)));
+      svg.append(svgEl('line', { x1: xDe(m), x2: xDe(m), y1: eixo, y2: eixo + 4, stroke: '#444' }));
+      svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: xDe(m), y: eixo + 4 + F, 'text-anchor': m === 0 ? 'start' : m === 1 ? 'end' : 'middle', 'font-family': 'monospace' }, String(m)));
     }
-    svg.append(svgEl('text', { x: ESQ + LARGURA_AREA / 2, y: fundo + 14, 'font-size': 11, 'text-anchor': 'middle' },
-      't, the profile\'s parameter (0 at P0, 1 at the end)'));
+    svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: ESQ + LARGURA_AREA / 2, y: eixo + 4 + 2.2 * F, 'text-anchor': 'middle' },
+      't (0 at P0, 1 at the profile\'s end)'));
     if (cursor !== null)
-      svg.append(svgEl('line', { id: 'grafico-cursor', x1: xDe(cursor), x2: xDe(cursor), y1: TOPO, y2: fundo - 18, stroke: '#e6b800', 'stroke-width': 2, 'data-t': cursor }));
+      svg.append(svgEl('line', { id: 'grafico-cursor', x1: xDe(cursor), x2: xDe(cursor), y1: TOPO + 1.6 * F, y2: eixo, stroke: '#e6b800', 'stroke-width': 2, 'data-t': cursor }));
     if (leitura) {
-      svg.append(svgEl('line', { x1: xDe(leitura.t), x2: xDe(leitura.t), y1: TOPO, y2: fundo - 18, stroke: '#000', 'stroke-opacity': 0.4 }));
-      id('grafico-leitura').textContent = `t = ${leitura.t.toFixed(6)}: ` + QUANTIDADES.map((q) => `${q} = ${g6(leitura[q])}`).join(', ');
+      svg.append(svgEl('line', { x1: xDe(leitura.t), x2: xDe(leitura.t), y1: TOPO + 1.6 * F, y2: eixo, stroke: '#000', 'stroke-opacity': 0.4 }));
+      id('grafico-leitura').textContent = `t = ${leitura.t.toFixed(6)}: ` + QUANTIDADES.map((q) => `${q} = ${g9(leitura[q])}`).join(', ');
     }
-    svg.append(svgEl('text', { x: LARGURA - DIR, y: fundo + 28, 'font-size': 9, 'text-anchor': 'end', fill: '#666' },
-      'exact analysis at ' + curvas.t.length + ' values of t' + (b ? `; band t = ${b[0].toFixed(4)}..${b[1].toFixed(4)}` : '')));
+    svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: LARGURA - DIR, y: eixo + 4 + 3.2 * F, 'text-anchor': 'end', fill: '#666' },
+      'exact analysis at ' + curvas.t.length + ' values of t' + (b ? `; band t = ${g6(b[0])}..${g6(b[1])}` : '')));
   }
 
   // ---- At the picked point: the probe's lines, the circles and the indicatrix ----
@@ -243,13 +279,16 @@
     const sonda = id('sonda');
     if (!sonda || !estadoPagina.le('escolhido') || !noPonto) return;
     const d = noPonto;
-    const partes = [
+    const partes = d.umbilico ? [
+      ['indicatrix', 'umbilic: every direction is principal'], ['a circle of radius 1/√|k|', g9(d.semieixo1)],
+      ['every normal section\'s circle, radius 1/|k|', g9(d.raio1)],
+    ] : [
       ['indicatrix', d.tipo], ['semi-axes 1/√|k1|, 1/√|k2|', g9(d.semieixo1) + ', ' + g9(d.semieixo2)],
       ['circle radii 1/|k1|, 1/|k2|', g9(d.raio1) + ', ' + g9(d.raio2)],
-      ['Gauss image n', '(' + d.normal.map(g9).join(', ') + ')'],
-      ['image / surface area', g9(d.razao) + ` (t ± ${d.h}; K = ${g9(d.K)})`],
     ];
-    const t = elem('table', { id: 'sonda-licao', 'data-tipo': d.tipo });
+    partes.push(['Gauss image n', '(' + d.normal.map(g9).join(', ') + ')'],
+      ['image / surface area', g9(d.razao) + ` (t ± ${d.h}; K = ${g9(d.K)})`]);
+    const t = elem('table', { id: 'sonda-licao', 'data-tipo': d.umbilico ? 'umbilic' : d.tipo });
     for (const [nome, valor] of partes) t.append(elem('tr', { 'data-campo': nome }, elem('td', {}, nome), elem('td', {}, valor)));
     sonda.append(elem('h2', { class: 'segundo' }, 'Its indicatrix, circles and Gauss image'), t,
       elem('p', { class: 'nota', id: 'sonda-indicatriz' }, indicatrizEmPalavras(d)));
@@ -257,6 +296,8 @@
 
   function indicatrizEmPalavras(d) {
     const desenho = ` Drawn ${g6(d.escala)} times its size.`;
+    if (d.umbilico) return `An umbilic (k1 = k2 = ${g6(d.k1)}): every direction is principal, so d1, d2 are none in particular; ` +
+      `the indicatrix is a circle of radius ${g6(d.semieixo1)}, and every normal section has the one osculating circle, radius ${g6(d.raio1)}.` + desenho;
     if (d.tipo === 'ellipse') return `An ellipse (K > 0): semi-axes ${g6(d.semieixo1)} along d1 and ${g6(d.semieixo2)} along d2.` + desenho;
     if (d.tipo === 'hyperbolas') return `Two conjugate hyperbolas (K < 0): k1 x² + k2 y² = 1 and = −1, semi-axes ${g6(d.semieixo1)} and ${g6(d.semieixo2)}.` + desenho;
     if (d.tipo === 'parallel lines') return `Two parallel lines (K = 0), ${g6(d.semieixo1 ?? d.semieixo2)} either side, along the direction whose curvature is 0.` + desenho;
@@ -291,27 +332,63 @@
     return [x, Math.cos(a) * p[1] - Math.sin(a) * z, Math.sin(a) * p[1] + Math.cos(a) * z];
   }
 
+  // Where K has both signs the map folds: the parts with K >= 0 and with K < 0 are two sheets
+  // over the sphere (on a torus each covers all of it, so the map covers the sphere twice), and
+  // are drawn as two spheres side by side, each parallel on its sheet, the folds on both. The
+  // canvas is as wide as its panel and drawn at the screen's pixel density.
+  function folhasDe() {
+    const K = curvas.K, zero = 1e-9 * Math.max(...K.map(Math.abs));
+    // a K within rounding of 0 (a fold) goes with K >= 0
+    return K.some((k) => k > zero) && K.some((k) => k < -zero) ? [(k) => k >= -zero, (k) => k < -zero] : [() => true];
+  }
+
+  // The band's image on each sheet: its pieces between K's zeros, each's signed area (the band's
+  // integral of K dA there, 2π (n_y(b) − n_y(a))) added to its sheet's.
+  let areasGuardadas = { chave: '', areas: null };  // for the profile and band they were found for
+  function bandaNasFolhas(b, folhas) {
+    const chave = [chavePerfil, b.join(','), folhas.length].join(';');
+    if (areasGuardadas.chave === chave) return areasGuardadas.areas;
+    const cortes = [b[0], ...curvas.zeros.K.t.filter((t) => t > b[0] && t < b[1]), b[1]];
+    const areas = folhas.map(() => 0);
+    for (let i = 0; i + 1 < cortes.length; ++i) {
+      const meio = JSON.parse(chamaL('revolucao_valores_em', ['number'], [(cortes[i] + cortes[i + 1]) / 2]));
+      const r = JSON.parse(chamaL('revolucao_integral', ['number', 'number'], [cortes[i], cortes[i + 1]]));
+      areas[folhas.findIndex((f) => f(meio.K))] += r.banda.total;
+    }
+    areasGuardadas = { chave, areas };
+    return areas;
+  }
+
+  let larguraGauss = 0;  // the Gauss map panel's inner width, CSS pixels; 0: to be measured
   function desenhaGauss(s) {
     const caixa = id('gauss');
     caixa.hidden = licao.gauss !== '1';
     if (caixa.hidden || !curvas) return;
     const c = id('gauss-vista'), g = c.getContext('2d');
-    const R = c.width * 0.45, cx = c.width / 2, cy = c.height / 2;
-    const tela = (p) => { const q = gira(p, s); return [cx + R * q[0], cy - R * q[1], q[2]]; };
+    const folhas = folhasDe(), nf = folhas.length;
+    // its size: the panel's width, a square per sheet, no taller than half the window; measured
+    // again only after a change of layout (measuring on every step of a drag forces one)
+    if (!larguraGauss) {
+      const estilo = getComputedStyle(caixa);
+      larguraGauss = caixa.clientWidth - parseFloat(estilo.paddingLeft) - parseFloat(estilo.paddingRight);
+    }
+    const ladoCss = Math.max(120, Math.floor(Math.min(larguraGauss / nf, 0.5 * window.innerHeight, 520)));
+    const dpr = window.devicePixelRatio || 1;
+    c.style.width = ladoCss * nf + 'px';
+    const [w, h] = [Math.round(ladoCss * nf * dpr), Math.round(ladoCss * dpr)];
+    if (c.width !== w || c.height !== h) [c.width, c.height] = [w, h];  // a new store only when its size changes
+    g.setTransform(dpr, 0, 0, dpr, 0, 0);  // draw in CSS pixels
+    const R = ladoCss * 0.45, centros = folhas.map((_, i) => [ladoCss * (i + 0.5), ladoCss / 2]);
     g.fillStyle = '#000';
-    g.fillRect(0, 0, c.width, c.height);
-    g.strokeStyle = '#666';
-    g.lineWidth = 1;
-    g.beginPath();
-    g.arc(cx, cy, R, 0, 2 * PI);
-    g.stroke();
+    g.fillRect(0, 0, ladoCss * nf, ladoCss);
     const l = JSON.parse(chamaL('revolucao_legenda'));
     const { q, cor } = corDe(s, l);
-    // the far halves first, faint, then the near ones; each parallel one path per side
     const LADOS = 48, n = curvas.t.length, passo = Math.max(1, Math.floor(n / 160));
     const b = s.yRot * PI / 180, al = s.xRot * PI / 180, cb = Math.cos(b), sb = Math.sin(b), ca = Math.cos(al), sa = Math.sin(al);
     const cs = Array.from({ length: LADOS + 1 }, (_, j) => [Math.cos(2 * PI * j / LADOS), Math.sin(2 * PI * j / LADOS)]);
-    const paralelo = (nr, ny, estilo, largura, frente) => {
+    const tela = (p, [cx, cy]) => { const w = gira(p, s); return [cx + R * w[0], cy - R * w[1], w[2]]; };
+    // one parallel of the sphere on a sheet, the near or the far half
+    const paralelo = ([cx, cy], nr, ny, estilo, largura, frente) => {
       g.strokeStyle = estilo;
       g.lineWidth = largura;
       g.beginPath();
@@ -325,28 +402,63 @@
       }
       g.stroke();
     };
-    for (const frente of [false, true]) {
-      g.globalAlpha = frente ? 1 : 0.22;
-      for (let k = 0; k < n; k += passo) paralelo(curvas.nr[k], curvas.ny[k], cor(curvas[q][k]), 2, frente);
-    }
-    g.globalAlpha = 1;
-    // the folds: where K = 0
+    const nomes = nf === 2 ? ['K ≥ 0', 'K < 0'] : [];
+    folhas.forEach((naFolha, f) => {
+      const centro = centros[f];
+      g.strokeStyle = '#666';
+      g.lineWidth = 1;
+      g.beginPath();
+      g.arc(centro[0], centro[1], R, 0, 2 * PI);
+      g.stroke();
+      // the far halves first, faint, then the near ones
+      for (const frente of [false, true]) {
+        g.globalAlpha = frente ? 1 : 0.22;
+        for (let k = 0; k < n; k += passo) if (naFolha(curvas.K[k])) paralelo(centro, curvas.nr[k], curvas.ny[k], cor(curvas[q][k]), 2, frente);
+      }
+      g.globalAlpha = 1;
+      if (nomes[f]) {
+        g.fillStyle = '#ddd';
+        g.font = `${Math.max(14, Math.round(ladoCss / 18))}px system-ui, sans-serif`;
+        g.fillText(nomes[f], centro[0] - ladoCss / 2 + 6, 6 + Math.max(14, Math.round(ladoCss / 18)));
+      }
+    });
+    // the folds, where K = 0: on both sheets, where they meet
     const dobras = [];
     for (const t of curvas.zeros.K.t) {
       const k = curvas.t.indexOf(t);
       if (k < 0) continue;
       dobras.push(curvas.ny[k]);
-      for (const frente of [false, true]) {
-        g.globalAlpha = frente ? 1 : 0.35;
-        paralelo(curvas.nr[k], curvas.ny[k], '#ffffff', 2.5, frente);
-      }
+      for (const centro of centros)
+        for (const frente of [false, true]) {
+          g.globalAlpha = frente ? 1 : 0.35;
+          paralelo(centro, curvas.nr[k], curvas.ny[k], '#ffffff', 2.5, frente);
+        }
       g.globalAlpha = 1;
     }
     c.dataset.dobras = JSON.stringify(dobras);
+    c.dataset.folhas = String(nf);
+    c.dataset.esferas = JSON.stringify(centros.map(([x, y]) => [x, y, R]));  // CSS pixels of the canvas: centre and radius per sheet
+    // the band's image, on its sheets, and its signed area there
+    const faixa = banda();
+    delete c.dataset.bandaAreas;
+    if (faixa) {
+      for (let k = 0; k < n; ++k) {
+        if (curvas.t[k] < faixa[0] || curvas.t[k] > faixa[1] || (k % passo && curvas.t[k] !== faixa[0])) continue;
+        const f = folhas.findIndex((naFolha) => naFolha(curvas.K[k]));
+        for (const frente of [false, true]) {
+          g.globalAlpha = frente ? 0.9 : 0.3;
+          paralelo(centros[f], curvas.nr[k], curvas.ny[k], '#3fd68a', 2, frente);
+        }
+      }
+      g.globalAlpha = 1;
+      c.dataset.bandaAreas = JSON.stringify(bandaNasFolhas(faixa, folhas));
+    }
     delete c.dataset.imagem;
+    delete c.dataset.folha;
     const escolhido = estadoPagina.le('escolhido');
     if (escolhido) {
-      const p = tela(escolhido.normal);
+      const f = Math.max(0, folhas.findIndex((naFolha) => naFolha(noPonto ? noPonto.K : escolhido.K)));
+      const p = tela(escolhido.normal, centros[f]);
       g.strokeStyle = rgb(s.cores.marca);
       g.lineWidth = 2.5;
       g.globalAlpha = p[2] >= 0 ? 1 : 0.5;
@@ -355,8 +467,23 @@
       g.stroke();
       g.globalAlpha = 1;
       c.dataset.imagem = JSON.stringify(escolhido.normal);
+      c.dataset.folha = String(f);
       c.dataset.pixel = JSON.stringify([p[0], p[1]]);
     }
+    mostraFolhas(nf, faixa ? JSON.parse(c.dataset.bandaAreas) : null);
+  }
+
+  // What the sheets mean, and the band's signed areas on them.
+  function mostraFolhas(nf, areas) {
+    const nota = id('gauss-folhas');
+    const ambos = curvas.ny.length && Math.min(...curvas.ny) < -1 + 1e-9 && Math.max(...curvas.ny) > 1 - 1e-9;
+    let texto = nf === 1 ? 'K keeps one sign: the map is one sheet.'
+      : 'K takes both signs: the parts with K ≥ 0 (left) and K < 0 (right) are two sheets of the map, meeting at the folds' +
+        (ambos && ultimoEstado && ultimoEstado.fechado ? '; each covers the whole sphere, so the map covers the sphere twice.' : '.');
+    if (areas)
+      texto += ' The band\'s image (green): signed area ' + areas.map((x, i) => (nf === 2 ? ['K ≥ 0', 'K < 0'][i] + ': ' : '') + g6(limpoL(x, 4 * PI))).join(', ') +
+        (nf === 2 ? ', in all ' + g6(limpoL(areas[0] + areas[1], 4 * PI)) : '') + ' = the band\'s ∫K dA.';
+    nota.textContent = texto;
   }
 
   // ---- Gauss-Bonnet ----
@@ -366,10 +493,10 @@
     const b = banda();
     const r = JSON.parse(chamaL('revolucao_integral', ['number', 'number'], b ? b : [-1, -1]));
     const linha = (campo, nome, valores) => elem('tr', { 'data-campo': campo }, elem('td', {}, nome),
-      ...valores.map((v) => elem('td', v === null ? {} : { 'data-valor': String(v) }, v === null ? '' : g9(v) + ' = ' + emPi(v))));
+      ...valores.map((v) => { v = limpoL(v, 2 * PI); return elem('td', v === null ? {} : { 'data-valor': String(v) }, v === null ? '' : g9(v) + ' = ' + emPi(v)); }));
     const t = elem('table', { id: 'integral-valores' },
       elem('tr', {}, elem('th', {}, ''), elem('th', {}, 'whole surface'), elem('th', {}, r.banda ? `band t = ${g6(r.banda.a)}..${g6(r.banda.b)}` : '')),
-      linha('total', '∫K dA, exact: 2π [dr/ds] between the ends', [r.total, r.banda ? r.banda.total : null]),
+      linha('total', '∫K dA, exact: 2π (dr/ds at the start − dr/ds at the end)', [r.total, r.banda ? r.banda.total : null]),
       linha('defeitos', `sum of the angle defects, grid ${r.grade.join(' × ')}`, [r.defeitos, r.banda ? r.banda.defeitos : null]),
       elem('tr', { 'data-campo': 'area' }, elem('td', {}, 'area (units²)'), elem('td', { 'data-valor': String(r.area) }, g9(r.area)),
         elem('td', r.banda ? { 'data-valor': String(r.banda.area) } : {}, r.banda ? g9(r.banda.area) : '')));
@@ -392,18 +519,40 @@
     Module.ccall('revolucao_lado', null, ['number'], [lado]);
   }
 
+  // The view a square filling the free height beside the panels (on a projector, a landscape
+  // phone) or the width over them (a phone upright), the button row under it on screen; the
+  // panels take the rest of the width. The canvas's pixels at the screen's density.
   function dispoe() {
     const aula = licao.aula === '1';
     document.body.classList.toggle('aula', aula);
+    document.body.style.setProperty('--escala', licao.escala);
     const c = canvas;
-    if (!aula) { c.style.width = ''; ladoDoCanvas(512); return; }
-    const estreito = window.innerWidth <= 700;
-    const r = c.getBoundingClientRect();
-    const livreX = estreito ? window.innerWidth - 16 : window.innerWidth - 460 - 48;
-    const livreY = estreito ? window.innerWidth : window.innerHeight - Math.max(0, r.top + window.scrollY) - 16;
-    const lado = Math.max(200, Math.floor(Math.min(livreX, livreY)));
-    c.style.width = lado + 'px';
-    ladoDoCanvas(Math.min(2048, Math.round(lado * (window.devicePixelRatio || 1))));
+    if (!aula) {
+      c.style.width = id('quadro').style.width = '';
+      ladoDoCanvas(512);
+    } else {
+      const vw = document.documentElement.clientWidth, vh = window.innerHeight;
+      const empilhado = vw <= 700 && vh > vw;
+      const margem = parseFloat(getComputedStyle(document.body).marginLeft) || 0;
+      const quadro = id('quadro');
+      const livreX = empilhado ? vw - 2 * margem : vw - 2 * margem - Math.min(0.45 * vw, 420) - 16;
+      // the largest square whose button row, wrapped to its width, still ends on screen
+      const topo = () => Math.max(0, quadro.getBoundingClientRect().top + window.scrollY);
+      const cabe = (l) => {
+        quadro.style.width = l + 'px';
+        return empilhado || topo() + l + id('botoes').getBoundingClientRect().height + 20 <= vh;
+      };
+      let lado = Math.max(160, Math.floor(Math.min(livreX, empilhado ? livreX : vh - topo() - 40)));
+      while (lado > 160 && !cabe(lado)) lado -= 8;
+      quadro.style.width = lado + 'px';
+      c.style.width = lado + 'px';
+      ladoDoCanvas(Math.min(2048, Math.round(lado * (window.devicePixelRatio || 1))));
+    }
+    const largura = c.getBoundingClientRect().width;
+    if (largura > 0) Module.ccall('revolucao_pixels_por_css', null, ['number'], [c.width / largura]);
+    desenhados = {};  // the plot and the Gauss map follow their panels' new sizes
+    larguraGauss = 0;
+    agendaAtualizacao();
   }
 
   // The lecture's start, unless the address says otherwise: the shaded surface on the diverging
@@ -459,7 +608,7 @@
     const cursor = p ? p.t : null;
     const chaves = {
       grafico: [perfil, licao.grafico, licao.banda, cursor].join(';'),
-      gauss: [perfil, licao.gauss, s.xRot, s.yRot, s.modo, p ? p.t + ',' + p.theta : '', ajustes.vista, ajustes.quantidade, ajustes.mapa, ajustes.faixa, ajustes.resolucao].join(';'),
+      gauss: [perfil, licao.gauss, licao.banda, licao.aula, licao.escala, s.xRot, s.yRot, s.modo, p ? p.t + ',' + p.theta : '', ajustes.vista, ajustes.quantidade, ajustes.mapa, ajustes.faixa, ajustes.resolucao].join(';'),
       integral: [perfil, licao.banda, ajustes.resolucao, ajustes.diagonais, ajustes.tremor, ajustes.semente].join(';'),
     };
     if (chaves.grafico !== desenhados.grafico) desenhaGrafico();
@@ -470,8 +619,9 @@
   }
   let desenhados = {};  // the keys of what each drawing last showed
 
-  function doEndereco() {
-    const parametros = new URLSearchParams(window.location.search);
+  // `parametros`: the address as the page was opened, before any setting at its default was
+  // dropped from it, so that a link's x=0 still overrides the lecture's own start.
+  function doEndereco(parametros) {
     const avisos = [];
     for (const nome of Object.keys(PADROES_L)) {
       const texto = parametros.get(nome);
@@ -484,9 +634,9 @@
     return parametros;
   }
 
-  function inicia() {
+  function inicia(parametros = new URLSearchParams(window.location.search)) {
     paineis();
-    const parametros = doEndereco();
+    doEndereco(parametros);
     aoAtualizar.push(acompanha);
     aplicaTudo();
     if (licao.aula === '1') preparaAula(parametros);

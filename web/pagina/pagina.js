@@ -97,7 +97,7 @@ function mostraLegendaSombreada(painel, s, l) {
       f4(maior) + ', weighted by area (grey on the surface: no estimate there). ' + l.triangulos + ' triangles.'));
     return;
   }
-  painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ' + ajustes.faixa +
+  painel.append(el('p', { class: 'nota' }, NOTAS_MAPA[ajustes.mapa] + ' Range ', el('code', {}, ajustes.faixa),
     (recorte ? ': the 2nd to the 98th percentile of the area; values beyond take the end colours' : '') +
     '. Under the bar, the histogram of the quantity over ' + f4(menor) + '..' + f4(maior) + ', weighted by area. ' +
     l.triangulos + ' triangles.'));
@@ -140,12 +140,14 @@ function mostraLegendaArame(painel, s) {
   if (s.modo === 'n') {
     painel.append(el('h2', {}, 'Grey wireframe and the local frame'));
     const linhas = [
-      [rgb(s.cores.normal), 'normal = tangente1 × tangente2 (unit, drawn 0.5 long): away from the axis where the profile rises, towards it where it falls'],
-      [rgb(s.cores.tangente1), 'tangente1: unit tangent along the profile, towards growing t'],
-      [rgb(s.cores.tangente2), 'tangente2: unit tangent around the axis, towards the next ring'],
+      // the report's names as the program's, in code
+      [rgb(s.cores.normal), el('code', {}, 'normal'), ' = ', el('code', {}, 'tangente1'), ' × ', el('code', {}, 'tangente2'),
+        ' (unit, drawn 0.5 long): away from the axis where the profile rises, towards it where it falls'],
+      [rgb(s.cores.tangente1), el('code', {}, 'tangente1'), ': unit tangent along the profile, towards growing t'],
+      [rgb(s.cores.tangente2), el('code', {}, 'tangente2'), ': unit tangent around the axis, towards the next ring'],
     ];
-    for (const [cor, texto] of linhas)
-      painel.append(el('div', { class: 'chave' }, el('span', { class: 'amostra', style: 'background:' + cor }), texto));
+    for (const [cor, ...texto] of linhas)
+      painel.append(el('div', { class: 'chave' }, el('span', { class: 'amostra', style: 'background:' + cor }), ...texto));
     return;
   }
   const gauss = s.modo === 'g';
@@ -223,8 +225,24 @@ function escolhe(x, y) {
 // and start through aoIniciar once the page has read its address (before it says it is ready).
 const aoAtualizar = [];
 const aoIniciar = [];
+// The viewer's modes g and m colour by K and H: choosing one (a key, a button) sets the shaded
+// surface's quantity too, so every view shows one quantity.
+let modoVisto = null;
+function segueModo(s) {
+  if (modoVisto !== null && s.modo !== modoVisto && (s.modo === 'g' || s.modo === 'm')) {
+    const q = s.modo === 'g' ? 'K' : 'H';
+    if (ajustes.quantidade !== q) {
+      ajustes.quantidade = q;
+      enviaAjustes();
+      mostraAjustes();
+    }
+  }
+  modoVisto = s.modo;
+}
+
 function atualiza() {
   const s = estado();
+  segueModo(s);
   mostraLegenda(s);
   mostraSonda(s);
   for (const f of aoAtualizar) f(s);
@@ -236,7 +254,7 @@ function atualiza() {
 
 // ---- The view: mouse, touch, wheel, buttons ----
 
-const GRAUS_POR_PIXEL = 0.5;  // of the canvas's own 512 pixels, as many degrees as keys give
+const GRAUS_POR_PIXEL = 0.5;  // per CSS pixel the pointer moves: the same turn at every pixel density and canvas size
 const ZOOM = { menor: 0.01, maior: 100 };
 const ponteiros = new Map();  // pointerId -> last [x, y], client pixels
 let moveu = false;            // since the first pointer went down
@@ -269,9 +287,8 @@ canvas.addEventListener('pointermove', (e) => {
   const antes = ponteiros.get(e.pointerId);
   if (!antes || !pronto) return;
   const agora = [e.clientX, e.clientY];
-  const porPixel = canvas.width / canvas.getBoundingClientRect().width;  // shown scaled on a small screen
   if (ponteiros.size === 1) {
-    const [dx, dy] = [(agora[0] - antes[0]) * porPixel, (agora[1] - antes[1]) * porPixel];
+    const [dx, dy] = [agora[0] - antes[0], agora[1] - antes[1]];
     if (Math.abs(dx) + Math.abs(dy) > 0) moveu = true;  // any turn: not a click
     const s = estado();
     // right turns the front to the right (about the axis), down turns it down (about X)
@@ -424,6 +441,12 @@ document.getElementById('formulario-ajustes').addEventListener('change', (e) => 
     ajustes[nome] = r.valor;
     aviso.hidden = true;
     enviaAjustes();
+    // and the other way: K or H chosen while the wireframe is coloured by the other
+    const modo = estado().modo, para = { K: 'g', H: 'm' }[r.valor];
+    if (nome === 'quantidade' && para && modo !== 'n' && modo !== para) {
+      Module.ccall('revolucao_tecla', null, ['number'], [para.charCodeAt(0)]);
+      modoVisto = para;
+    }
   }
   mostraAjustes();
   agendaAtualizacao();
@@ -520,9 +543,9 @@ const PREDEFINIDOS = [
   ['cintura', 'a waist', [2, 0, 0.5, 1, 0.5, 2, 2, 3]],
   ['quase-esfera', 'a near sphere from one cubic, radius 2', [0, -2, 2.6667, -2, 2.6667, 2, 0.05, 2]],
   // chains of rational arcs, exact (surface/texto_perfil.h), given by their preset names
-  ['esfera', 'sphere, radius 1 (esfera:1)', 'esfera:1'],
-  ['toro', 'torus, R 3, r 1 (toro:3,1)', 'toro:3,1'],
-  ['elipsoide', 'spheroid, a 2, c 1 (elipsoide:2,1)', 'elipsoide:2,1'],
+  ['esfera', 'sphere, radius 1 (`esfera:1`)', 'esfera:1'],
+  ['toro', 'torus, R 3, r 1 (`toro:3,1`)', 'toro:3,1'],
+  ['elipsoide', 'spheroid, a 2, c 1 (`elipsoide:2,1`)', 'elipsoide:2,1'],
 ];
 const desfazer = [];  // profiles shown before, the latest last; at most 20
 let mostrado = null;  // the profile shown: a cubic's eight numbers, or a chain's text or preset name; and its name
@@ -771,13 +794,27 @@ function guardaNoEndereco(s) {
   if (url.href !== window.location.href) window.history.replaceState(null, '', url);
 }
 
+// The preset list shows the profile shown: its preset, or a line naming it the link's.
+function mostraPredefinido(s) {
+  const igual = ([, , p]) => (p === null ? !s.perfil && s.pontos && s.pontos.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i]))
+    : typeof p === 'string' ? s.perfil === p : s.pontos && p.every((x, i) => Math.fround(x) === Math.fround(s.pontos[i])));
+  const achado = PREDEFINIDOS.find(igual);
+  let outro = predefinidos.querySelector('option[value=""]');
+  if (!achado && !outro) predefinidos.append(outro = el('option', { value: '', disabled: '' }, 'the profile of the link'));
+  predefinidos.value = achado ? achado[0] : '';
+}
+
 // ?perfil=TEXT (a chain or a preset's name, read by the program) or ?pontos=x0,y0,...,x3,y3
-// opens that profile; perfil, when both are given.
+// opens that profile; perfil, when both are given. A refused one: why, for the warnings.
 function perfilDoEndereco(parametros) {
+  const recusado = (porque) => {
+    diz('The link\'s profile was refused: ' + porque + '. Showing the viewer\'s own profile.', true);
+    return `the profile was refused: ${porque}; showing the viewer's own`;
+  };
   const cadeia = parametros.get('perfil');
   if (cadeia !== null) {
     const recusa = aplica(cadeia);
-    if (recusa) return diz('The link\'s profile was refused: ' + recusa + '. Showing the viewer\'s own profile.', true);
+    if (recusa) return recusado(`perfil "${cadeia}": ${recusa}`);
     mostrado = perfilDe(estado());
     nomeMostrado = 'the profile of the link';
     return diz('Opened the profile of the link.', false);
@@ -785,20 +822,18 @@ function perfilDoEndereco(parametros) {
   const texto = parametros.get('pontos');
   if (texto === null) return;
   const lido = chama('revolucao_le_pontos', ['string'], [texto]);
-  if (!lido)
-    return diz('The link\'s profile was refused: pontos must be eight finite numbers separated by commas, not "' +
-      texto + '". Showing the viewer\'s own profile.', true);
+  if (!lido) return recusado(`pontos must be eight finite numbers separated by commas, not "${texto}"`);
   const p = JSON.parse(lido);
   const recusa = aplica(p);
-  if (recusa) return diz('The link\'s profile was refused: ' + recusa + '. Showing the viewer\'s own profile.', true);
+  if (recusa) return recusado(`pontos "${texto}": ${recusa}`);
   mostrado = estado().pontos;
   nomeMostrado = 'the profile of the link';
   diz('Opened the profile of the link.', false);
 }
 
 // The view's settings of the address; a refused one is named and its default used.
-function vistaDoEndereco(parametros) {
-  const avisos = [];
+function vistaDoEndereco(parametros, recusaPerfil) {
+  const avisos = recusaPerfil ? [recusaPerfil] : [];
   const numero = (nome, padrao, aceito, regra) => {
     const texto = parametros.get(nome);
     if (texto === null) return padrao;
@@ -873,12 +908,12 @@ var Module = {
     document.getElementById('carregando').hidden = true;
     mostrado = perfilDe(estado());  // the program's own, until a link says otherwise
     const parametros = new URLSearchParams(window.location.search);
-    perfilDoEndereco(parametros);
-    vistaDoEndereco(parametros);
+    vistaDoEndereco(parametros, perfilDoEndereco(parametros));
+    mostraPredefinido(estado());
     mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));
     preencheCampos(mostrado);
     atualiza();
-    for (const f of aoIniciar) f();
+    for (const f of aoIniciar) f(parametros);  // the address as opened: defaults already dropped from it
     canvas.focus();
     document.body.dataset.pronto = '1';
   }],

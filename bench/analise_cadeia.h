@@ -10,5 +10,5 @@ struct MedidaCadeia {
 };
 
 // analisa_ponto at the same 2^16 pseudo-random (t, theta) on the viewer's profile and on
-// `cadeia` (a chain text or preset), in alternating rounds, so a busy spell falls on both alike.
+// `cadeia` (a chain text, a formula or a preset), in alternating rounds, so a busy spell falls on both alike.
 MedidaCadeia mede_analise_cadeia(const std::string& cadeia);

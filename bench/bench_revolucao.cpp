@@ -248,6 +248,11 @@ int main(int argc, char** argv)
             const MedidaCadeia m = mede_analise_cadeia("toro:3,1");
             figuras.push_back({"analysis per point, toro:3,1 vs the cubic (31 rounds)", "ns", m.cadeia_ns, m.cubica_ns, m.razao, std::nullopt, 1.30});
         }
+        // The same on a formula, its jets computed through the list of operations.
+        {
+            const MedidaCadeia m = mede_analise_cadeia("hemacia:1");
+            figuras.push_back({"analysis per point, hemacia:1 vs the cubic (31 rounds)", "ns", m.cadeia_ns, m.cubica_ns, m.razao, std::nullopt, 3.0});
+        }
 
         // Locating points of space on the surface against analysing them at known (t, theta).
         for (const char* perfil : {"toro:3,1", "padrao"}) {

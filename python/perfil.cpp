@@ -126,6 +126,14 @@ Perfil(texto=None, pontos=None)
           toro:R,r       the torus, tube of radius r about the circle of radius R (closed)
           elipsoide:a,c  the ellipsoid of radii a across and c along the axis
           padrao         the viewer's profile, the cubic 0,0 6,0 -1,4 3,4
+        or a formula "x=EXPR;y=EXPR[;u=A..B]" (x(u), y(u) for u from A to B, default 0..1,
+        t = (u - A) / (B - A); numbers, u, pi, e, + - * / ^, parentheses, sin cos tan asin
+        acos atan sinh cosh tanh asinh acosh atanh sech exp log sqrt cbrt; exact derivatives
+        by the chain rule) or a formula preset:
+          catenoide:c,h        x = c cosh(u/c), y = u, u in [-h, h]
+          pseudoesfera:R,a,b   x = R sech u, y = R (u - tanh u), u in [a, b], 0 < a < b
+          hiperboloide:a,c,h   x = a cosh u, y = c sinh u, u in [-h, h]
+          hemacia:R            the red blood cell of Evans and Fung, u in [0, 1]
     pontos: the eight numbers x0, y0, ..., x3, y3 of one cubic's control points, a
         sequence or array of shape (8,) or (4, 2), any real dtype; rounded to float32 as
         the command line's --pontos keeps them.
@@ -136,8 +144,9 @@ builder refuses (crossing or touching the axis off a pole, a corner between segm
 vanishing derivative, a cone point), raises ValueError with the command line's message.
 Lengths are in the control points' units throughout, curvatures in 1/units (K in 1/units^2).
 
-Attributes: texto (str: the preset's name or the chain's text, which reads back as this
-profile), fechado (bool: a closed chain, t wraps, no pole or rim), segmentos (int, S).)")
+Attributes: texto (str: the preset's name or the chain's or formula's text, which reads back
+as this profile), fechado (bool: a closed chain or formula, t wraps, no pole or rim),
+segmentos (int, S; 1 for a formula).)")
         .def(py::init(&cria), py::arg("texto") = py::none(), py::arg("pontos") = py::none())
         .def_readonly("texto", &PerfilPython::texto, "The profile as text (str); Perfil(texto=...) reads it back as this profile.")
         .def_property_readonly("fechado", [](const PerfilPython& p) { return p.perfil.fechado(); },

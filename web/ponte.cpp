@@ -221,16 +221,18 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
     return resposta.c_str();
 }
 
-// {"texto", "nome", "fechado", "segmentos" ([[[x, y, w], ...], ...], each segment's points),
-//  "curva" ([[x, y], ...], 49 points along each segment, ends included)}: the
-// profile shown as a chain (a cubic of four points as its one segment), for the editor.
+// {"texto", "nome", "fechado", "formula", "segmentos" ([[[x, y, w], ...], ...], each segment's
+//  points; none for a formula), "curva" ([[x, y], ...], 49 points along each segment, ends
+// included)}: the profile shown as a chain (a cubic of four points as its one segment, a
+// formula as one segment without control points), for the editor.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
 {
     const Perfil& p = perfil_mostrado();
     resposta = "{\"texto\":\"" + texto_da_cadeia(p) + "\",\"nome\":\"" + p.nome() + "\",";
     resposta += p.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
+    resposta += p.formula() ? "\"formula\":true," : "\"formula\":false,";
     resposta += "\"segmentos\":[";
-    for (int j = 0; j < p.segmentos(); ++j) {
+    for (int j = 0; j < (p.formula() ? 0 : p.segmentos()); ++j) {
         const Segmento& g = p.segmento(j);
         resposta += j ? ",[" : "[";
         for (int i = 0; i <= g.grau; ++i) {
@@ -319,7 +321,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int
     pede_redesenho();
 }
 
-// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "saltos": the joints' t where it
+// {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "u": a formula's u of each t (only
+//  for a formula), "saltos": the joints' t where it
 //  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}), "contornos"
 //  ([[level, [t...]], ...]), "triangulos", "erro" (the quantity compared, while a comparison
 //  colours the surface), "mapa" (the map's colours at 0, 0.1, ..., 1)}:
@@ -333,6 +336,11 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
         resposta += std::string("\"") + nome + "\":{";
         lista("t", n->t);
+        if (perfil_mostrado().formula()) {  // a formula's zeros also in its own parameter
+            std::vector<double> u;
+            for (const double t : n->t) u.push_back(parametro_u(perfil_mostrado(), t));
+            lista("u", u);
+        }
         lista("saltos", n->saltos);
         lista("trechos", std::vector<double>(n->trechos.begin(), n->trechos.end()));
         resposta += std::string("\"constante\":") + (n->constante ? "true" : "false") + "},";

@@ -98,6 +98,7 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
     }, perfis);
     const { reconstrucoes, quadros } = await reconstroi([[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]]);
     const toro = await reconstroi(['toro:3,1', 'toro:3,0.8']);
+    const catenoide = await reconstroi(['catenoide:1,1', 'catenoide:1,0.9']);  // a formula: its checks over [A, B] included
     // A profile change rebuilds within one frame at 60 Hz.
     const umQuadro = (valor) => {
       linhas[linhas.length - 1][4] = '<= 16 ms';
@@ -110,6 +111,9 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
     linha('rebuild of toro:3,1 at 288,240, vs the cubic\'s', mediana(toro.reconstrucoes).toFixed(1) + ' ms',
       mediana(reconstrucoes).toFixed(1) + ' ms', mediana(toro.reconstrucoes) / mediana(reconstrucoes), undefined);
     umQuadro(mediana(toro.reconstrucoes));
+    linha('rebuild of catenoide:1,1 at 288,240, vs the cubic\'s', mediana(catenoide.reconstrucoes).toFixed(1) + ' ms',
+      mediana(reconstrucoes).toFixed(1) + ' ms', mediana(catenoide.reconstrucoes) / mediana(reconstrucoes), undefined);
+    umQuadro(mediana(catenoide.reconstrucoes));
     await p.fecha();
 
     // The lecture's panels at 288 x 240 (the plot of all four curvatures, the circles, the

@@ -28,7 +28,12 @@ const char* const USO_DADOS =
     "  --perfil C        a chain of rational Bezier segments: segments separated by ';', the points\n"
     "                    of a segment by spaces, a point x,y or x,y,w (weight w > 0, default 1);\n"
     "                    2 to 4 points a segment, each starting where the last one ends, smooth\n"
-    "                    (G1) joints; closed when the last point is the first. Or a preset:\n"
+    "                    (G1) joints; closed when the last point is the first. Or a formula\n"
+    "                    x=EXPR;y=EXPR[;u=A..B]: x(u), y(u) for u from A to B (default 0..1),\n"
+    "                    t = (u - A) / (B - A); EXPR of numbers, u, pi, e, + - * / ^ (right-\n"
+    "                    associative), parentheses, sin cos tan asin acos atan sinh cosh tanh\n"
+    "                    asinh acosh atanh sech exp log sqrt cbrt; exact derivatives (chain\n"
+    "                    rule); closed when its ends meet with one tangent. Or a preset:\n"
     AJUDA_PREDEFINIDOS
     "                    or @FILE, the chain in a file (@- standard input). Files then carry the\n"
     "                    chain and each vertex's segment s\n"

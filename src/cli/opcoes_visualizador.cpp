@@ -15,7 +15,8 @@ const char* const USO_VISUALIZADOR =
     "\n"
     "  --pontos P   the control points P0..P3 of one cubic as x,y pairs (spaces allowed)\n"
     "  --perfil C   a chain of rational Bezier segments, as revolucao_dados --perfil takes it\n"
-    "               (x,y[,w] points, segments separated by ';'), or a preset:\n"
+    "               (x,y[,w] points, segments separated by ';'), a formula x=EXPR;y=EXPR[;u=A..B]\n"
+    "               (as revolucao_dados --help describes), or a preset:\n"
     AJUDA_PREDEFINIDOS
     "               or @FILE, the chain in a file (@- standard input)\n"
     "  --help       this text\n"

@@ -266,6 +266,9 @@ std::string titulo(const Perfil& perfil)
 std::string sobre_a_cadeia(const Perfil& perfil)
 {
     if (perfil.texto().empty()) return {};
+    if (perfil.formula())
+        return std::string("a formula in u, t = (u - A) / (B - A) over u = A..B") + (perfil.fechado() ? ", closed" : ", open") +
+               "; s is 0 (one segment)";
     return "segments: " + std::to_string(perfil.segmentos()) + (perfil.fechado() ? ", closed" : ", open") +
            "; s is the segment of a vertex (0-based), segment j covering t in [j/S, (j+1)/S]; a vertex on a joint carries the "
            "one-sided values of the segment that starts there (t+)";

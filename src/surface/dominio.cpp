@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "surface/dominio_formula.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
@@ -247,6 +248,7 @@ std::optional<Recusa> recusa_da_cadeia(const Perfil& p)
 
 std::optional<Recusa> recusa_perfil(const Perfil& p)
 {
+    if (p.formula()) return recusa_da_formula(p);
     if (p.texto().empty()) return recusa_do_perfil(p.pontos());
     return recusa_da_cadeia(p);
 }

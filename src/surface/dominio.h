@@ -20,6 +20,7 @@ struct Recusa {
         valor_infinito,  // the built store would hold a non-finite value anyway
         quina,           // two segments of a chain meet at a corner (their tangents differ)
         fecho_no_eixo,   // a closed chain reaches the axis
+        fora_do_dominio, // a formula's function is given an operand outside its domain
     } motivo;
     std::string texto;  // one sentence for the user, in English
 };
@@ -39,7 +40,8 @@ std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s
 // closed chain's last meets its first) with unit tangents within 1e-9 rad of each other (G1),
 // and the radius is > 0 everywhere except, on an open chain, at an end on the axis left or
 // reached perpendicular to it (a smooth pole: the first or last control leg horizontal,
-// pointing away from the axis). Each refusal names the segment (counted from 1) and t.
+// pointing away from the axis). Each refusal names the segment (counted from 1) and t. A
+// formula profile (surface/perfil.h) is checked as surface/dominio_formula.h says.
 std::optional<Recusa> recusa_perfil(const Perfil& p);
 
 // Whether the viewer's 36 x 30 store of `p` can be built: recusa_perfil's tests, then every

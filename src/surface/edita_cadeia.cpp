@@ -108,6 +108,7 @@ private:
 
 Perfil move_ponto(const Perfil& p, int j, int i, double x, double y)
 {
+    if (p.formula()) return p;  // no control points to edit
     Edicao e(p);
     if (j < 0 || j >= e.n()) return p;
     const int n = e.grau({j, true});
@@ -173,6 +174,7 @@ Perfil move_ponto(const Perfil& p, int j, int i, double x, double y)
 
 Perfil muda_peso(const Perfil& p, int j, int i, double w)
 {
+    if (p.formula()) return p;  // no control points to edit
     std::vector<Segmento> s = segmentos_de(p);
     if (j < 0 || j >= int(s.size()) || i < 0 || i > s[std::size_t(j)].grau) return p;
     s[std::size_t(j)].w[std::size_t(i)] = w;
@@ -181,6 +183,7 @@ Perfil muda_peso(const Perfil& p, int j, int i, double w)
 
 Perfil divide_segmento(const Perfil& p, int j)
 {
+    if (p.formula()) return p;  // no control points to edit
     std::vector<Segmento> s = segmentos_de(p);
     if (j < 0 || j >= int(s.size())) return p;
     const Segmento g = s[std::size_t(j)];
@@ -224,6 +227,7 @@ Perfil divide_segmento(const Perfil& p, int j)
 
 Perfil remove_segmento(const Perfil& p, int j)
 {
+    if (p.formula()) return p;  // no control points to edit
     std::vector<Segmento> s = segmentos_de(p);
     const int S = int(s.size());
     if (S < 2 || j < 0 || j >= S) return p;

@@ -4,7 +4,8 @@
 // (surface/dominio.h's recusa_perfil says whether the builder takes it).
 //
 // Every result is a chain of Bernstein segments named by its own text (texto_da_cadeia),
-// without a preset's name; a perfil_de cubic is edited as its one segment.
+// without a preset's name; a perfil_de cubic is edited as its one segment. A formula, which has
+// no control points, is returned unchanged.
 #pragma once
 
 #include "surface/perfil.h"

@@ -9,7 +9,7 @@ namespace {
 constexpr double EMPATE_DISTANCIA = 1e-9;  // of the extent: two distances this close are equal
 constexpr double EMPATE_POSICAO = 1e-4;    // of the extent: two nearest points this far apart are two
 constexpr double GIRO_MAXIMO = 0.25;       // radians a piece's control polygon may turn
-constexpr int PROFUNDIDADE_MAXIMA = 6;     // at most 2^6 pieces per segment
+constexpr int PROFUNDIDADE_PECAS = 6;     // at most 2^6 pieces per segment
 constexpr std::size_t PECAS_POR_CELULA = 16;  // a cell needing more searches the tree instead
 constexpr int PERTOS = 8;                  // near points kept for the ties
 
@@ -125,7 +125,25 @@ Localizador::Localizador(const Perfil& p) : perfil_(p), extensao_(p.extensao())
     // Each piece's box also covers the rounding of its own evaluation (and of the viewer's
     // cubic, evaluated in power basis rather than from these control points).
     const double folga = 1e-12 * std::max(extensao_, 1e-300);
-    for (int j = 0; j < p.segmentos(); ++j) {
+    if (p.formula()) {
+        // No control points: 256 equal pieces of t, each boxed by 9 of its points widened by
+        // four times the sagitta bound M h^2 / 8 (M the largest |P''| seen, h their spacing).
+        constexpr int N = 256, PONTOS = 8;
+        for (int k = 0; k < N; ++k) {
+            const double u0 = double(k) / N, u1 = double(k + 1) / N, h = (u1 - u0) / PONTOS;
+            std::array<double, 4> b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+            double M = 0;
+            for (int i = 0; i <= PONTOS; ++i) {
+                const Amostra a = avalia_segmento(p, 0, u0 + i * h);
+                b[0] = std::min(b[0], a.x), b[1] = std::min(b[1], a.y), b[2] = std::max(b[2], a.x), b[3] = std::max(b[3], a.y);
+                M = std::max(M, std::sqrt(a.ddx * a.ddx + a.ddy * a.ddy));
+            }
+            const double margem = 4 * M * h * h / 8 + folga;
+            pecas_.push_back({0, u0, u1, avalia_segmento(p, 0, u0), avalia_segmento(p, 0, u1), b[0] - margem, b[1] - margem, b[2] + margem,
+                              b[3] + margem});
+        }
+    }
+    for (int j = 0; j < (p.formula() ? 0 : p.segmentos()); ++j) {
         struct Parte {
             Homogeneo c;
             double u0, u1;
@@ -135,7 +153,7 @@ Localizador::Localizador(const Perfil& p) : perfil_(p), extensao_(p.extensao())
         while (!pilha.empty()) {
             const Parte a = pilha.back();
             pilha.pop_back();
-            if (a.c.n > 1 && a.profundidade < PROFUNDIDADE_MAXIMA && (a.profundidade == 0 || giro(a.c) > GIRO_MAXIMO)) {
+            if (a.c.n > 1 && a.profundidade < PROFUNDIDADE_PECAS && (a.profundidade == 0 || giro(a.c) > GIRO_MAXIMO)) {
                 Homogeneo e, d;
                 divide(a.c, 0.5, e, d);
                 const double m = (a.u0 + a.u1) / 2;

@@ -8,7 +8,10 @@
 // That one is found globally: the chain is cut into pieces, each bounded by the box of its own
 // rational Bezier control points (a rigorous bound: positive weights keep a rational curve in
 // its control points' hull; a curved segment is halved until its control polygon turns by at
-// most 0.25 rad, into 2 to 64 pieces). A uniform grid of cells over the profile's surroundings
+// most 0.25 rad, into 2 to 64 pieces). A formula profile, which has no control points, is cut
+// into 256 equal pieces of t, each boxed by nine of its points widened by four times the
+// sagitta bound of its largest second derivative among them (a bound for any formula whose
+// curvature does not change by more than that between points 1/2048 apart in t). A uniform grid of cells over the profile's surroundings
 // lists, per cell, the pieces that can hold the nearest point of any point in it (from the
 // nearest distance of the cell's centre plus its half diagonal); a point outside the grid, or
 // in a cell that would list more than 16, searches a binary tree of the pieces' boxes along

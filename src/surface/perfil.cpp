@@ -52,6 +52,21 @@ Perfil::Perfil(std::vector<Segmento> segmentos, std::string texto, std::string n
     }
 }
 
+Perfil::Perfil(Formula formula, std::string texto, std::string nome)
+    : formula_(std::move(formula)), texto_(std::move(texto)), nome_(std::move(nome))
+{
+    constexpr int N = 4096;
+    const Amostra a = avalia_segmento(*this, 0, 0), b = avalia_segmento(*this, 0, 1);
+    for (int i = 0; i <= N; ++i) {
+        const Amostra c = avalia_segmento(*this, 0, double(i) / N);
+        extensao_formula_ = std::fmax(extensao_formula_, std::fmax(std::fabs(c.x), std::fabs(c.y - a.y)));
+    }
+    // Ends that meet, with tangents in the same direction.
+    const double afastamento = std::hypot(b.x - a.x, b.y - a.y);
+    const double angulo = std::atan2(std::fabs(a.dx * b.dy - a.dy * b.dx), a.dx * b.dx + a.dy * b.dy);
+    fechado_ = afastamento <= 1e-12 * extensao_formula_ && angulo <= 1e-9;
+}
+
 void Perfil::localiza(double t, int& j, double& u) const
 {
     const int S = segmentos();
@@ -86,6 +101,7 @@ bool Perfil::em_juncao(double t) const
 
 double Perfil::extensao() const
 {
+    if (formula_) return extensao_formula_;
     double e = 0;
     const double y0 = segmentos_.front().y[0];
     for (const Segmento& g : segmentos_)
@@ -117,6 +133,15 @@ Perfil perfil_de(const float pontos[4][3])
 Amostra avalia_segmento(const Perfil& p, int j, double u)
 {
     Amostra a;
+    if (p.formula_) {
+        const Formula& f = *p.formula_;
+        const double L = f.b() - f.a();
+        Jato x, y;
+        f.avalia(parametro_u(p, u), x, y);
+        // An end within rounding of the axis is on it (sin(pi) is 1.2e-16): a pole.
+        if ((u == 0 || u == 1) && std::fabs(x.v) <= 1e-12 * p.extensao_formula_) x.v = 0;
+        return {x.v, y.v, L * x.d, L * y.d, L * L * x.dd, L * L * y.dd};
+    }
     if (p.potencia_) {
         const double t = u;
         const double tt = t * t;
@@ -153,6 +178,13 @@ Amostra avalia_segmento(const Perfil& p, int j, double u)
     a.ddx = S * S * ddx;
     a.ddy = S * S * ddy;
     return a;
+}
+
+double parametro_u(const Perfil& p, double t)
+{
+    if (!p.formula()) return t;
+    const double a = p.formula()->a(), b = p.formula()->b();
+    return t < 0.5 ? a + (b - a) * t : b - (b - a) * (1 - t);
 }
 
 Amostra avalia(const Perfil& p, double t)

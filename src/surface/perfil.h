@@ -16,13 +16,22 @@
 // evaluated in its power basis as it always has been, so every value it gives is the same to
 // the bit.
 //
+// A profile may instead be a formula (surface/formula.h), (x(u), y(u)) for u from A to B, taken as
+// one segment: t maps to u = A + (B - A) t, so d/dt = (B - A) d/du; it is closed when its ends
+// meet (within 1e-12 of its extent) with tangents within 1e-9 rad of the same direction, and
+// then wraps as a closed chain does, t = 0 its one joint. An end within 1e-12 of the extent
+// from the axis is taken as on it (x = 0 exactly: a pole).
+//
 // Which chains make a surface (G1 joints, the axis met only at poles) is surface/dominio.h's
 // question; this type holds and evaluates any chain of positive weights.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "surface/formula.h"
 
 // One segment of the chain.
 struct Segmento {
@@ -46,6 +55,8 @@ public:
     // files and messages and `nome` the preset it came from ("toro:3,1"), if any; closed when
     // the last segment ends where the first starts. `segmentos` must not be empty.
     Perfil(std::vector<Segmento> segmentos, std::string texto, std::string nome = "");
+    // The profile of a formula, `texto` its text form (what reads back as the same formula).
+    Perfil(Formula formula, std::string texto, std::string nome = "");
     // Names this profile by a chain text and a preset, its segments and values unchanged.
     void nomeia(std::string texto, std::string nome)
     {
@@ -53,7 +64,11 @@ public:
         nome_ = std::move(nome);
     }
 
-    int segmentos() const { return int(segmentos_.size()); }
+    // 1 for a formula.
+    int segmentos() const { return formula_ ? 1 : int(segmentos_.size()); }
+    // The formula, or nullptr for a chain (whose segments, cadeia() and segmento(j), a formula
+    // has none of).
+    const Formula* formula() const { return formula_ ? &*formula_ : nullptr; }
     const Segmento& segmento(int j) const { return segmentos_[std::size_t(j)]; }
     const std::vector<Segmento>& cadeia() const { return segmentos_; }
     bool fechado() const { return fechado_; }
@@ -74,7 +89,8 @@ public:
     // meets the first).
     bool em_juncao(double t) const;
     // The largest extent of the control points: max |x_i| and max |y_i - y_0| over every
-    // point, model units; the profile's scale.
+    // point, model units; the profile's scale. For a formula the same over the points of
+    // 4096 equal steps of t.
     double extensao() const;
 
     friend Amostra avalia(const Perfil& p, double t);
@@ -100,6 +116,8 @@ private:
 
     std::vector<Segmento> segmentos_;
     std::vector<Pedaco> pedacos_;
+    std::optional<Formula> formula_;
+    double extensao_formula_ = 0;
     bool fechado_ = false;
     std::string texto_, nome_;
     // The viewer's cubic in power basis x(t) = ax t^3 + bx t^2 + cx t + x0 (likewise y).
@@ -119,6 +137,9 @@ Amostra avalia(const Perfil& p, double t);
 // of segment j, where avalia gives the start of segment j + 1. A u a little outside [0, 1]
 // continues the segment's own form (the geodesics' steps, surface/geodesica.h, reach there).
 Amostra avalia_segmento(const Perfil& p, int j, double u);
+
+// A formula's u at t: A + (B - A) t, each end exactly A or B; for a chain, t.
+double parametro_u(const Perfil& p, double t);
 
 // The limit from below, t-: at a joint the values of the segment that ends there (at t = 0 of
 // a closed chain, the last segment's end); elsewhere avalia's.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "surface/dominio_formula.h"
 #include "surface/juncoes.h"
 
 namespace {
@@ -97,7 +98,8 @@ constexpr double PERTO_DA_JUNCAO = 1e-9;  // in t: a root this close to a joint 
 Nivel na_cadeia(const Perfil& p, Quantidade q, double nivel, double escala)
 {
     const int S = p.segmentos();
-    const int pedacos = std::max(64, PEDACOS_RAIZES / S);
+    const int pedacos = p.formula() ? PEDACOS_FORMULA : std::max(64, PEDACOS_RAIZES / S);
+    const double tolerancia = p.formula() ? 0.0 : TOLERANCIA_RAIZ;
     Nivel n;
     std::vector<std::vector<double>> achadas(static_cast<std::size_t>(S));
     std::vector<bool> igual(static_cast<std::size_t>(S), false);
@@ -115,7 +117,7 @@ Nivel na_cadeia(const Perfil& p, Quantidade q, double nivel, double escala)
             desvio[std::size_t(j)] = std::max(desvio[std::size_t(j)], std::abs(v));
             maior = std::max(maior, std::abs(v + nivel));
         }
-        achadas[std::size_t(j)] = raizes_em(f, a, b, pedacos);
+        achadas[std::size_t(j)] = raizes_em(f, a, b, pedacos, tolerancia);
     }
     const double limite = 1e-12 * std::max(maior, escala);
     bool todos = true;
@@ -166,9 +168,10 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
     const double escala = extensao > 0 ? (q == Quantidade::K ? 1 / (extensao * extensao) : 1 / extensao) : 0;
     if (p.segmentos() > 1 || p.fechado()) return na_cadeia(p, q, nivel, escala);
     const auto f = [&](double t) { return valor_de(analisa_ponto(p, t, 0), q) - nivel; };
+    const int pedacos = p.formula() ? PEDACOS_FORMULA : PEDACOS_RAIZES;
     double desvio = 0, maior = std::abs(nivel);
-    for (int i = 0; i <= PEDACOS_RAIZES; ++i) {
-        const double v = f(static_cast<double>(i) / PEDACOS_RAIZES);
+    for (int i = 0; i <= pedacos; ++i) {
+        const double v = f(static_cast<double>(i) / pedacos);
         desvio = std::max(desvio, std::abs(v));
         maior = std::max(maior, std::abs(v + nivel));
     }
@@ -177,7 +180,7 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
         n.constante = true;
         return n;
     }
-    n.t = raizes(f);
+    n.t = p.formula() ? raizes(f, pedacos, 0.0) : raizes(f);
     return n;
 }
 
@@ -189,7 +192,8 @@ Extremos extremos(const Perfil& p, Quantidade q)
         e.menor = std::min(e.menor, v);
         e.maior = std::max(e.maior, v);
     };
-    for (int i = 0; i <= PEDACOS_RAIZES; ++i) inclui(f(static_cast<double>(i) / PEDACOS_RAIZES));
+    const int pedacos = p.formula() ? PEDACOS_FORMULA : PEDACOS_RAIZES;
+    for (int i = 0; i <= pedacos; ++i) inclui(f(static_cast<double>(i) / pedacos));
     for (const Juncao& j : juncoes(p)) inclui(valor_de(j.antes, q));
     if (parallelos_no_nivel(p, q, e.menor).constante) return {e.menor, e.menor};
     constexpr double H = 1e-7;
@@ -197,6 +201,6 @@ Extremos extremos(const Perfil& p, Quantidade q)
         const double a = std::max(0.0, t - H), b = std::min(1.0, t + H);
         return (f(b) - f(a)) / (b - a);
     };
-    for (const double t : raizes(derivada)) inclui(f(t));
+    for (const double t : raizes(derivada, pedacos)) inclui(f(t));
     return e;
 }

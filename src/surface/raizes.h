@@ -44,6 +44,11 @@ struct Nivel {
 // the quantity is continuous (surface/juncoes.h) and takes the level, or which a root of
 // either side reaches within 1e-9, is one root at exactly j / S; a closed chain's t = 1 is
 // its t = 0.
+//
+// A formula profile (surface/formula.h), whose curvatures have no roots in closed form, is
+// searched on PEDACOS_FORMULA pieces (surface/dominio_formula.h: the sampling its checks
+// passed) and each root refined to the rounding (Brent's method with no tolerance beyond
+// that of the double t).
 Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel);
 
 // The smallest and largest values quantity `q` takes over the whole surface of profile `p`
@@ -52,7 +57,8 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel);
 // as the roots are (a central difference of step 1e-7, one-sided at the ends, bracketed and
 // refined by Brent's method), so the extremes are exact to rounding, not the grid's; on a
 // chain also the one-sided values at each joint from below (t-: the grid has only t+ there).
-// A constant quantity gives its value twice. Units: those of the quantity.
+// A constant quantity gives its value twice; a formula's grid has PEDACOS_FORMULA pieces.
+// Units: those of the quantity.
 struct Extremos {
     double menor, maior;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "surface/dominio.h"
+#include "surface/formula.h"
 #include "surface/superficie.h"
 #include "surface/texto_pontos.h"
 
@@ -134,6 +135,38 @@ private:
     const char* fim_;
 };
 
+// The text trimmed of the spaces about it.
+std::string_view aparado(std::string_view t)
+{
+    while (!t.empty() && espaco(t.front())) t.remove_prefix(1);
+    while (!t.empty() && espaco(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+// Whether the text is written as a formula: its first part names x, y or u before '='.
+bool e_formula(std::string_view texto)
+{
+    const std::string_view t = aparado(texto);
+    std::size_t i = 0;
+    if (t.empty() || !(t[0] == 'x' || t[0] == 'y' || t[0] == 'u')) return false;
+    for (i = 1; i < t.size() && (t[i] == ' ' || t[i] == '\t'); ++i) {
+    }
+    return i < t.size() && t[i] == '=';
+}
+
+std::variant<Perfil, std::string> da_formula(std::string_view texto, std::string nome)
+{
+    const std::string_view t = aparado(texto);
+    auto lida = Formula::le(t);
+    if (auto* erro = std::get_if<std::string>(&lida)) return std::move(*erro);
+    // Its text without spaces, which read the same (no two tokens the grammar accepts side by
+    // side merge), so that a file's " = " never falls inside it.
+    std::string sem_espacos;
+    for (const char c : t)
+        if (!espaco(c)) sem_espacos += c;
+    return Perfil(std::get<Formula>(std::move(lida)), std::move(sem_espacos), std::move(nome));
+}
+
 Segmento quarto(double x0, double y0, double x1, double y1, double x2, double y2)
 {
     Segmento g;
@@ -142,6 +175,32 @@ Segmento quarto(double x0, double y0, double x1, double y1, double x2, double y2
     g.y = {y0, y1, y2, 0};
     g.w = {1, PESO_QUARTO, 1, 1};
     return g;
+}
+
+// The formula of a preset written as one (surface/texto_perfil.h), or why its parameters `v`
+// make none, or nothing for a preset that is a chain.
+std::optional<std::string> formula_predefinida(const std::string& nome, const double* v)
+{
+    const auto n = [](double x) { return "(" + numero(x) + ")"; };
+    if (nome == "catenoide") {
+        if (!(v[0] > 0 && v[1] > 0)) return "catenoide:c,h needs c > 0 and h > 0";
+        return "x=" + n(v[0]) + "*cosh(u/" + n(v[0]) + ");y=u;u=" + numero(-v[1]) + ".." + numero(v[1]);
+    }
+    if (nome == "pseudoesfera") {
+        if (!(v[0] > 0 && v[1] > 0 && v[2] > v[1]))
+            return "pseudoesfera:R,a,b needs R > 0 and 0 < a < b (its rim, at u = 0, is a cusp)";
+        return "x=" + n(v[0]) + "*sech(u);y=" + n(v[0]) + "*(u-tanh(u));u=" + numero(v[1]) + ".." + numero(v[2]);
+    }
+    if (nome == "hiperboloide") {
+        if (!(v[0] > 0 && v[1] > 0 && v[2] > 0)) return "hiperboloide:a,c,h needs a > 0, c > 0 and h > 0";
+        return "x=" + n(v[0]) + "*cosh(u);y=" + n(v[1]) + "*sinh(u);u=" + numero(-v[2]) + ".." + numero(v[2]);
+    }
+    if (nome == "hemacia") {
+        if (!(v[0] > 0)) return "hemacia:R needs R > 0";
+        return "x=" + n(v[0]) + "*sin(pi*u);y=-(" + n(v[0]) +
+               "/2)*cos(pi*u)*(0.2072+2.0026*sin(pi*u)^2-1.1228*sin(pi*u)^4)";
+    }
+    return std::nullopt;
 }
 
 // The preset's chain, or why its parameters cannot make one: its points must lie within the
@@ -176,13 +235,32 @@ std::optional<std::variant<Perfil, std::string>> predefinido(std::string_view te
         p.nomeia(texto_da_cadeia(p), "padrao");
         return R(std::move(p));
     }
-    const char* forma = nome == "esfera" ? "esfera:R" : nome == "toro" ? "toro:R,r" : nome == "elipsoide" ? "elipsoide:a,c" : nullptr;
-    if (!forma) return R("unknown preset '" + nome + "': the presets are esfera:R, toro:R,r, elipsoide:a,c and padrao");
-    const int n = nome == "esfera" ? 1 : 2;
-    double v[2] = {0, 0};
+    struct Forma {
+        const char* nome;
+        const char* forma;
+        int n;
+    };
+    static constexpr Forma FORMAS[] = {{"esfera", "esfera:R", 1},          {"toro", "toro:R,r", 2},
+                                       {"elipsoide", "elipsoide:a,c", 2},  {"catenoide", "catenoide:c,h", 2},
+                                       {"pseudoesfera", "pseudoesfera:R,a,b", 3}, {"hiperboloide", "hiperboloide:a,c,h", 3},
+                                       {"hemacia", "hemacia:R", 1}};
+    const Forma* achada = nullptr;
+    for (const Forma& g : FORMAS)
+        if (nome == g.nome) achada = &g;
+    if (!achada)
+        return R("unknown preset '" + nome + "': the presets are esfera:R, toro:R,r, elipsoide:a,c, catenoide:c,h, "
+                 "pseudoesfera:R,a,b, hiperboloide:a,c,h, hemacia:R and padrao");
+    const char* forma = achada->forma;
+    const int n = achada->n;
+    double v[3] = {0, 0, 0};
     if (resto.empty() || resto.front() != ':' || !Leitor(resto.substr(1)).parametros(n, v))
         return R("the preset " + nome + " is written " + forma + ", with finite numbers");
-    const std::string chamado = nome + ":" + numero(v[0]) + (n == 2 ? "," + numero(v[1]) : "");
+    std::string chamado = nome + ":" + numero(v[0]);
+    for (int k = 1; k < n; ++k) chamado += "," + numero(v[k]);
+    if (auto formula = formula_predefinida(nome, v)) {
+        if (formula->front() != 'x') return R(std::move(*formula));  // why the parameters make none
+        return da_formula(*formula, chamado);
+    }
     if (nome == "esfera") {
         const double R_ = v[0];
         if (!(R_ > 0)) return R(std::string("esfera:R needs R > 0"));
@@ -204,12 +282,14 @@ std::optional<std::variant<Perfil, std::string>> predefinido(std::string_view te
 
 std::variant<Perfil, std::string> le_perfil(std::string_view texto)
 {
+    if (e_formula(texto)) return da_formula(texto, "");
     if (auto p = predefinido(texto)) return std::move(*p);
     return Leitor(texto).cadeia();
 }
 
 std::string texto_da_cadeia(const Perfil& p)
 {
+    if (p.formula()) return p.texto();
     std::string t;
     for (int j = 0; j < p.segmentos(); ++j) {
         const Segmento& g = p.segmento(j);

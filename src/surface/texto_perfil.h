@@ -1,4 +1,4 @@
-// A profile as text: a chain of rational Bezier segments, or a preset's name. The one form
+// A profile as text: a chain of rational Bezier segments, a formula, or a preset's name. The one form
 // every reader of outside text takes for a chain (both programs' --perfil, the page's
 // ?perfil=, the Python module's Perfil(texto)).
 //
@@ -16,6 +16,16 @@
 //                   (R + r, 0) upwards: four quarter circles, closed;
 //   elipsoide:a,c   the sphere's chain scaled by a across and c along the axis;
 //   padrao          the viewer's own profile (its cubic, evaluated as the viewer does).
+//
+// Formula: "x=EXPR;y=EXPR[;u=A..B]" (surface/formula.h), recognised by its first part naming x,
+// y or u before '='. Presets written as formulas (their text, numbers as given):
+//   catenoide:c,h        x = c cosh(u/c), y = u, u in [-h, h] (c, h > 0): H = 0;
+//   pseudoesfera:R,a,b   x = R sech u, y = R (u - tanh u), u in [a, b] (R > 0, 0 < a < b; the
+//                        rim at u = 0 is a cusp): K = -1/R^2;
+//   hiperboloide:a,c,h   x = a cosh u, y = c sinh u, u in [-h, h] (a, c, h > 0): K < 0;
+//   hemacia:R            the red blood cell of Evans and Fung, x = R sin(pi u), y = -(R/2)
+//                        cos(pi u) (0.2072 + 2.0026 sin^2(pi u) - 1.1228 sin^4(pi u)), u in
+//                        [0, 1], from the bottom pole to the top as esfera:R (R > 0).
 #pragma once
 
 #include <optional>
@@ -32,7 +42,7 @@ std::variant<Perfil, std::string> le_perfil(std::string_view texto);
 
 // The chain text of any profile (a perfil_de cubic as its one segment), numbers written with
 // the fewest digits that read back as the same double: le_perfil(texto_da_cadeia(p)) has p's
-// segments exactly.
+// segments exactly. A formula's is its formula text.
 std::string texto_da_cadeia(const Perfil& p);
 
 // The presets and their chains, as lines of the usage texts (a literal, so that the usage texts
@@ -43,4 +53,12 @@ std::string texto_da_cadeia(const Perfil& p);
     "                                     R-r,0 R-r,-r,w R,-r; R,-r R+r,-r,w R+r,0 (R > r > 0)\n" \
     "                      elipsoide:a,c  0,-c a,-c,w a,0; a,0 a,c,w 0,c\n"                      \
     "                      padrao         0,0 6,0 -1,4 3,4 (the viewer's profile)\n"            \
-    "                    with w = 0.70710678118654757 (sqrt(2)/2: quarter circles, exact)\n"
+    "                    with w = 0.70710678118654757 (sqrt(2)/2: quarter circles, exact)\n"   \
+    "                    and the formulas\n"                                                   \
+    "                      catenoide:c,h  x=c*cosh(u/c);y=u;u=-h..h\n"                          \
+    "                      pseudoesfera:R,a,b\n"                                               \
+    "                                     x=R*sech(u);y=R*(u-tanh(u));u=a..b (0 < a < b)\n"     \
+    "                      hiperboloide:a,c,h\n"                                               \
+    "                                     x=a*cosh(u);y=c*sinh(u);u=-h..h\n"                    \
+    "                      hemacia:R      x=R*sin(pi*u);y=-(R/2)*cos(pi*u)*(0.2072\n"           \
+    "                                     +2.0026*sin(pi*u)^2-1.1228*sin(pi*u)^4)\n"

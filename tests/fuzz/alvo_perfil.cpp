@@ -1,5 +1,5 @@
 // The chain parser and the chain's domain check on any text: whatever le_perfil accepts writes
-// back (texto_da_cadeia) to a text that reads as the same segments; whatever recusa_perfil then
+// back (texto_da_cadeia) to a text that reads as the same segments (a formula: as the same text); whatever recusa_perfil then
 // accepts gives finite values at every sampled t, joints and ends included; a refusal is one
 // sentence.
 #include <cmath>
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     if (!std::holds_alternative<Perfil>(de_novo)) std::abort();
     const Perfil& q = std::get<Perfil>(de_novo);
     if (q.segmentos() != p.segmentos() || q.fechado() != p.fechado()) std::abort();
-    for (int j = 0; j < p.segmentos(); ++j)
+    if (p.formula() ? q.texto() != p.texto() : false) std::abort();
+    for (int j = 0; j < (p.formula() ? 0 : p.segmentos()); ++j)
         if (q.segmento(j).x != p.segmento(j).x || q.segmento(j).y != p.segmento(j).y || q.segmento(j).w != p.segmento(j).w) std::abort();
     if (const auto recusa = recusa_perfil(p)) {
         if (recusa->texto.empty() || recusa->texto.find('\n') != std::string::npos) std::abort();

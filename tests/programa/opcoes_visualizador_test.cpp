@@ -2,6 +2,7 @@
 // (without a display, freeglut would fail trying); a given profile is the one shown and reported.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ const CasoRecusa recusas[] = {
     {"an unknown preset", {"--perfil", "cilindro:1"}, "unknown preset"},
     {"an unreadable chain file", {"--perfil", "@nenhum/perfil.txt"}, "cannot read"},
     {"a chain and points", {"--perfil", "esfera:1", "--pontos", "2,0,2,1,2,2,2,3"}, "give one of them"},
+    {"a formula with an unknown name", {"--perfil", "x=2+sen(u);y=u"}, "unknown name 'sen' at column 5"},
+    {"a formula with a domain error", {"--perfil", "x=1+log(u);y=u"}, "log of a number <= 0 at u = 0"},
+    {"a formula meeting the axis inside", {"--perfil", "x=(u-0.5)^2;y=u"}, "meets the axis (x = 0) at u = 0.5"},
 };
 
 class ViewerRefusals : public testing::TestWithParam<CasoRecusa> {};
@@ -167,6 +171,35 @@ TEST(ViewerOptions, ATorusIsReportedAndItsMeridiansDrawnClosed)
     Camera{}.pixel(meio, col, lin);
     EXPECT_TRUE(perto(cinza, col, lin, 0, aceso)) << "the closing segment of ring 0 is not drawn";
     EXPECT_GE(fracao_desenhada(cinza, *toro, Camera{}), 0.99);
+}
+
+}  // namespace
+
+namespace {
+
+// A formula in the viewer: the catenoid x = 2 cosh(u / 2), y = u for u in [-3, 3]. Its store
+// stands where the closed form puts it, the report is that store's and the wireframe is drawn
+// over it, in grey and in the mean curvature's map.
+TEST(ViewerOptions, AFormulaIsReportedAndShown)
+{
+    auto catenoide = std::make_unique<Superficie>();
+    ASSERT_FALSE(constroi_se_aceito(std::get<Perfil>(le_perfil("catenoide:2,3")), *catenoide).has_value());
+    for (int j = 0; j < ANEIS; ++j)
+        for (int k = 0; k < aSteps; ++k) {
+            const float* p = catenoide->pts_super[j][k];
+            EXPECT_NEAR(std::hypot(p[0], p[2]), 2 * std::cosh(p[1] / 2), 2e-6 * std::cosh(1.5));
+            EXPECT_NEAR(catenoide->curvaturas[j][k][1], 0, 1e-6) << "H";
+        }
+    for (int k = 0; k < aSteps; ++k) EXPECT_NEAR(catenoide->pts_super[0][k][1], -3 + 6.0 * k / aSteps, 1e-6);  // t = k / 30
+    OpcoesSessao opcoes;
+    opcoes.argumentos = {"--perfil", "catenoide:2,3"};
+    std::unique_ptr<Sessao> v;
+    ASSERT_NO_THROW(v = std::make_unique<Sessao>(programa(), opcoes));
+    EXPECT_EQ(v->saida_ate_primeiro_quadro(), texto_relatorio(*catenoide));
+    const Imagem cinza = v->teclas("", 'n');
+    EXPECT_GE(fracao_desenhada(cinza, *catenoide, Camera{}), 0.99);
+    const Imagem k = v->teclas("", 'm');
+    EXPECT_GE(fracao_desenhada(k, *catenoide, Camera{}), 0.99);
 }
 
 }  // namespace

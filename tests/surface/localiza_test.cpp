@@ -225,6 +225,8 @@ TEST(Localiza, AnyProfileMatchesADenseSearch)
         {"1,0 2,0 2,1; 2,1 2,2,0.3 1,2 1,3; 1,3 0.5,3.5 0,3.5", -0.5, -1, 4, 5},
         {"elipsoide:3,0.5", -1, -1.5, 5, 1.5},
         {"1,0 3,0; 3,0 4,0 4,1; 4,1 4,2 3,2; 3,2 1,2; 1,2 0,2 0,1 1,0", -1, -1, 6, 3},
+        {"x=2+u^3;y=u^2;u=-1.1..2.3", -1, -1, 16, 6},
+        {"x=3+cos(2*pi*u)+0.3*cos(6*pi*u);y=sin(2*pi*u)", -1, -2, 6, 2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.perfil);

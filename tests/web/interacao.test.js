@@ -175,7 +175,8 @@ describe('the editor', () => {
   it('offers presets the builder takes, names the profile reported, and undoes', async () => {
     const p = await a.Pagina.de(ambiente);
     const opcoes = await p.page.$$eval('#predefinidos option', (o) => o.map((e) => [e.value, e.textContent]));
-    assert.deepEqual(opcoes.map(([v]) => v), ['viewer', 'cilindro', 'cone', 'paraboloide', 'cintura', 'quase-esfera', 'esfera', 'toro', 'elipsoide']);
+    assert.deepEqual(opcoes.map(([v]) => v), ['viewer', 'cilindro', 'cone', 'paraboloide', 'cintura', 'quase-esfera', 'esfera', 'toro', 'elipsoide', 'catenoide', 'pseudoesfera',
+      'hiperboloide', 'hemacia']);
     const vistos = [];
     for (const [valor, nome] of opcoes.slice(1)) {
       await p.page.select('#predefinidos', valor);

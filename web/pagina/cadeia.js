@@ -1,5 +1,6 @@
 // The chain editor: the profile shown as a chain of rational Bézier segments, its text, its
-// drawing with every control point to drag, and a table of its segments with their weights.
+// drawing with every control point to drag, and a table of its segments with their weights;
+// beside it a formula's field (a formula is drawn as its curve, with no points to drag).
 // Every edit is the program's (revolucao_edita: a moved point keeps each joint G1, a split
 // keeps the curve); this file only shows the chain and passes the edits on, then builds the
 // result as any profile (pagina.js's aplica, mostra and undo).
@@ -8,6 +9,7 @@
 const textoCadeia = document.getElementById('texto-cadeia');
 const desenhoCadeia = document.getElementById('desenho-cadeia');
 const tabelaCadeia = document.getElementById('segmentos-cadeia');
+const textoFormula = document.getElementById('texto-formula');
 const EDITA = { move: 0, peso: 1, divide: 2, remove: 3 };
 let cadeiaMostrada = null;  // revolucao_cadeia's answer for the profile shown
 let escalaCadeia = null;    // model -> drawing, kept still while a point is dragged
@@ -35,6 +37,7 @@ function aplicaCadeia(texto, nome, anterior, dito) {
 function mostraCadeia() {
   cadeiaMostrada = JSON.parse(chama('revolucao_cadeia'));
   if (document.activeElement !== textoCadeia) textoCadeia.value = cadeiaMostrada.nome || cadeiaMostrada.texto;
+  if (document.activeElement !== textoFormula) textoFormula.value = cadeiaMostrada.formula ? cadeiaMostrada.texto : '';
   desenhaCadeia();
   preencheTabela();
 }
@@ -132,6 +135,7 @@ desenhoCadeia.addEventListener('pointerup', () => {
 
 function preencheTabela() {
   const c = cadeiaMostrada;
+  if (c.formula) return tabelaCadeia.replaceChildren();  // no control points
   const linhas = [el('tr', {}, el('th', {}, 'segment'), el('th', {}, 'point'), el('th', {}, 'x'), el('th', {}, 'y'), el('th', {}, 'w'))];
   const n = c.segmentos.length;
   c.segmentos.forEach((seg, j) => {
@@ -179,5 +183,14 @@ document.getElementById('formulario-cadeia').addEventListener('submit', (ev) => 
   const texto = textoCadeia.value;
   if (!aplicaCadeia(texto, 'the chain typed', { p: mostrado, nome: nomeMostrado }, 'Applied.'))
     textoCadeia.value = cadeiaMostrada.nome || cadeiaMostrada.texto;
+  canvas.focus();
+});
+
+// A formula (x=EXPR;y=EXPR[;u=A..B]) built as any profile; one refused is named and changes nothing.
+document.getElementById('formulario-formula').addEventListener('submit', (ev) => {
+  ev.preventDefault();
+  if (!pronto) return;
+  if (!aplicaCadeia(textoFormula.value.trim(), 'the formula typed', { p: mostrado, nome: nomeMostrado }, 'Applied.'))
+    textoFormula.value = cadeiaMostrada.formula ? cadeiaMostrada.texto : textoFormula.value;
   canvas.focus();
 });

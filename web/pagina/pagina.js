@@ -112,7 +112,8 @@ function mostraLinhas(painel, s, l) {
       const saltos = nivel.saltos || [], trechos = nivel.trechos || [];
       if (nivel.constante) linha(cor, `${qual} = 0 everywhere: no line`, { 'data-zero': qual });
       else if (nivel.t.length === 0 && saltos.length === 0 && trechos.length === 0) linha(cor, `${qual} is never 0`, { 'data-zero': qual });
-      for (const t of nivel.t) linha(cor, `${nome} at t = ${t.toFixed(12)}`, { 'data-zero': qual, 'data-t': String(t) });
+      nivel.t.forEach((t, i) => linha(cor, `${nome} at t = ${t.toFixed(12)}` + (nivel.u ? ` (u = ${nivel.u[i].toPrecision(15)})` : ''),
+        { 'data-zero': qual, 'data-t': String(t) }));
       // a chain's curvatures may jump at a joint: across 0 there, no parallel has the value 0
       for (const t of saltos)
         linha(cor, `${qual} jumps across 0 at the joint t = ${t.toFixed(12)}: no zero line there`, { 'data-salto': qual, 'data-t': String(t) });
@@ -546,6 +547,11 @@ const PREDEFINIDOS = [
   ['esfera', 'sphere, radius 1 (`esfera:1`)', 'esfera:1'],
   ['toro', 'torus, R 3, r 1 (`toro:3,1`)', 'toro:3,1'],
   ['elipsoide', 'spheroid, a 2, c 1 (`elipsoide:2,1`)', 'elipsoide:2,1'],
+  // formulas (surface/texto_perfil.h), exact to the rounding
+  ['catenoide', 'catenoid (`catenoide:1,1`)', 'catenoide:1,1'],
+  ['pseudoesfera', 'pseudosphere (`pseudoesfera:1,0.1,3`)', 'pseudoesfera:1,0.1,3'],
+  ['hiperboloide', 'hyperboloid (`hiperboloide:1,1,1`)', 'hiperboloide:1,1,1'],
+  ['hemacia', 'red blood cell (`hemacia:1`)', 'hemacia:1'],
 ];
 const desfazer = [];  // profiles shown before, the latest last; at most 20
 let mostrado = null;  // the profile shown: a cubic's eight numbers, or a chain's text or preset name; and its name

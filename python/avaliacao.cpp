@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "exporter/avaliacao.h"
+#include "scoring/avaliacao.h"
 #include "exporter/esteira.h"
-#include "exporter/verdade.h"
+#include "scoring/verdade.h"
 #include "malha.h"
 #include "matrizes.h"
 #include "registro.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cena.h"
-#include "exporter/avaliacao.h"
-#include "exporter/estimativas.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
+#include "scoring/verdade.h"
 #include "shell/callbacks.h"
 #include "surface/grade.h"
 
@@ -84,9 +84,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, con
     double maior = 0;
     for (std::int64_t v = 0; v < nv; ++v) {
         const double exato = verdade->vertice(v).valor[q];
-        const float est = av.estimativas[q][std::size_t(v)];
-        erros[std::size_t(v)] = std::isnan(est) ? NAN : float(double(est) - exato);
-        if (!std::isnan(est)) maior = std::max(maior, std::abs(double(est) - exato));
+        const double est = av.estimativas[q][std::size_t(v)];
+        erros[std::size_t(v)] = std::isnan(est) ? NAN : float(est - exato);
+        if (!std::isnan(est)) maior = std::max(maior, std::abs(est - exato));
         if (v % passo == 0 && !std::isnan(est)) pares.emplace_back(exato, est);
     }
     std::vector<int> caixas(CAIXAS, 0);

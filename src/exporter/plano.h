@@ -29,6 +29,15 @@ struct Valores {
     std::int32_t s;  // the chain's segment (surface/perfil.h)
 };
 
+// A vector's three coordinates copied into a Valores' array.
+template <class T>
+void copia3(double d[3], const T& o)
+{
+    d[0] = o[0];
+    d[1] = o[1];
+    d[2] = o[2];
+}
+
 // Which of a Valores' 27 numbers (the 24 doubles, then the 3 integers, in order) a piece
 // reads: bit f for number f.
 using Campos = std::uint32_t;

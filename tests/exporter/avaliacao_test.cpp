@@ -18,8 +18,8 @@
 #include "comum/arquivo.h"
 #include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
-#include "exporter/avaliacao.h"
-#include "exporter/mapa_erros.h"
+#include "scoring/avaliacao.h"
+#include "scoring/mapa_erros.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
@@ -291,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalformado{"EmptyLineInside", [](std::string s) { return troca_linha(s, 7, ""); }, 7, "1 field "},
         CasoMalformado{"NotANumber", [](std::string s) { return troca_linha(s, 5, "2,1,abc,0"); }, 5, "K = 'abc'"},
         CasoMalformado{"TrailingGarbage", [](std::string s) { return troca_linha(s, 9, "2,2,0.5,0.1x"); }, 9, "H = '0.1x'"},
-        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nan,0"); }, 8, "not a finite number (leave the field empty"},
+        // nan is a missing value; a word like it is not.
+        CasoMalformado{"NotFinite", [](std::string s) { return troca_linha(s, 8, "1,2,nann,0"); }, 8, "not a finite number (leave the field empty"},
         CasoMalformado{"Infinite", [](std::string s) { return troca_linha(s, 8, "1,2,0,-inf"); }, 8, "not a finite number"},
         CasoMalformado{"FiniteButHuge", [](std::string s) { return troca_linha(s, 8, "1,2,0,-1e101"); }, 8, "H = '-1e101' is larger in magnitude than 1e100"},
         CasoMalformado{"IndexNotAnInteger", [](std::string s) { return troca_linha(s, 10, "1.5,2,0,0"); }, 10, "i = '1.5'"},
@@ -455,6 +456,47 @@ protected:
     static void escreve(const std::string& caminho, const std::string& texto) { std::ofstream(caminho, std::ios::binary) << texto; }
     PastaTemporaria temporaria{"avaliacao"};
 };
+
+// VTK's XML files as VTK's own writers lay them out (python3-vtk9 rewrites the tool's VTU):
+// the same figures as the tool's binary PLY of the same floats, NaN a missing value; a
+// compressed file refused by name.
+TEST_F(ScorerProgram, ReadsTheXmlFilesVtkWrites)
+{
+    const std::vector<std::string> malha = {"--perfil", "toro:2,1", "--grade", "8,6"};
+    auto com = [&](std::vector<std::string> resto) {
+        std::vector<std::string> a = malha;
+        a.insert(a.end(), resto.begin(), resto.end());
+        return dados(a);
+    };
+    ASSERT_EQ(com({"--vtu", temporaria / "m.vtu", "--ply", temporaria / "m.ply"}).estado, 0);
+    const Resultado escritos = roda_ate_o_fim({PYTHON_VTK, ESCREVE_VTU_PY, temporaria / "m.vtu", temporaria.caminho()}, temporaria);
+    ASSERT_EQ(escritos.estado, 0) << escritos.erros;
+    const auto ply = com({"--avalia", temporaria / "m.ply", "--json", "-"});
+    ASSERT_EQ(ply.estado, 0) << ply.erros;
+    const auto referencia = nlohmann::json::parse(ply.saida);
+    std::istringstream nomes(escritos.saida);
+    int lidos = 0;
+    for (std::string nome; std::getline(nomes, nome);) {
+        const auto r = com({"--avalia", temporaria / nome, "--json", "-"});
+        if (nome == "zlib.vtu") {
+            EXPECT_EQ(r.estado, 2);
+            EXPECT_NE(r.erros.find("compressed (vtkZLibDataCompressor): only uncompressed files are read"), std::string::npos) << r.erros;
+            continue;
+        }
+        ASSERT_EQ(r.estado, 0) << nome << ": " << r.erros;
+        ++lidos;
+        const auto j = nlohmann::json::parse(r.saida);
+        EXPECT_EQ(j["positions_checked"], true) << nome;
+        EXPECT_EQ(j["H"]["missing"], 1) << nome;
+        EXPECT_EQ(j["H"]["n"], referencia["H"]["n"].get<int>() - 1) << nome;
+        // ASCII is the floats' decimal text, read as doubles: equal to the text's rounding.
+        const double tolerancia = nome == "ascii.vtu" ? 1e-6 : 0;
+        for (const char* figura : {"rms", "median", "max"})
+            EXPECT_NEAR(j["K"][figura].get<double>(), referencia["K"][figura].get<double>(), tolerancia * referencia["K"][figura].get<double>())
+                << nome << " " << figura;
+    }
+    EXPECT_EQ(lidos, 7);
+}
 
 // Its own export, read back: the CSV's 9 significant digits are all that differ.
 TEST_F(ScorerProgram, ScoresItsOwnViewerGridExportToTheTextsPrecision)
@@ -653,7 +695,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoOutraMalha{"PlyWithAnotherSeed", "e.ply", {"--grade", "12,10", "--tremor", "0.2", "--semente", "2"},
                                    "another mesh than --grade 12,10, tremor 0.2, seed 2; its header describes --pontos 0,0,6,0,-1,4,3,4 "
                                    "--grade 12,10 --tremor 0.2 --semente 1"},
-                    CasoOutraMalha{"PlyOnTheViewersGrid", "e.ply", {}, "the file has 121 vertices; the viewer's 36 x 30 grid has 1080"}),
+                    CasoOutraMalha{"PlyOnTheViewersGrid", "e.ply", {}, "the file has 121 vertices; the viewer's 36 x 30 grid has 1080"},
+                    // What a user who forgot an option is told: the grid assumed, or the profile that differs.
+                    CasoOutraMalha{"PlyWithoutGradeSaysTheGridAssumed", "e.ply", {},
+                                   "1080 (without --grade the mesh is the viewer's 36 x 30 grid: give the --grade the estimate was made on)"},
+                    CasoOutraMalha{"CsvOfAnotherProfileAtItsPole", "e.csv", {"--perfil", "esfera:2", "--grade", "12,10", "--tremor", "0.2"},
+                                   "line 2: the file's vertex is at (0, 0, 0), where the mesh's (i, k) = (0, 0) is at (0, -2, 0): the estimate was made "
+                                   "on another profile than this one, on the same rings"},
+                    CasoOutraMalha{"PlyOfAnotherProfileOffThePole", "e.ply", {"--perfil", "0,0 6,0 -1,4 3,4.5", "--grade", "12,10", "--tremor", "0.2"},
+                                   "the estimate was made on another profile than this one, on the same rings (the vertex is at the mesh's angle about "
+                                   "the axis, off its surface); its header describes --pontos 0,0,6,0,-1,4,3,4"}),
     nome_do_caso<CasoOutraMalha>);
 
 TEST_F(ScorerProgram, SaysWhichMeshACsvWithoutPositionsWasScoredAs)

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "exporter/avaliacao.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/verdade.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"

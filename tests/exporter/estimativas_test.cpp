@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "exporter/avaliacao.h"
-#include "exporter/estimativas.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
+#include "scoring/mapa_erros.h"
+#include "scoring/verdade.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
@@ -46,6 +47,8 @@ std::vector<Triangulo> triangulos()
 }
 
 constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
+// The readers' longest line (scoring/leitura.h), stated again: a change of the bound shows here.
+constexpr std::size_t MAIOR_LINHA_DE_TESTE = std::size_t(64) << 20;
 
 // The estimate of quantity g at vertex v: the exact value plus an offset, rounded to float so
 // that every format carries it exactly; NaN where `falta` says so.
@@ -201,6 +204,32 @@ const CasoLido LIDOS[] = {
          return t;
      },
      {}, {3}, [](std::size_t v, std::size_t) { return v == 3; }, true},
+    // What numpy.savetxt and spreadsheets write: nan for a missing value, a byte-order mark,
+    // the positions after the quantities.
+    {"CsvWithAByteOrderMarkNanAndPositionsLast",
+     [] {
+         std::string t = "\xEF\xBB\xBFH,k1,x,y,z\n";
+         for (std::size_t v = 0; v < 9; ++v) {
+             const auto& p = exatos()[v].posicao;
+             t += g17(estimativa(v, 1)) + "," + (v == 5 ? "nan" : g17(estimativa(v, 2))) + "," + g17(p[0]) + "," + g17(p[1]) + "," + g17(p[2]) + "\n";
+         }
+         return t;
+     },
+     {}, {1, 2}, [](std::size_t v, std::size_t g) { return v == 5 && g == 2; }, true},
+    // The dataset's own field data before the points, as vtkPolyDataWriter writes a TimeValue.
+    {"VtkWithTheDatasetsFieldData",
+     [] {
+         std::string t = "# vtk DataFile Version 5.1\nvtk output\nASCII\nDATASET POLYDATA\nFIELD FieldData 2\nTimeValue 1 1 double\n0.5\n"
+                         "K 2 1 float\n7 7\nPOINTS 9 float\n";
+         for (std::size_t v = 0; v < 9; ++v) {
+             const auto& p = exatos()[v].posicao;
+             t += g17(p[0]) + " " + g17(p[1]) + " " + g17(p[2]) + "\n";
+         }
+         t += "POINT_DATA 9\nFIELD FieldData 1\nK 1 9 double\n";
+         for (std::size_t v = 0; v < 9; ++v) t += g17(estimativa(v, 0)) + "\n";
+         return t;
+     },
+     {}, {0}, nenhuma(), true},
 };
 
 class ScorerReads : public testing::TestWithParam<CasoLido> {};
@@ -272,6 +301,14 @@ std::string vtk_valido()
     t += "POINT_DATA 9\nSCALARS K float 1\nLOOKUP_TABLE default\n";
     for (std::size_t v = 0; v < 9; ++v) t += g17(estimativa(v, 0)) + "\n";
     return t;
+}
+
+// A VTU of the 9 vertices without points, whose K array has `formato` and the text `dados`.
+std::string vtu_valido(const std::string& formato, const std::string& dados)
+{
+    return "<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" header_type=\"UInt64\">\n"
+           "<UnstructuredGrid><Piece NumberOfPoints=\"9\" NumberOfCells=\"0\"><PointData><DataArray type=\"Float32\" Name=\"K\" format=\"" +
+           formato + "\">" + dados + "</DataArray></PointData></Piece></UnstructuredGrid></VTKFile>\n";
 }
 
 std::string troca(std::string t, const std::string& de, const std::string& para)
@@ -360,6 +397,48 @@ const CasoRecusado RECUSADOS[] = {
     {"CsvFieldNamesNoColumn", [] { return std::string("K\n1\n"); }, {{"curv", Quantidade::H}}, "line 1: ", "no column 'curv' for --campo curv=H"},
     {"CsvOtherPositions", [] { return std::string("x,y,z,K\n1,2,3,0\n"); }, {}, "line 2: ", "another mesh than --grade 4,2"},
     {"CsvPositionNotANumber", [] { return std::string("x,y,z,K\n0,0,a,0\n"); }, {}, "line 2: ", "z = 'a' is not a finite number"},
+    {"CsvOtherPositionsAfterTheQuantities", [] { return std::string("K,x,y,z\n0,1,2,3\n"); }, {}, "line 2: ", "another mesh than --grade 4,2"},
+    {"CsvNanPosition", [] { return std::string("K,x,y,z\n0,nan,0,0\n"); }, {}, "line 2: ", "x = 'nan' is not a finite number"},
+    // An index past int's range, which a cast would wrap onto a real vertex (2^32 + 1 to 1).
+    {"CsvRingIndexOf2To32", [] { return std::string("i,k,K\n4294967297,0,1\n"); }, {}, "line 2: ", "the index i = '4294967297' is not an integer"},
+    {"CsvSampleIndexOf2To32", [] { return std::string("i,k,K\n0,4294967296,1\n"); }, {}, "line 2: ", "the index k = '4294967296' is not an integer"},
+    {"PlyNegativeListCount", [] { return troca(ply_valido(), "3 0 1 2\n", "-1 0 1 2\n"); }, {}, "line 22: (face 0: ", "the list 'vertex_indices' has the count '-1'"},
+    {"PlyNonIntegerListCount", [] { return troca(ply_valido(), "3 0 1 2\n", "1.5 0 1 2\n"); }, {}, "line 22: (face 0: ", "has the count '1.5'"},
+    {"PlyBinaryNegativeListCount", [] {
+         std::string t = troca(ply_binario(), "property list uchar int", "property list char int");
+         t[t.size() - 13] = char(-1);  // the last face's count
+         return t;
+     }, {}, "face 11: ", "has a negative count"},
+    {"PlyNegativeElementCount", [] { return troca(ply_valido(), "element face 1", "element face -1"); }, {}, "line 10: ", "with a count from 0 to 2^31"},
+    {"PlyNonIntegerElementCount", [] { return troca(ply_valido(), "element vertex 9", "element vertex 9.0"); }, {}, "line 5: ", "with a count from 0 to 2^31"},
+    {"PlyVersionOtherThanOne", [] { return troca(ply_valido(), "format ascii 1.0", "format ascii 1.1"); }, {}, "line 2: ", "must be 'format TYPE 1.0'"},
+    {"VtkScalarsOfFiveComponents", [] { return troca(vtk_valido(), "SCALARS K float 1", "SCALARS K float 5"); }, {}, "line 16: ", "has 5 components (1 to 4)"},
+    {"VtkFieldArrayOfTooManyValues", [] { return troca(vtk_valido(), "POINT_DATA 9\n", "POINT_DATA 9\nFIELD FieldData 1\nbig 1099511627776 1099511627776 float\n"); }, {},
+     "line 17: ", "the array 'big' claims 1099511627776 components of 1099511627776 tuples: more than 2^40 values"},
+    {"VtkDatasetFieldArrayOfTooManyValues", [] { return troca(vtk_valido(), "POINTS 9", "FIELD FieldData 1\nbig 1048577 1048576 float\nPOINTS 9"); }, {},
+     "line 6: ", "more than 2^40 values"},
+    // A --campo that names nothing, or no quantity named: the names there are listed.
+    {"PlyFieldListsTheProperties", [] { return ply_valido(); }, {{"quality", Quantidade::K}}, "line 5: ", "; its properties: 'x', 'y', 'z', 'K'"},
+    {"PlyNoQuantityListsTheProperties", [] { return troca(ply_valido(), "property float K", "property float curv"); }, {}, "line 5: ", "; its properties: 'x', 'y', 'z', 'curv'"},
+    {"VtkFieldListsTheArrays", [] { return vtk_valido(); }, {{"Mean_Curvature", Quantidade::H}}, "line ", "; its point data arrays: 'K'"},
+    {"VtkNoQuantityListsTheArrays", [] { return troca(vtk_valido(), "SCALARS K", "SCALARS Curv"); }, {}, "line ", "; its arrays: 'Curv'"},
+    {"CsvFieldListsTheColumns", [] { return std::string("x,K\n1,1\n"); }, {{"curv", Quantidade::H}}, "line 1: ", "; its columns: 'x', 'K'"},
+    {"CsvNoQuantityListsTheColumns", [] { return std::string("a, b\n1,1\n"); }, {}, "line 1: ", "none of the columns K, H, k1, k2 (name the one to score with --campo COLUMN=QUANTITY); its columns: 'a', 'b'"},
+    {"XmlWithoutPiece", [] { return std::string("<?xml version=\"1.0\"?>\n<VTKFile type=\"UnstructuredGrid\" version=\"1.0\">\n"); }, {}, "no Piece", ""},
+    {"XmlOfAnotherType", [] { return std::string("\n  <VTKFile type=\"ImageData\">\n"); }, {}, "a file of type 'ImageData': only UnstructuredGrid", ""},
+    {"XmlTwoPieces", [] { return vtu_valido("ascii", "0 1 2") + "<Piece NumberOfPoints=\"9\"></Piece>"; }, {}, "more than one Piece", ""},
+    {"XmlOtherCount", [] { return troca(vtu_valido("ascii", "0 1 2"), "NumberOfPoints=\"9\"", "NumberOfPoints=\"8\""); }, {}, "the file has 8 vertices; --grade 4,2 has 9", ""},
+    {"XmlAsciiTooFew", [] { return vtu_valido("ascii", "0 1 2"); }, {}, "the DataArray 'K' has 3 values where 9 are needed", ""},
+    {"XmlAsciiNotANumber", [] { return vtu_valido("ascii", "0 1 x"); }, {}, "vertex 2: K = 'x' is not a number", ""},
+    {"XmlBase64Short", [] { return vtu_valido("binary", "JAAAAAAAAAA="); }, {}, "the data of the DataArray 'K' end before its 9 values", ""},
+    {"XmlBase64NotBase64", [] { return vtu_valido("binary", "JAAA*AAAAAA="); }, {}, "the data of the DataArray 'K' end before", ""},
+    {"XmlAppendedWithoutData", [] { return vtu_valido("appended\" offset=\"0", ""); }, {}, "the DataArray 'K' is appended, but the file has no AppendedData", ""},
+    {"XmlCompressed", [] { return troca(vtu_valido("ascii", ""), "<VTKFile", "<VTKFile compressor=\"vtkLZ4DataCompressor\""); }, {}, "compressed (vtkLZ4DataCompressor)", ""},
+    {"XmlVectorNamedAsAQuantity", [] { return troca(vtu_valido("ascii", ""), "Name=\"K\"", "Name=\"K\" NumberOfComponents=\"3\""); }, {}, "the array 'K' has 3 components", ""},
+    // A line with no end, as /dev/zero: refused at the bound, not read into memory whole.
+    {"CsvHeaderLongerThanTheBound", [] { return std::string(MAIOR_LINHA_DE_TESTE + 1, 'K'); }, {}, "line 1: ", "a line longer than 64 MiB"},
+    {"PlyCommentLongerThanTheBound", [] { return troca(ply_valido(), "comment revolucao", "comment " + std::string(MAIOR_LINHA_DE_TESTE, 'c')); }, {}, "line 3: ", "a line longer than 64 MiB"},
+    {"VtkTitleLongerThanTheBound", [] { return linha(vtk_valido(), 2, std::string(MAIOR_LINHA_DE_TESTE, 't')); }, {}, "line 2: ", "a line longer than 64 MiB"},
 };
 
 class ScorerRefuses : public testing::TestWithParam<CasoRecusado> {};
@@ -399,6 +478,39 @@ TEST(ScorerReads, RowsByIndexInAnyOrder)
     const auto e = le(repetida);
     ASSERT_TRUE(std::holds_alternative<std::string>(e));
     EXPECT_EQ(std::get<std::string>(e), "line 5: the vertex (i, k) = (0, 1) was already given on line 3");
+}
+
+// The error map's error is the estimate as given less the exact value, in double, then rounded
+// to float once: errors far below the float rounding of the values survive.
+TEST(ErrorMap, TheErrorOfTheEstimateAsGivenRoundedOnce)
+{
+    std::string t = "K\n";
+    std::vector<double> dado;
+    for (std::size_t v = 0; v < 9; ++v) {
+        const std::string x = g17(exatos()[v].valor[0] + 1e-10 * double(v + 1));
+        dado.push_back(std::strtod(x.c_str(), nullptr));
+        t += x + "\n";
+    }
+    auto verdade = verdade_da_grade(malha());
+    EntradaTexto e(t);
+    const auto r = avalia_estimativas(e, *verdade, {}, true);
+    ASSERT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
+    std::string vtk;
+    const auto falha = escreve_mapa_erros(std::get<Avaliacao>(r), *verdade, nullptr, malha().perfil(), &malha(), FormatoErros::vtk,
+                                          [&](std::string_view b) -> std::optional<std::string> {
+                                              vtk += b;
+                                              return std::nullopt;
+                                          });
+    ASSERT_FALSE(falha) << *falha;
+    const auto p = vtk.find("K_error 1 9 float\n");
+    ASSERT_NE(p, std::string::npos);
+    const char* c = vtk.c_str() + p + std::strlen("K_error 1 9 float\n");
+    for (std::size_t v = 0; v < 9; ++v) {
+        char* fim = nullptr;
+        const float escrito = std::strtof(c, &fim);
+        EXPECT_EQ(escrito, float(dado[v] - exatos()[v].valor[0])) << "vertex " << v;
+        c = fim;
+    }
 }
 
 // Several threads reading a CSV of many blocks: the same figures as one thread (sums to
@@ -488,7 +600,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParalelo{"BlankLineInside", [](std::string s) { return com_linha(s, 11111, ""); }},
         CasoParalelo{"BlankLinesAtTheEnd", [](std::string s) { return s + "\n\n  \n"; }},
         CasoParalelo{"TooFewRows", [](std::string s) { return com_linha(s, 19000, "\r"); }},
-        CasoParalelo{"TooManyRows", [](std::string s) { return s + texto_da_linha(s, 2) + "\n"; }}),
+        CasoParalelo{"TooManyRows", [](std::string s) { return s + texto_da_linha(s, 2) + "\n"; }},
+        CasoParalelo{"LineLongerThanTheBound", [](std::string s) { return com_linha(s, 13000, std::string(MAIOR_LINHA_DE_TESTE, '1')); }},
+        CasoParalelo{"NanAsMissing", [](std::string s) { return com_linha(s, 7000, "1,55,nan,nan,nan,x,nan,nan,1,nan"); }}),
     [](const testing::TestParamInfo<CasoParalelo>& i) { return std::string(i.param.nome); });
 
 }  // namespace

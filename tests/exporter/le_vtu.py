@@ -4,7 +4,8 @@ the legacy VTK one.
     le_vtu.py FILE.vtu FILE.csv FILE.vtk
 
 Prints one JSON object: the point and cell counts and the cell types each reader found, the
-point arrays with their numpy type and components (meshio's view), whether the two readers
+point arrays with their numpy type, components and dimensions (meshio's view: a scalar
+array one-dimensional, (N,), so that it subtracts from another without broadcasting), whether the two readers
 agree on every point and value, and whether every column of the CSV equals the VTU's value
 read back at the CSV's precision (a float's 9 digits, or a double's 17), and whether
 both readers' cells are the legacy file's polygons, in order.
@@ -77,7 +78,8 @@ def main():
         "points": len(m.points), "vtk_points": g.GetNumberOfPoints(), "vtk_cells": g.GetNumberOfCells(),
         "cells": celulas, "vtk_cell_types": tipos_vtk,
         "points_type": str(m.points.dtype),
-        "arrays": {n: {"type": str(v.dtype), "components": v.shape[1]} for n, v in arranjos.items()},
+        "arrays": {n: {"type": str(v.dtype), "components": v.shape[1], "dimensions": np.asarray(m.point_data[n]).ndim}
+                   for n, v in arranjos.items()},
         "readers_agree": bool(concordam), "cells_equal_vtk": do_meshio == poligonos and do_vtk == poligonos, "csv_equals_vtu": bool(igual_csv),
     }, sys.stdout)
 

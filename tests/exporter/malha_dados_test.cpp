@@ -199,8 +199,12 @@ TEST_P(Vtu, MeshioAndVtksXmlReaderReadTheCsvsValues)
     for (const auto& [nome, componentes] : reais) {
         EXPECT_EQ(j["arrays"][nome]["type"], c.real) << nome;
         EXPECT_EQ(j["arrays"][nome]["components"], componentes) << nome;
+        EXPECT_EQ(j["arrays"][nome]["dimensions"], componentes == 1 ? 1 : 2) << nome;
     }
-    for (const std::string& nome : c.inteiros) EXPECT_EQ(j["arrays"][nome]["type"], "int32") << nome;
+    for (const std::string& nome : c.inteiros) {
+        EXPECT_EQ(j["arrays"][nome]["type"], "int32") << nome;
+        EXPECT_EQ(j["arrays"][nome]["dimensions"], 1) << nome;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Exporter, Vtu, testing::ValuesIn(casos_vtu), [](const auto& i) { return std::string(i.param.nome); });

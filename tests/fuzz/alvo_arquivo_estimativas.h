@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "exporter/avaliacao.h"
-#include "exporter/estimativas.h"
+#include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "exporter/avaliacao.h"
+#include "scoring/avaliacao.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"

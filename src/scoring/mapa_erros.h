@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "exporter/avaliacao.h"
+#include "scoring/avaliacao.h"
 #include "exporter/escrita.h"
-#include "exporter/verdade.h"
+#include "scoring/verdade.h"
 
 enum class FormatoErros { ply, vtk };
 

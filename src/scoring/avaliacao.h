@@ -1,7 +1,7 @@
 // Scoring a curvature estimate against the exact values: per quantity, the absolute and
 // relative errors over all vertices and over the interior, where the largest is, how many
 // vertices the estimate left out, and the usual mistakes the estimate looks like.
-// Pure: the values come in as numbers (exporter/estimativas.h reads them from files).
+// Pure: the values come in as numbers (scoring/estimativas.h reads them from files).
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "exporter/verdade.h"
+#include "scoring/verdade.h"
 
 // Where a largest error is: the vertex, its ring and sample, and t on the profile.
 struct Lugar {
@@ -87,9 +87,9 @@ struct Avaliacao {
     // not for an estimate within a few float32 roundings of the exact values (a median
     // relative error under 1e-6), which nothing limits.
     std::vector<std::string> avisos;
-    // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as a
-    // float (NaN where not given); empty otherwise.
-    std::array<std::vector<float>, QUANTIDADES.size()> estimativas;
+    // With Pontuacao::guarda: per quantity in Quantidade order, the estimate at each vertex as
+    // given (NaN where not given); empty otherwise.
+    std::array<std::vector<double>, QUANTIDADES.size()> estimativas;
 };
 
 // Every estimate must be finite and of magnitude at most MAIOR_ESTIMATIVA, so that every
@@ -100,7 +100,7 @@ inline constexpr double MAIOR_ESTIMATIVA = 1e100;  // 1/units^2 or 1/units
 // values are then produced once, a parallel at a time). Memory: the errors the medians need,
 // indexed by vertex, 16 bytes per scored value while every quantity of the mesh fits in 2^20
 // values, else 8 (32-bit floats; the medians then have 7 significant digits); with guarda,
-// 4 bytes per value more.
+// 8 bytes per value more.
 //
 // Several threads may score at once, each through its own Parte (its own walk of the exact
 // values), each given other vertices; the parts are joined before conclui.
@@ -167,7 +167,7 @@ private:
     std::unique_ptr<Parte> principal_;
 };
 
-// Reads `csv` (exporter/estimativas.h's rules for CSV) and scores it against `exatos`, whose
+// Reads `csv` (scoring/estimativas.h's rules for CSV) and scores it against `exatos`, whose
 // ring is named `nome_indice`.
 std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
                                             std::string_view nome_indice);

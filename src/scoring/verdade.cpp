@@ -1,6 +1,6 @@
-#include "exporter/verdade.h"
+#include "scoring/verdade.h"
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 #include "surface/juncoes.h"
 
 #include <algorithm>

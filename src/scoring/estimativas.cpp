@@ -1,11 +1,11 @@
-#include "exporter/estimativas.h"
+#include "scoring/estimativas.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 std::size_t EntradaTexto::le(char* d, std::size_t n)
 {
@@ -29,6 +29,12 @@ std::optional<std::string> EntradaArquivo::erro() const
     return "cannot read " + nome_;
 }
 
+std::string recusa_linha_longa(std::size_t linha)
+{
+    return na_linha(linha, "a line longer than " + std::to_string(MAIOR_LINHA >> 20) +
+                               " MiB: no file of estimates has one (is it a file of estimates, with line ends?)");
+}
+
 bool Leitor::enche(std::size_t n)
 {
     if (fim_ - ini_ >= n) return true;
@@ -37,7 +43,8 @@ bool Leitor::enche(std::size_t n)
         fim_ -= ini_;
         ini_ = 0;
     }
-    if (b_.size() < n) b_.resize(std::max(n, 2 * b_.size()));
+    // Doubling, but no further than a longest line asks: its refusal holds little more.
+    if (b_.size() < n) b_.resize(std::max(n, std::min(2 * b_.size(), MAIOR_LINHA + 1)));
     while (fim_ < n && !acabou_) {
         const std::size_t r = e_.le(b_.data() + fim_, b_.size() - fim_);
         if (r == 0) acabou_ = true;
@@ -62,8 +69,19 @@ bool Leitor::linha(std::string_view& l)
         }
         if (acabou_) return false;
         olhado = fim_ - ini_;
+        if (olhado >= MAIOR_LINHA) {
+            longa(linhas_ + 1);
+            return false;
+        }
         enche(olhado + 1);
     }
+}
+
+void Leitor::longa(std::size_t linha)
+{
+    longa_ = linha;
+    ini_ = fim_ = 0;
+    acabou_ = true;
 }
 
 bool Leitor::bytes(std::size_t n, const char*& p)
@@ -94,6 +112,10 @@ void Leitor::bloco(std::size_t n, std::string& destino)
             ini_ += corte;
             return;
         }
+        if (olha >= MAIOR_LINHA) {
+            longa(0);
+            return;
+        }
     }
 }
 
@@ -115,6 +137,18 @@ std::string_view Leitor::espia(std::size_t n)
 }
 
 bool Leitor::no_fim() { return !enche(1); }
+
+void Leitor::resto(std::string& destino)
+{
+    destino.assign(b_.data() + ini_, fim_ - ini_);
+    ini_ = fim_;
+    std::vector<char> b(std::size_t(1) << 20);
+    while (!acabou_) {
+        const std::size_t r = e_.le(b.data(), b.size());
+        if (r == 0) acabou_ = true;
+        destino.append(b.data(), r);
+    }
+}
 
 std::string_view apara(std::string_view s)
 {
@@ -155,6 +189,46 @@ std::optional<std::string> recusa_valor(std::string_view nome, std::string_view 
     if (std::isinf(x)) return std::string(nome) + " = " + citado(texto) + " is not a finite number";
     if (std::abs(x) > MAIOR_ESTIMATIVA) return std::string(nome) + " = " + citado(texto) + " is larger in magnitude than 1e100";
     return std::nullopt;
+}
+
+std::size_t tamanho(Tipo t)
+{
+    switch (t) {
+    case Tipo::int8:
+    case Tipo::uint8: return 1;
+    case Tipo::int16:
+    case Tipo::uint16: return 2;
+    case Tipo::int32:
+    case Tipo::uint32:
+    case Tipo::float32: return 4;
+    case Tipo::int64:
+    case Tipo::uint64:
+    case Tipo::float64: return 8;
+    }
+    return 1;
+}
+
+bool inteiro(Tipo t) { return t != Tipo::float32 && t != Tipo::float64; }
+
+double valor(const char* p, Tipo t, bool troca)
+{
+    unsigned char b[8];
+    const std::size_t n = tamanho(t);
+    std::memcpy(b, p, n);
+    if (troca) std::reverse(b, b + n);
+    switch (t) {
+    case Tipo::int8: return double(std::int8_t(b[0]));
+    case Tipo::uint8: return double(b[0]);
+    case Tipo::int16: { std::int16_t x; std::memcpy(&x, b, 2); return x; }
+    case Tipo::uint16: { std::uint16_t x; std::memcpy(&x, b, 2); return x; }
+    case Tipo::int32: { std::int32_t x; std::memcpy(&x, b, 4); return x; }
+    case Tipo::uint32: { std::uint32_t x; std::memcpy(&x, b, 4); return x; }
+    case Tipo::int64: { std::int64_t x; std::memcpy(&x, b, 8); return double(x); }
+    case Tipo::uint64: { std::uint64_t x; std::memcpy(&x, b, 8); return double(x); }
+    case Tipo::float32: { float x; std::memcpy(&x, b, 4); return x; }
+    case Tipo::float64: { double x; std::memcpy(&x, b, 8); return x; }
+    }
+    return 0;
 }
 
 std::string mais_curto(double x)
@@ -238,13 +312,41 @@ std::string opcoes_dos_comentarios(std::string_view c)
     return r;
 }
 
+std::string sem_grade(const Verdade& verdade)
+{
+    if (verdade.nome_do_anel() != "j") return {};
+    return " (without --grade the mesh is the viewer's 36 x 30 grid: give the --grade the estimate was made on)";
+}
+
+namespace {
+
+// Whether p lies at the angle about the axis of the mesh's vertex e, or both on the axis (a
+// pole): then the grid's rings are the file's and the profile is what differs.
+bool no_mesmo_angulo(const Exato& e, const double p[3])
+{
+    const double r = std::hypot(p[0], p[2]), re = std::hypot(double(e.posicao[0]), double(e.posicao[2]));
+    const double tamanho = std::max({r, re, std::abs(p[1]), std::abs(double(e.posicao[1]))});
+    const bool no_eixo = r <= 1e-6 * tamanho, e_no_eixo = re <= 1e-6 * tamanho;
+    if (no_eixo || e_no_eixo) return no_eixo && e_no_eixo;
+    const double cruz = p[0] * double(e.posicao[2]) - p[2] * double(e.posicao[0]);
+    const double ponto = p[0] * double(e.posicao[0]) + p[2] * double(e.posicao[2]);
+    return ponto > 0 && std::abs(std::atan2(cruz, ponto)) < 1e-5;
+}
+
+}  // namespace
+
 std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios)
 {
     const Exato& e = verdade.vertice(v);
     std::string t = "the file's vertex is at (" + numero_curto(p[0]) + ", " + numero_curto(p[1]) + ", " + numero_curto(p[2]) +
                     "), where the mesh's (" + std::string(verdade.nome_do_anel()) + ", k) = (" + std::to_string(e.indice) + ", " +
                     std::to_string(e.k) + ") is at (" + numero_curto(e.posicao[0]) + ", " + numero_curto(e.posicao[1]) + ", " +
-                    numero_curto(e.posicao[2]) + "): the estimate was made on another mesh than " + verdade.descricao();
+                    numero_curto(e.posicao[2]) + "): ";
+    if (no_mesmo_angulo(e, p))
+        t += "the estimate was made on another profile than this one, on the same rings (the vertex is at the mesh's angle about "
+             "the axis, off its surface)";
+    else
+        t += "the estimate was made on another mesh than " + verdade.descricao() + sem_grade(verdade);
     const std::string o = opcoes_dos_comentarios(comentarios);
     if (!o.empty()) t += "; its header describes" + o;
     return t;
@@ -252,21 +354,36 @@ std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], s
 
 std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios)
 {
-    std::string t = "the file has " + std::to_string(n) + " vertices; " + verdade.descricao() + " has " + std::to_string(verdade.vertices());
+    std::string t = "the file has " + std::to_string(n) + " vertices; " + verdade.descricao() + " has " + std::to_string(verdade.vertices()) +
+                    sem_grade(verdade);
     const std::string o = opcoes_dos_comentarios(comentarios);
     if (!o.empty()) t += "; its header describes" + o;
     return t;
+}
+
+std::string lista_de_nomes(const std::vector<std::string>& nomes)
+{
+    std::string r;
+    for (const auto& n : nomes) r += (r.empty() ? "" : ", ") + citado(n);
+    return r.empty() ? "none" : r;
 }
 
 std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos, bool guarda,
                                                         int linhas)
 {
     Leitor l(entrada);
+    // A UTF-8 byte-order mark, as spreadsheets write before a CSV: not part of the first line.
+    if (l.espia(3) == "\xEF\xBB\xBF") l.pula(3);
     const std::string_view inicio = l.espia(32);
     std::variant<Avaliacao, std::string> r;
-    if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
+    const auto c = inicio.find_first_not_of(" \t\r\n");
+    const bool xml = c != std::string_view::npos && (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile"));
+    if (xml) r = le_vtu(l, verdade, campos, guarda);
+    else if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = le_ply(l, verdade, campos, guarda);
     else if (inicio.starts_with("# vtk DataFile")) r = le_vtk(l, verdade, campos, guarda);
     else r = le_csv(l, verdade, campos, guarda, linhas);
+    // The reader saw the stream end at the long line: whatever it made of that end, the line is why.
+    if (const auto n = l.linha_longa()) r = recusa_linha_longa(*n);
     if (const auto erro = entrada.erro()) return *erro;
     return r;
 }

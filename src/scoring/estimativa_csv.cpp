@@ -11,7 +11,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 namespace {
 
@@ -124,8 +124,9 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         if (campo.empty()) continue;  // no value: missing
         const std::string nome(nome_de(QUANTIDADES[g]));
         const auto x = numero_de(campo);
-        if (!x || std::isnan(*x))
+        if (!x)
             return na_linha(numero, nome + " = " + citado(campo) + " is not a finite number (leave the field empty where there is no value)");
+        if (std::isnan(*x)) continue;  // nan, as numpy.savetxt writes it: missing
         if (auto recusa = recusa_valor(nome, campo, *x)) return na_linha(numero, *recusa);
         p.soma(Quantidade(g), v, *x);
     }
@@ -197,9 +198,15 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     for (int i = 0; i < linhas; ++i) t.emplace_back(trabalha, i);
     constexpr std::size_t TAMANHO = std::size_t(1) << 19;
     std::size_t proxima = l.linhas_lidas() + 1;
+    std::optional<std::size_t> longa;  // the line too long to be cut into a block
     for (;;) {
         Bloco b;
         l.bloco(TAMANHO, b.texto);
+        if (l.linha_longa()) {
+            longa = proxima;
+            l.esquece_linha_longa();  // refused here, unless an earlier line is at fault
+            break;
+        }
         if (b.texto.empty()) break;
         b.primeira = proxima;
         // Its lines, counted here (the next block's numbers depend on them): memchr goes far
@@ -221,6 +228,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     }
     tem_bloco.notify_all();
     for (auto& x : t) x.join();
+    if (longa) total.falhou(*longa, recusa_linha_longa(*longa));
     for (std::size_t i = 0; i < partes.size(); ++i) {
         pontos.junta(*partes[i]);
         const Achado& a = achados[i];
@@ -258,9 +266,10 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     for (const Campo& c : campos)
         if (std::find(nomes.begin(), nomes.end(), c.nome) == nomes.end())
             return na_linha(1, "the header has no column " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                   std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
+                                   std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) + "; its columns: " + lista_de_nomes(nomes));
     if (std::all_of(h.coluna.begin(), h.coluna.end(), [](int c) { return c < 0; }))
-        return na_linha(1, "the header names none of the columns K, H, k1, k2");
+        return na_linha(1, "the header names none of the columns K, H, k1, k2 (name the one to score with --campo COLUMN=QUANTITY); its columns: " +
+                               lista_de_nomes(nomes));
     if ((h.coluna_anel >= 0) != (h.coluna_k >= 0)) {
         const std::string tem(h.coluna_k >= 0 ? "k" : h.anel), falta(h.coluna_k >= 0 ? h.anel : "k");
         return na_linha(1, "the header names '" + tem + "' but not '" + falta + "': give both to match rows by index, or neither to match them by order");
@@ -322,9 +331,9 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     if (achado.branca && *achado.branca < achado.ultima_cheia)
         achado.falhou(*achado.branca, na_linha(*achado.branca, "1 field where the header has " + std::to_string(h.colunas)));
     if (std::int64_t(linhas_de_dados) > h.n)
-        achado.falhou(std::size_t(h.n) + 2, na_linha(std::size_t(h.n) + 2, "more rows than the mesh's " + std::to_string(h.n) + " vertices"));
+        achado.falhou(std::size_t(h.n) + 2, na_linha(std::size_t(h.n) + 2, "more rows than the mesh's " + std::to_string(h.n) + " vertices" + sem_grade(verdade)));
     if (achado.falha) return achado.falha->texto;
     if (std::int64_t(linhas_de_dados) < h.n)
-        return na_linha(linhas_de_dados + 2, "the file ends after " + std::to_string(linhas_de_dados) + " rows; the mesh has " + std::to_string(h.n) + " vertices");
+        return na_linha(linhas_de_dados + 2, "the file ends after " + std::to_string(linhas_de_dados) + " rows; the mesh has " + std::to_string(h.n) + " vertices" + sem_grade(verdade));
     return p.conclui(h.por_indice, h.com_posicoes, linhas);
 }

@@ -1,5 +1,5 @@
 // What the estimate readers share: a buffered stream of lines and bytes, numbers, the place
-// of a fault in a sentence. Private to the exporter.
+// of a fault in a sentence. Private to the scorer.
 #pragma once
 
 #include <charconv>
@@ -11,12 +11,21 @@
 #include <string_view>
 #include <vector>
 
-#include "exporter/estimativas.h"
+#include "scoring/estimativas.h"
+
+// The longest line a reader takes, in bytes (with its line end): a file of estimates has short
+// lines, so a longer one is not one (or its lines have no ends, as /dev/zero), refused before
+// its bytes fill the memory.
+inline constexpr std::size_t MAIOR_LINHA = std::size_t(1) << 26;  // 64 MiB
+
+// The sentence that refuses a line longer than MAIOR_LINHA, line number `linha`.
+std::string recusa_linha_longa(std::size_t linha);
 
 class Leitor {
 public:
     explicit Leitor(Entrada& e) : e_(e), b_(std::size_t(1) << 20) {}
-    // The next line, without its LF (and CR); false at the end of the stream.
+    // The next line, without its LF (and CR); false at the end of the stream. A line longer
+    // than MAIOR_LINHA ends the stream there, and linha_longa() then gives its number.
     bool linha(std::string_view& l);
     // The next n bytes, contiguous; false when the stream ends first (the rest is consumed).
     bool bytes(std::size_t n, const char*& p);
@@ -26,13 +35,23 @@ public:
     std::string_view espia(std::size_t n);
     // Whether anything is left.
     bool no_fim();
+    // Everything left, into `destino`.
+    void resto(std::string& destino);
     std::size_t linhas_lidas() const { return linhas_; }
+    // Whether the stream was ended at a line longer than MAIOR_LINHA, and its number (0 where
+    // lines were not counted); the refusal of the file is then recusa_linha_longa's.
+    std::optional<std::size_t> linha_longa() const { return longa_; }
+    // Forgets it, once a reader has refused the file for it (or for a fault before it).
+    void esquece_linha_longa() { longa_.reset(); }
     // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
-    // `destino`, replacing it; empty at the end. Lines read this way are not counted.
+    // `destino`, replacing it; empty at the end. Lines read this way are not counted. A line
+    // longer than MAIOR_LINHA ends the stream there (linha_longa() then gives 0: not counted).
     void bloco(std::size_t n, std::string& destino);
 
 private:
     bool enche(std::size_t n);  // at least n unread bytes in the buffer, unless the stream ends
+    void longa(std::size_t linha);  // ends the stream at a line too long
+    std::optional<std::size_t> longa_;
     Entrada& e_;
     std::vector<char> b_;
     std::size_t ini_ = 0, fim_ = 0, linhas_ = 0;
@@ -46,6 +65,14 @@ std::optional<double> numero_de(std::string_view s);
 std::optional<std::int64_t> inteiro_de(std::string_view s);
 // Why a value cannot be scored, or nothing: infinity, or a magnitude over MAIOR_ESTIMATIVA.
 std::optional<std::string> recusa_valor(std::string_view nome, std::string_view texto, double x);
+
+// The binary value types of PLY and VTK's XML files, by size and signedness.
+enum class Tipo { int8, uint8, int16, uint16, int32, uint32, int64, uint64, float32, float64 };
+std::size_t tamanho(Tipo t);  // in bytes
+bool inteiro(Tipo t);
+// The value of type t at p (any alignment), in the file's byte order (`troca`: the other
+// one than this machine's).
+double valor(const char* p, Tipo t, bool troca);
 
 // The shortest text that reads back as x.
 std::string mais_curto(double x);
@@ -61,6 +88,11 @@ int grandeza_de(std::string_view nome, std::span<const Campo> campos);
 std::string opcoes_dos_comentarios(std::string_view comentarios);
 // Why the file's position `p` of vertex v is not the mesh's.
 std::string outra_posicao(Verdade& verdade, std::int64_t v, const double p[3], std::string_view comentarios);
+// What to say after a refusal of the file's mesh when the mesh is the viewer's grid, which
+// no --grade means: that it was assumed ("" for another mesh).
+std::string sem_grade(const Verdade& verdade);
+// Names quoted and separated by commas, for a sentence ("none" for none).
+std::string lista_de_nomes(const std::vector<std::string>& nomes);
 // Why the file has `n` vertices, not the mesh's.
 std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view comentarios);
 
@@ -68,3 +100,4 @@ std::string outra_contagem(Verdade& verdade, std::int64_t n, std::string_view co
 std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda, int linhas);
 std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
 std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);
+std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::span<const Campo> campos, bool guarda);

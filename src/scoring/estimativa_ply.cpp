@@ -6,11 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 namespace {
-
-enum class Tipo { int8, uint8, int16, uint16, int32, uint32, float32, float64 };
 
 std::optional<Tipo> tipo_de(std::string_view s)
 {
@@ -22,43 +20,6 @@ std::optional<Tipo> tipo_de(std::string_view s)
     for (const auto& [nome, t] : tipos)
         if (s == nome) return t;
     return std::nullopt;
-}
-
-std::size_t tamanho(Tipo t)
-{
-    switch (t) {
-    case Tipo::int8:
-    case Tipo::uint8: return 1;
-    case Tipo::int16:
-    case Tipo::uint16: return 2;
-    case Tipo::int32:
-    case Tipo::uint32:
-    case Tipo::float32: return 4;
-    case Tipo::float64: return 8;
-    }
-    return 1;
-}
-
-bool inteiro(Tipo t) { return t != Tipo::float32 && t != Tipo::float64; }
-
-// A binary value of type t at p, in the file's byte order.
-double valor(const char* p, Tipo t, bool troca)
-{
-    unsigned char b[8];
-    const std::size_t n = tamanho(t);
-    std::memcpy(b, p, n);
-    if (troca) std::reverse(b, b + n);
-    switch (t) {
-    case Tipo::int8: return double(std::int8_t(b[0]));
-    case Tipo::uint8: return double(b[0]);
-    case Tipo::int16: { std::int16_t x; std::memcpy(&x, b, 2); return x; }
-    case Tipo::uint16: { std::uint16_t x; std::memcpy(&x, b, 2); return x; }
-    case Tipo::int32: { std::int32_t x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::uint32: { std::uint32_t x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::float32: { float x; std::memcpy(&x, b, 4); return x; }
-    case Tipo::float64: { double x; std::memcpy(&x, b, 8); return x; }
-    }
-    return 0;
 }
 
 struct Propriedade {
@@ -178,10 +139,18 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
     }
     for (const Campo& c : campos)
         if (std::none_of(vertice.propriedades.begin(), vertice.propriedades.end(), [&](const Propriedade& pr) { return pr.nome == c.nome; }))
+        {
+            std::vector<std::string> nomes;
+            for (const Propriedade& pr : vertice.propriedades) nomes.push_back(pr.nome);
             return na_linha(vertice.linha, "element vertex has no property " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                               std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
+                                               std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) + "; its properties: " + lista_de_nomes(nomes));
+        }
     if (std::none_of(dadas.begin(), dadas.end(), [](bool d) { return d; }))
-        return na_linha(vertice.linha, "element vertex has none of the properties K, H, k1, k2: name the one to score with --campo PROPERTY=QUANTITY (e.g. --campo quality=K)");
+    {
+        std::vector<std::string> nomes;
+        for (const Propriedade& pr : vertice.propriedades) nomes.push_back(pr.nome);
+        return na_linha(vertice.linha, "element vertex has none of the properties K, H, k1, k2: name the one to score with --campo PROPERTY=QUANTITY (e.g. --campo quality=K); its properties: " + lista_de_nomes(nomes));
+    }
     if (vertice.n != verdade.vertices()) return na_linha(vertice.linha, outra_contagem(verdade, vertice.n, comentarios));
     const bool com_posicoes = std::all_of(eixos.begin(), eixos.end(), [](int e) { return e >= 0; });
     if (!com_posicoes)

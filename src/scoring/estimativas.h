@@ -1,4 +1,4 @@
-// Reading a file of curvature estimates and scoring it (exporter/avaliacao.h) as it is read:
+// Reading a file of curvature estimates and scoring it (scoring/avaliacao.h) as it is read:
 // memory grows with the mesh's vertices, not with the file's bytes.
 //
 // Formats, told apart by their first bytes:
@@ -6,15 +6,22 @@
 //   CRLF line ends, names optionally in double quotes. The rows are the vertices in index
 //   order, unless the header names both the ring (Verdade::nome_do_anel: "i", or "j" on the
 //   viewer's grid) and "k": then each row is the vertex with that pair, in any order. An empty
-//   field is a vertex the estimator has no value for. Columns x, y, z, when all three are
+//   field, or nan, is a vertex the estimator has no value for. A UTF-8 byte-order mark before
+//   the header is skipped. Columns x, y, z, when all three are
 //   there, are checked against the mesh's positions.
 // - PLY (ascii, binary_little_endian, binary_big_endian 1.0): element vertex, one record per
 //   vertex in index order, of scalar properties of any PLY type; other elements (faces) are
 //   read past. x, y, z are checked against the mesh. NaN is a missing value.
 // - Legacy VTK (ASCII, as ParaView saves it; any dataset): POINTS are checked against the
-//   mesh, POINT_DATA arrays with one component (SCALARS or FIELD arrays) give the values.
-//   NaN is a missing value.
-// In all three the quantities are the columns, properties or arrays named K, H, k1, k2, or
+//   mesh, POINT_DATA arrays with one component (SCALARS or FIELD arrays) give the values;
+//   the dataset's own FIELD (before POINT_DATA and CELL_DATA) is read past. NaN is a missing
+//   value.
+// - VTK's XML files, .vtu and .vtp (an XML declaration or VTKFile first): one Piece, its
+//   Points checked against the mesh, its PointData arrays of one component the values; the
+//   data inline (ascii, or binary in base64) or appended (raw or base64), either byte order,
+//   UInt32 or UInt64 headers; compressed files are refused. NaN is a missing value. Held
+//   whole in memory while read (their appended data come after the header).
+// In all four the quantities are the columns, properties or arrays named K, H, k1, k2, or
 // those that `campos` map to a quantity (a campo takes its quantity's place); other columns
 // are ignored. Every value must be a finite number (or missing) of magnitude at most
 // MAIOR_ESTIMATIVA.
@@ -24,7 +31,8 @@
 // records, a truncated body, a header that lies about counts, a property of an unknown type,
 // a list where a scalar should be, a vertex count other than the mesh's, a campo that names
 // nothing, infinity, a position other than the mesh's (naming the options the file's header
-// comments give, when they give any).
+// comments give, when they give any), a line longer than 64 MiB (scoring/leitura.h's
+// MAIOR_LINHA: memory stays bounded on a file with no line ends).
 #pragma once
 
 #include <cstdio>
@@ -34,8 +42,8 @@
 #include <string_view>
 #include <variant>
 
-#include "exporter/avaliacao.h"
-#include "exporter/verdade.h"
+#include "scoring/avaliacao.h"
+#include "scoring/verdade.h"
 
 // A stream of bytes, read in blocks.
 class Entrada {

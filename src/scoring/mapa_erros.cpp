@@ -1,4 +1,4 @@
-#include "exporter/mapa_erros.h"
+#include "scoring/mapa_erros.h"
 
 #include <algorithm>
 #include <bit>
@@ -42,10 +42,10 @@ std::optional<std::string> escreve_mapa_erros(const Avaliacao& a, Verdade& verda
         const Exato& e = verdade.vertice(v);
         for (std::size_t q = 0; q < gs.size(); ++q) {
             const double exato = e.valor[gs[q]];
-            const float est = a.estimativas[gs[q]].empty() ? NAN : a.estimativas[gs[q]][std::size_t(v)];
+            const double est = a.estimativas[gs[q]].empty() ? NAN : a.estimativas[gs[q]][std::size_t(v)];
             d[3 * q] = float(exato);
-            d[3 * q + 1] = est;
-            d[3 * q + 2] = std::isnan(est) ? NAN : float(double(est) - exato);
+            d[3 * q + 1] = float(est);
+            d[3 * q + 2] = std::isnan(est) ? NAN : float(est - exato);  // the error of the estimate as given, then rounded
         }
         return e.posicao;
     };

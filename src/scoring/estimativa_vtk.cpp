@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "exporter/leitura.h"
+#include "scoring/leitura.h"
 
 namespace {
 
@@ -73,6 +73,7 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
     std::array<std::size_t, QUANTIDADES.size()> linha_da_grandeza{};
     bool posicoes = false, tem_dados_de_ponto = false;
     std::int64_t celulas = -1;  // the CELL_DATA count while in that part
+    std::vector<std::string> vistos;  // the point data's arrays, for a refusal that names them
     std::string_view p;
 
     auto contagem = [&](const char* o_que) -> std::variant<std::int64_t, std::string> {
@@ -99,7 +100,12 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
     // of the point data's quantities, else read past.
     auto arranjo = [&](const std::string& nome, std::int64_t componentes, std::int64_t tuplas, bool de_ponto,
                        std::size_t linha_do_nome) -> std::optional<std::string> {
+        if (de_ponto) vistos.push_back(nome);
         const int g = de_ponto ? grandeza_de(nome, campos) : -1;
+        // Each count is at most 2^40; so is what they hold together, or no file could.
+        if (componentes > 0 && tuplas > (std::int64_t(1) << 40) / componentes)
+            return na_linha(linha_do_nome, "the array " + citado(nome) + " claims " + std::to_string(componentes) + " components of " +
+                                               std::to_string(tuplas) + " tuples: more than 2^40 values");
         if (g < 0) return pula(componentes * tuplas, "the array " + citado(nome));
         if (componentes != 1)
             return na_linha(linha_do_nome, "the array " + citado(nome) + " has " + std::to_string(componentes) + " components: a list where a scalar should be");
@@ -185,7 +191,10 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
             }
         } else if (chave == "SCALARS" || chave == "VECTORS" || chave == "NORMALS" || chave == "TENSORS" || chave == "TEXTURE_COORDINATES" ||
                    chave == "COLOR_SCALARS" || chave == "FIELD" || chave == "LOOKUP_TABLE") {
-            const bool de_ponto = celulas < 0;
+            // A FIELD before POINT_DATA and CELL_DATA is the dataset's own (VTK writes its
+            // TimeValue there): read past.
+            const bool do_conjunto = chave == "FIELD" && celulas < 0 && !tem_dados_de_ponto;
+            const bool de_ponto = celulas < 0 && !do_conjunto;
             if (de_ponto && !tem_dados_de_ponto) return na_linha(linha_chave, chave + " before POINT_DATA or CELL_DATA");
             const std::int64_t tuplas = de_ponto ? n : celulas;
             std::string nome, tipo;
@@ -251,9 +260,11 @@ std::variant<Avaliacao, std::string> le_vtk(Leitor& l, Verdade& verdade, std::sp
     }
     for (const Campo& c : campos)
         if (!pontos.dada(c.quantidade)) return na_linha(w.linha(), "no point data array " + citado(c.nome) + " for --campo " + c.nome + "=" +
-                                                                  std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])));
+                                                                  std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) +
+                                                                  "; its point data arrays: " + lista_de_nomes(vistos));
     bool alguma = false;
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) alguma = alguma || pontos.dada(Quantidade(g));
-    if (!alguma) return na_linha(w.linha(), "the point data has no array K, H, k1 or k2: name the one to score with --campo ARRAY=QUANTITY");
+    if (!alguma) return na_linha(w.linha(), "the point data has no array K, H, k1 or k2: name the one to score with --campo ARRAY=QUANTITY; its arrays: " +
+                                                 lista_de_nomes(vistos));
     return pontos.conclui(false, posicoes);
 }

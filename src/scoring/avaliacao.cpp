@@ -1,4 +1,4 @@
-#include "exporter/avaliacao.h"
+#include "scoring/avaliacao.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "exporter/estimativas.h"
+#include "scoring/estimativas.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ struct Pontuacao::Armazem {
     bool compacto = false;
     std::array<std::vector<float>, QUANTIDADES.size()> abs_f, rel_f;
     std::array<std::vector<double>, QUANTIDADES.size()> abs_d, rel_d;
-    std::array<std::vector<float>, QUANTIDADES.size()> guardadas;
+    std::array<std::vector<double>, QUANTIDADES.size()> guardadas;
 };
 
 Pontuacao::Parte::Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propria)
@@ -133,7 +133,7 @@ void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
     const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too
     if (a.compacto) a.abs_f[q][i] = float(sinal * erro), a.rel_f[q][i] = float(exato);
     else a.abs_d[q][i] = sinal * erro, a.rel_d[q][i] = exato;
-    if (p_.guarda_) a.guardadas[q][i] = static_cast<float>(x);
+    if (p_.guarda_) a.guardadas[q][i] = x;
 }
 
 bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
@@ -181,7 +181,7 @@ void Pontuacao::ativa(Quantidade g)
     // NaN: no value (yet).
     if (a.compacto) a.abs_f[q].assign(a.n, NAN), a.rel_f[q].assign(a.n, NAN);
     else a.abs_d[q].assign(a.n, NAN), a.rel_d[q].assign(a.n, NAN);
-    if (guarda_) a.guardadas[q].assign(a.n, std::numeric_limits<float>::quiet_NaN());
+    if (guarda_) a.guardadas[q].assign(a.n, std::numeric_limits<double>::quiet_NaN());
 }
 
 std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Parte>(new Parte(*this, verdade_, verdade_.copia())); }

@@ -1,0 +1,114 @@
+// The viewer's store as a source of blocks: a block is one ring of the 36 x 30 grid, its
+// vertices kept as the store holds them (floats), its cells quads and, at a pole, triangles.
+#include <numbers>
+
+#include "exporter/plano.h"
+#include "surface/segmentos.h"
+
+namespace {
+
+class FonteSuperficie : public Fonte {
+public:
+    FonteSuperficie(const Superficie& s, const Perfil& perfil) : s_(s), valores_(ANEIS * aSteps)
+    {
+        for (int j = 0; j < ANEIS; ++j) {
+            std::vector<Celula> c;
+            celulas(j, c);
+            indices_antes_[j] = indices_;
+            for (const Celula& x : c) {
+                ++celulas_;
+                indices_ += x.n;
+                triangulos_ += x.n - 2;
+            }
+            const float theta = static_cast<float>(j * 10.0 * std::numbers::pi / 180.0);
+            for (int k = 0; k < aSteps; ++k) {
+                Valores& v = valores_[j * aSteps + k];
+                copia3(v.pos, s_.pts_super[j][k]);
+                copia3(v.n, s_.normais[j][k]);
+                copia3(v.t1, s_.tangente1[j][k]);
+                copia3(v.t2, s_.tangente2[j][k]);
+                copia3(v.d1, s_.direcao1[j][k]);
+                copia3(v.d2, s_.direcao2[j][k]);
+                v.K = s_.curvaturas[j][k][0];
+                v.H = s_.curvaturas[j][k][1];
+                v.k1 = s_.principais[j][k][0];
+                v.k2 = s_.principais[j][k][1];
+                v.t = static_cast<float>(static_cast<double>(k) / aSteps);
+                v.theta = theta;
+                v.i = j;
+                v.k = k;
+                v.s = perfil.segmento_de(static_cast<double>(k) / aSteps);
+            }
+        }
+    }
+    int blocos_de_vertices() const override { return ANEIS; }
+    int blocos_de_celulas() const override { return ANEIS; }
+    std::int64_t vertices() const override { return ANEIS * aSteps; }
+    std::int64_t celulas() const override { return celulas_; }
+    std::int64_t triangulos() const override { return triangulos_; }
+    std::int64_t indices_das_celulas() const override { return indices_; }
+    std::int64_t primeiro_do_bloco(int j) const override { return std::int64_t(j) * aSteps; }
+    std::int64_t indices_antes_do_bloco(int j) const override { return indices_antes_[j]; }
+    std::span<const Valores> vertices(int j, std::vector<Valores>&, Campos) const override
+    {
+        return std::span<const Valores>(valores_).subspan(std::size_t(j) * aSteps, aSteps);
+    }
+    // Cell (j, k): along the profile first, then around the axis, so that its vertex order
+    // turns about the stored normal (tangente1 x tangente2); a triangle at a pole, where
+    // (j+1, k) is the same point as (j, k).
+    void celulas(int j, std::vector<Celula>& saida) const override
+    {
+        saida.clear();
+        const int jn = (j + 1) % ANEIS;
+        for (int k = 0; k + 1 < aSteps || (s_.fechado && k < aSteps); ++k) {
+            const int kn = (k + 1) % aSteps;
+            Celula c{4, {id(j, k), id(j, kn), id(jn, kn), id(jn, k)}};
+            if (no_eixo(j, k) && no_eixo(jn, k)) c.n = 3;
+            saida.push_back(c);
+        }
+    }
+    const char* nome_do_anel() const override { return "j"; }
+    std::string linhas_vtk() const override
+    {
+        int segmentos = 0;
+        para_cada_segmento(s_.fechado != 0, [&](Familia, int, int, int, int) { ++segmentos; });
+        Texto t;
+        t.garante(64);
+        char* p = t.fim();
+        p = std::strcpy(p, "LINES ") + 6;
+        p = escreve_inteiro(p, segmentos);
+        *p++ = ' ';
+        p = escreve_inteiro(p, 3 * segmentos);
+        *p++ = '\n';
+        t.ate(p);
+        para_cada_segmento(s_.fechado != 0, [&](Familia, int ja, int ka, int jb, int kb) {
+            t.garante(3 * MAIOR_NUMERO);
+            char* q = t.fim();
+            *q++ = '2';
+            *q++ = ' ';
+            q = escreve_inteiro(q, id(ja, ka));
+            *q++ = ' ';
+            q = escreve_inteiro(q, id(jb, kb));
+            *q++ = '\n';
+            t.ate(q);
+        });
+        return std::string(t.vista());
+    }
+    std::string descricao() const override
+    {
+        return std::string("the viewer's grid: 36 rings at theta = 10 degrees j (written as i) by 30 samples at t = k / 30 ") +
+               (s_.fechado ? "(closed: sample 29 joined to sample 0)" : "(t = 1 not one)") + ", vertex j * 30 + k; a pole is 36 vertices";
+    }
+
+private:
+    static std::int32_t id(int j, int k) { return j * aSteps + k; }
+    bool no_eixo(int j, int k) const { return s_.pts_super[j][k][0] == 0 && s_.pts_super[j][k][2] == 0; }
+    const Superficie& s_;
+    std::vector<Valores> valores_;
+    std::int64_t celulas_ = 0, indices_ = 0, triangulos_ = 0;
+    std::int64_t indices_antes_[ANEIS];
+};
+
+}  // namespace
+
+std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s, const Perfil& perfil) { return std::make_unique<FonteSuperficie>(s, perfil); }

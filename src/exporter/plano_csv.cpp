@@ -1,0 +1,41 @@
+// The CSV plan: a header line, one row per vertex.
+#include "exporter/pecas.h"
+
+namespace escrita {
+
+std::vector<Peca> plano_csv(const Fonte& f, bool cadeia, bool dupla)
+{
+    const std::string cabecalho = std::string(f.nome_do_anel()) +
+                                  ",k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta" +
+                                  (cadeia ? ",s\n" : "\n");
+    return {sobre_vertices(cabecalho, 27 * (MAIOR_NUMERO + 1), [cadeia, dupla](Texto& t, const Valores& v) {
+        char* p = t.fim();
+        p = escreve_inteiro(p, v.i);
+        *p++ = ',';
+        p = escreve_inteiro(p, v.k);
+        *p++ = ',';
+        p = escreve_valor_sem_zero(p, v.t, dupla);
+        for (const double* x : {v.pos, v.n, v.t1, v.t2}) {
+            *p++ = ',';
+            p = tres_sem_zero_negativo(p, x, ',', dupla);
+        }
+        for (double x : {v.K, v.H, v.k1, v.k2}) {
+            *p++ = ',';
+            p = escreve_valor_sem_zero(p, x, dupla);
+        }
+        for (const double* x : {v.d1, v.d2}) {
+            *p++ = ',';
+            p = tres_sem_zero_negativo(p, x, ',', dupla);
+        }
+        *p++ = ',';
+        p = escreve_valor_sem_zero(p, v.theta, dupla);
+        if (cadeia) {
+            *p++ = ',';
+            p = escreve_inteiro(p, v.s);
+        }
+        *p++ = '\n';
+        t.ate(p);
+    })};
+}
+
+}  // namespace escrita

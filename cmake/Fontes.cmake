@@ -26,6 +26,7 @@ set(REVOLUCAO_FONTES_AVALIACAO
   src/scoring/estimativa_ply.cpp
   src/scoring/estimativa_vtk.cpp
   src/scoring/estimativa_vtu.cpp
+  src/scoring/pontos_lidos.cpp
 )
 
 function(revolucao_fontes destino lista)

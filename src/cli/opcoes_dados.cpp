@@ -16,6 +16,8 @@ const char* const USO_DADOS =
     "                       [--grade N,M [--diagonais iguais|alternadas] [--tremor F] [--semente S]]\n"
     "                       [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--vtu FILE]\n"
     "                       [--qualidade K|H|k1|k2] [--double]\n"
+    "       revolucao_dados [--pontos ... | --perfil ...] --de FILE [--eixo x|y|z] [--tolerancia D]\n"
+    "                       [--projeta] [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--vtu FILE]\n"
     "       revolucao_dados [--pontos ... | --perfil ...] [--grade ...] --avalia ESTIMATES [--campo NAME=Q]...\n"
     "                       [--json FILE] [--erros FILE.ply|FILE.vtk]\n"
     "       revolucao_dados [--pontos ... | --perfil ...] --geodesica T,TETA,PSI,LENGTH [--passo H]\n"
@@ -56,6 +58,15 @@ const char* const USO_DADOS =
     "  --double          a --grade mesh's positions and values in double: PLY double, VTK and\n"
     "                    VTU double, 17 significant digits in text (else float, 9 digits)\n"
     "  --qualidade Q     the field the PLY repeats as `quality`: K (default), H, k1 or k2\n"
+    "  --de FILE         a file's points (and triangles) in place of a grid: PLY, OBJ, OFF, CSV\n"
+    "                    (x,y,z) or PCPNet's .xyz; each point's exact values are its nearest\n"
+    "                    surface point's, written in FILE's order with distancia (signed along\n"
+    "                    the normal), t and theta\n"
+    "  --eixo A          FILE's axis of revolution: y (default), z or x, turned to y by a\n"
+    "                    quarter turn (z: (x, z, -y); x: (-y, x, z)); written back in FILE's frame\n"
+    "  --tolerancia D    the largest distance accepted, FILE's units (default 1% of the\n"
+    "                    diagonal of the surface's bounding box)\n"
+    "  --projeta         writes the nearest surface points in place of FILE's positions\n"
     "  --avalia FILE     scores estimates against the exact values: n, missing, RMS, median and\n"
     "                    largest error (and where), all and interior, and the usual mistakes the\n"
     "                    estimate looks like. FILE is a CSV (columns K, H, k1, k2; one row per\n"
@@ -209,6 +220,24 @@ const Opcao OPCOES[] = {
          return std::nullopt;
      }, true},
     {"--avalia", [](OpcoesDados& o, const std::string& v) { return arquivo(o.avalia, "--avalia", v); }},
+    {"--de", [](OpcoesDados& o, const std::string& v) { return arquivo(o.de, "--de", v); }},
+    {"--eixo", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v == "x") o.eixo = Eixo::x;
+         else if (v == "y") o.eixo = Eixo::y;
+         else if (v == "z") o.eixo = Eixo::z;
+         else return "--eixo takes x, y or z, not " + aspas(v);
+         return std::nullopt;
+     }},
+    {"--tolerancia", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto d = numero<double>(v);
+         if (!d || !(*d > 0)) return "--tolerancia takes a finite distance greater than 0, not " + aspas(v);
+         o.tolerancia = *d;
+         return std::nullopt;
+     }},
+    {"--projeta", [](OpcoesDados& o, const std::string&) -> Erro {
+         o.projeta = true;
+         return std::nullopt;
+     }, true},
     {"--json", [](OpcoesDados& o, const std::string& v) { return arquivo(o.json, "--json", v); }},
     {"--erros", [](OpcoesDados& o, const std::string& v) -> Erro {
          if (v.empty()) return std::string("--erros needs a file name, not an empty string");
@@ -270,6 +299,12 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
     if (!tem("--grade"))
         for (std::string_view n : {"--diagonais", "--tremor", "--semente"})
             if (tem(n)) return std::string(n) + " shapes a --grade mesh: give --grade N,M with it";
+    if (o.de.empty())
+        for (std::string_view n : {"--eixo", "--tolerancia", "--projeta"})
+            if (tem(n)) return std::string(n) + " reads the points of --de: give --de FILE with it";
+    if (!o.de.empty())
+        for (std::string_view n : {"--grade", "--geodesica", "--avalia"})
+            if (tem(n)) return "--de takes its points from a file: " + std::string(n) + " does not go with it";
     if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");
     if (tem("--json") && o.avalia.empty()) return std::string("--json writes the scores of --avalia: give --avalia with it");
     if (tem("--erros") && o.avalia.empty()) return std::string("--erros maps the errors of --avalia: give --avalia with it");
@@ -288,7 +323,7 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
     if (!o.avalia.empty())
         for (std::string_view n : {"--vtk", "--csv", "--ply", "--obj", "--vtu", "--qualidade", "--double"})
             if (tem(n)) return "--avalia scores estimates and writes no surface: " + std::string(n) + " does not go with it";
-    if (o.dupla && !o.grade)
+    if (o.dupla && !o.grade && o.de.empty())
         return std::string("--double writes a --grade mesh's double values (the viewer's grid holds floats): give --grade N,M with it");
     if (o.saidas().empty() && o.avalia.empty())
         return o.geodesica ? std::string("nothing to write: give --csv FILE, --vtk FILE or both")

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,11 +21,16 @@
 #include "scoring/avaliacao.h"
 #include "scoring/estimativas.h"
 #include "scoring/mapa_erros.h"
+#include "scoring/pontos_lidos.h"
 #include "exporter/destino.h"
 #include "exporter/esteira.h"
 #include "exporter/exportacao.h"
 #include "exporter/formato_geodesica.h"
 #include "exporter/gravacao.h"
+#include "exporter/pontos.h"
+#include "surface/amostra.h"
+#include "surface/localiza.h"
+#include "surface/pontos_exatos.h"
 #include "surface/dominio.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
@@ -51,6 +58,7 @@ std::optional<std::string> mesmo_destino(const OpcoesDados& o)
 {
     std::vector<Saida> arquivos = o.saidas();
     if (!o.avalia.empty()) arquivos.push_back({"--avalia", o.avalia});
+    if (!o.de.empty()) arquivos.push_back({"--de", o.de});
     for (std::size_t i = 0; i < arquivos.size(); ++i)
         for (std::size_t j = i + 1; j < arquivos.size(); ++j)
             if (arquivos[i].caminho != "-" && arquivos[j].caminho != "-" && mesmo_arquivo(arquivos[i].caminho, arquivos[j].caminho))
@@ -147,6 +155,105 @@ int avalia(const OpcoesDados& o, const Perfil& p)
     return estado;
 }
 
+// A number for a sentence, to 6 significant digits.
+std::string curto(double x)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", x);
+    return b;
+}
+
+// Every point located and analysed, on the cores.
+std::vector<PontoExato> localiza_todos(const Localizador& l, const std::vector<std::array<double, 3>>& q, Eixo eixo)
+{
+    std::vector<PontoExato> r(q.size());
+    const std::size_t n = q.size();
+    const std::size_t partes = std::size_t(std::clamp<std::int64_t>(std::int64_t(n / 4096), 1, linhas_de_formatacao()));
+    auto faz = [&](std::size_t parte) {
+        for (std::size_t i = n * parte / partes; i < n * (parte + 1) / partes; ++i) r[i] = ponto_exato(l, q[i], eixo);
+    };
+    std::vector<std::thread> fios;
+    for (std::size_t p = 1; p < partes; ++p) fios.emplace_back(faz, p);
+    faz(0);
+    for (auto& f : fios) f.join();
+    return r;
+}
+
+// The farthest point from the surface and its distance.
+std::pair<std::size_t, double> mais_longe(const std::vector<PontoExato>& e)
+{
+    std::pair<std::size_t, double> r{0, -1};
+    for (std::size_t i = 0; i < e.size(); ++i)
+        if (std::abs(e[i].distancia) > r.second) r = {i, std::abs(e[i].distancia)};
+    return r;
+}
+
+const char* nome_do_eixo(Eixo e) { return e == Eixo::x ? "x" : e == Eixo::y ? "y" : "z"; }
+
+// A file's points in place of a grid (--de): each located on the surface and written with
+// its nearest point's exact values, in the file's order and frame. A point beyond the
+// tolerance, or with no single nearest point, refuses the file: nothing is written.
+int de_arquivo(const OpcoesDados& o, const Perfil& p)
+{
+    const bool padrao = o.de == "-";
+    std::FILE* f = padrao ? stdin : std::fopen(o.de.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAMA, o.de.c_str(), std::strerror(errno));
+        return ESTADO_USO;
+    }
+    EntradaArquivo entrada(f, o.de);
+    auto lido = le_pontos(entrada);
+    if (!padrao) std::fclose(f);
+    const std::string nome = padrao ? "standard input" : o.de;
+    if (const auto* erro = std::get_if<std::string>(&lido)) {
+        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, nome.c_str(), erro->c_str());
+        return ESTADO_USO;
+    }
+    const PontosLidos& lidos = std::get<PontosLidos>(lido);
+    const Localizador localizador(p);
+    const std::vector<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, o.eixo);
+
+    const DistribuicaoArea area(p);
+    const double altura = area.y_maximo() - area.y_minimo();
+    const double diagonal = std::sqrt(8 * area.raio_maximo() * area.raio_maximo() + altura * altura);
+    const double tolerancia = o.tolerancia ? *o.tolerancia : TOLERANCIA_RELATIVA * diagonal;
+    const auto [longe, distancia] = mais_longe(exatos);
+    if (distancia > tolerancia) {
+        const auto& q = lidos.posicoes[longe];
+        std::string t = nome + ", point " + std::to_string(longe) + " at (" + curto(q[0]) + ", " + curto(q[1]) + ", " + curto(q[2]) +
+                        ") is " + curto(distancia) + " from the surface, beyond the tolerance " + curto(tolerancia) +
+                        (o.tolerancia ? "" : " (1% of the surface's bounding box diagonal; --tolerancia D sets it)");
+        // The same points about another axis.
+        for (const Eixo outro : {Eixo::x, Eixo::y, Eixo::z}) {
+            if (outro == o.eixo) continue;
+            if (mais_longe(localiza_todos(localizador, lidos.posicoes, outro)).second <= tolerancia) {
+                t += std::string("; the points fit the surface turned about ") + nome_do_eixo(outro) + ": give --eixo " + nome_do_eixo(outro);
+                break;
+            }
+        }
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, t.c_str());
+        return ESTADO_USO;
+    }
+    for (std::size_t i = 0; i < exatos.size(); ++i) {
+        if (exatos[i].empate == Empate::nenhum) continue;
+        const auto& q = lidos.posicoes[i];
+        std::fprintf(stderr, "%s: %s, point %zu at (%s, %s, %s) has no single nearest surface point (%s): its exact values are not defined\n",
+                     PROGRAMA, nome.c_str(), i, curto(q[0]).c_str(), curto(q[1]).c_str(), curto(q[2]).c_str(),
+                     exatos[i].empate == Empate::circulo ? "it is on the axis, a whole parallel as near" : "several profile points are as near");
+        return ESTADO_USO;
+    }
+
+    std::vector<PontoEscrito> escritos(exatos.size());
+    for (std::size_t i = 0; i < exatos.size(); ++i)
+        escritos[i] = {o.projeta ? exatos[i].pe.position : lidos.posicoes[i], exatos[i].pe, o.projeta ? 0 : exatos[i].distancia};
+    const std::string descricao = std::to_string(escritos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
+                                  (o.eixo == Eixo::y ? "" : std::string(", axis ") + nome_do_eixo(o.eixo)) +
+                                  (o.projeta ? ", projected onto the surface" : "") + ", " + std::to_string(lidos.triangulos.size()) + " triangles";
+    return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
+        return grava_pontos(caminho, escritos, lidos.triangulos, descricao, p, formato, o.qualidade, o.dupla ? Precisao::dupla : Precisao::simples);
+    });
+}
+
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
 int geodesica(const OpcoesDados& o, const Perfil& perfil)
 {
@@ -181,7 +288,9 @@ int main(int argc, char** argv)
     const Perfil& p = std::get<Perfil>(lido_perfil);
     if (const auto recusa = recusa_superficie(p)) return perfil_recusado(*recusa);
     switch (o.tarefa()) {
-    case Tarefa::superficie: return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
+    case Tarefa::superficie:
+        if (!o.de.empty()) return de_arquivo(o, p);
+        return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
     case Tarefa::avaliacao: return avalia(o, p);
     case Tarefa::geodesica: return geodesica(o, p);
     }

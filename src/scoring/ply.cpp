@@ -99,7 +99,7 @@ std::variant<CabecalhoPly, std::string> le_cabecalho_ply(Leitor& l)
     return c;
 }
 
-std::optional<std::string> RegistrosPly::le(const ElementoPly& e, std::int64_t r, std::vector<double>& registro, std::vector<double>* listas)
+std::optional<std::string> RegistrosPly::le(const ElementoPly& e, std::int64_t r, std::vector<double>& registro, std::vector<double>* lista, std::size_t guardada)
 {
     const bool e_vertice = e.nome == "vertex";
     auto lugar = [&](const std::string& t) { return e_vertice ? no_vertice(r, t) : e.nome + " " + std::to_string(r) + ": " + t; };
@@ -119,11 +119,11 @@ std::optional<std::string> RegistrosPly::le(const ElementoPly& e, std::int64_t r
                 const auto k = inteiro_de(fichas_[f]);
                 if (!k || *k < 0) return aqui("the list " + citado(pr.nome) + " has the count " + citado(fichas_[f]));
                 if (*k > std::int64_t(fichas_.size() - f - 1)) return aqui("the list " + citado(pr.nome) + " has fewer values than its count");
-                if (listas)
+                if (lista && i == guardada)
                     for (std::size_t j = 1; j <= std::size_t(*k); ++j) {
                         const auto x = numero_de(fichas_[f + j]);
                         if (!x) return aqui("a value of the list " + citado(pr.nome) + ", " + citado(fichas_[f + j]) + ", is not a number");
-                        listas->push_back(*x);
+                        lista->push_back(*x);
                     }
                 f += std::size_t(*k) + 1;
                 registro[i] = std::numeric_limits<double>::quiet_NaN();
@@ -149,10 +149,10 @@ std::optional<std::string> RegistrosPly::le(const ElementoPly& e, std::int64_t r
             if (!l_.bytes(tamanho(pr.contagem), p)) return curto();
             const double k = valor(p, pr.contagem, troca);
             if (k < 0) return lugar("the list " + citado(pr.nome) + " has a negative count");
-            if (listas) {
+            if (lista && i == guardada) {
                 for (std::uint64_t j = 0; j < std::uint64_t(k); ++j) {
                     if (!l_.bytes(tamanho(pr.tipo), p)) return curto();
-                    listas->push_back(valor(p, pr.tipo, troca));
+                    lista->push_back(valor(p, pr.tipo, troca));
                 }
             } else if (!l_.pula(std::uint64_t(k) * tamanho(pr.tipo))) {
                 return curto();

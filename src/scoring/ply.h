@@ -41,10 +41,10 @@ class RegistrosPly {
 public:
     RegistrosPly(Leitor& l, const CabecalhoPly& c) : l_(l), c_(c) {}
     // Record r of element e into `registro` (a value per property; a list gives NaN there,
-    // and, when `listas` is given, its values appended to it); or why not, naming the place
-    // as "vertex r" for element `vertex`, "NAME r" for another.
+    // and the values of list property `guardada`, when `lista` is given, are appended to it);
+    // or why not, naming the place as "vertex r" for element `vertex`, "NAME r" for another.
     std::optional<std::string> le(const ElementoPly& e, std::int64_t r, std::vector<double>& registro,
-                                  std::vector<double>* listas = nullptr);
+                                  std::vector<double>* lista = nullptr, std::size_t guardada = 0);
     // After the last element: why the file goes on, or nothing.
     std::optional<std::string> fim();
 

@@ -1,0 +1,75 @@
+// A file's points and triangles as a source of blocks, each block's values made when asked for.
+#include "exporter/exportacao.h"
+#include "exporter/plano.h"
+#include "exporter/pontos.h"
+
+namespace {
+
+class FontePontos : public Fonte {
+public:
+    static constexpr std::int64_t PEDACO = 4096;
+    FontePontos(std::span<const PontoEscrito> v, std::span<const std::array<std::int64_t, 3>> c, const Perfil& p, std::string d)
+        : v_(v), c_(c), p_(p), descricao_(std::move(d)) {}
+    int blocos_de_vertices() const override { return int((vertices() + PEDACO - 1) / PEDACO); }
+    int blocos_de_celulas() const override { return int((celulas() + PEDACO - 1) / PEDACO); }
+    std::int64_t vertices() const override { return std::int64_t(v_.size()); }
+    std::int64_t celulas() const override { return std::int64_t(c_.size()); }
+    std::int64_t triangulos() const override { return celulas(); }
+    std::int64_t indices_das_celulas() const override { return 3 * celulas(); }
+    std::int64_t primeiro_do_bloco(int bloco) const override { return std::min(std::int64_t(bloco) * PEDACO, vertices()); }
+    std::span<const Valores> vertices(int bloco, std::vector<Valores>& saida, Campos) const override
+    {
+        const std::int64_t de = primeiro_do_bloco(bloco), ate = primeiro_do_bloco(bloco + 1);
+        saida.resize(std::size_t(ate - de));
+        for (std::int64_t i = de; i < ate; ++i) {
+            const PontoEscrito& x = v_[std::size_t(i)];
+            const Ponto& e = x.pe;
+            Valores& v = saida[std::size_t(i - de)];
+            copia3(v.pos, x.posicao);
+            copia3(v.n, e.normal);
+            copia3(v.t1, e.tangente1);
+            copia3(v.t2, e.tangente2);
+            copia3(v.d1, e.d1);
+            copia3(v.d2, e.d2);
+            v.K = e.K;
+            v.H = e.H;
+            v.k1 = e.k1;
+            v.k2 = e.k2;
+            v.t = e.t;
+            v.theta = e.theta;
+            v.distancia = x.distancia;
+            v.i = std::int32_t(i);
+            v.k = 0;
+            v.s = p_.segmento_de(e.t);
+        }
+        return saida;
+    }
+    void celulas(int bloco, std::vector<Celula>& saida) const override
+    {
+        const std::size_t de = std::min(std::size_t(bloco) * PEDACO, c_.size()), ate = std::min(de + PEDACO, c_.size());
+        saida.resize(ate - de);
+        for (std::size_t i = de; i < ate; ++i)
+            saida[i - de] = Celula{3, {std::int32_t(c_[i][0]), std::int32_t(c_[i][1]), std::int32_t(c_[i][2]), 0}};
+    }
+    std::int64_t indices_antes_do_bloco(int bloco) const override { return 3 * std::min(std::int64_t(bloco) * PEDACO, celulas()); }
+    const char* nome_do_anel() const override { return "i"; }
+    bool de_pontos() const override { return true; }
+    std::string linhas_vtk() const override { return {}; }
+    std::string descricao() const override { return descricao_; }
+
+private:
+    std::span<const PontoEscrito> v_;
+    std::span<const std::array<std::int64_t, 3>> c_;
+    const Perfil& p_;
+    std::string descricao_;
+};
+
+}  // namespace
+
+std::optional<std::string> grava_pontos(const std::string& caminho, std::span<const PontoEscrito> pontos,
+                                        std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
+                                        const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao)
+{
+    const FontePontos f(pontos, triangulos, perfil, descricao);
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_fonte(f, perfil, formato, qualidade, e, precisao); });
+}

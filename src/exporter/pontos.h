@@ -1,0 +1,27 @@
+// A file's points (not a grid) written by every format with their exact values: each row or
+// record at the point's own position, its nearest surface point's frame and curvatures, t,
+// theta and `distancia` (where a grid's files have the ring and sample: PLY and VTU a
+// property or array `distancia`, CSV a last column, VTK a FIELD array; OBJ has v and vn
+// alone); the file's triangles as its cells (none for a point cloud).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "exporter/escrita.h"
+#include "surface/ponto.h"
+
+struct PontoEscrito {
+    Vetor posicao;     // as written
+    Ponto pe;          // the exact values written with it
+    double distancia;  // signed along pe's normal, units
+};
+
+// `descricao` names the points in the files' comment lines; `pontos` and `triangulos`
+// (indices into pontos) must outlive the call.
+std::optional<std::string> grava_pontos(const std::string& caminho, std::span<const PontoEscrito> pontos,
+                                        std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
+                                        const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao);

@@ -1,0 +1,241 @@
+#include "scoring/pontos_lidos.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scoring/ply.h"
+
+namespace {
+
+using Faces = std::vector<std::array<std::int64_t, 3>>;
+
+// The words of a line separated by spaces and tabs.
+void palavras(std::string_view texto, std::vector<std::string_view>& p)
+{
+    p.clear();
+    for (std::string_view r = texto; !r.empty();) {
+        const auto ini = r.find_first_not_of(" \t");
+        if (ini == std::string_view::npos) break;
+        r.remove_prefix(ini);
+        const auto fim = std::min(r.find_first_of(" \t"), r.size());
+        p.push_back(r.substr(0, fim));
+        r.remove_prefix(fim);
+    }
+}
+
+// Point `n`'s coordinate `e` from its text, or why not.
+std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, int e, double& x)
+{
+    const auto y = numero_de(texto);
+    if (!y || !std::isfinite(*y))
+        return "(point " + std::to_string(n) + ": " + std::string(1, char('x' + e)) + " = " + citado(texto) + " is not a finite number)";
+    x = *y;
+    return std::nullopt;
+}
+
+// A polygon's corners, checked against the `n` points and fanned into `faces`.
+std::optional<std::string> poligono(const std::vector<std::int64_t>& v, std::int64_t n, std::int64_t face, Faces& faces)
+{
+    const std::string lugar = "face " + std::to_string(face) + ": ";
+    if (v.size() < 3) return lugar + "it has " + std::to_string(v.size()) + " corners; a face needs at least 3";
+    for (const std::int64_t x : v)
+        if (x < 0 || x >= n)
+            return lugar + "it names the vertex " + std::to_string(x) + ", but the file has " + std::to_string(n) + " (0 to " +
+                   std::to_string(n - 1) + ")";
+    for (std::size_t c = 2; c < v.size(); ++c) faces.push_back({v[0], v[c - 1], v[c]});
+    return std::nullopt;
+}
+
+std::variant<PontosLidos, std::string> ply(Leitor& l)
+{
+    auto lido = le_cabecalho_ply(l);
+    if (auto* erro = std::get_if<std::string>(&lido)) return *erro;
+    const CabecalhoPly& c = std::get<CabecalhoPly>(lido);
+    const auto ev = std::find_if(c.elementos.begin(), c.elementos.end(), [](const ElementoPly& e) { return e.nome == "vertex"; });
+    if (ev == c.elementos.end()) return na_linha(c.linha_do_fim, "the header has no element vertex: the file has no points");
+    std::array<int, 3> eixo = {-1, -1, -1};
+    for (std::size_t i = 0; i < ev->propriedades.size(); ++i)
+        for (int e = 0; e < 3; ++e)
+            if (ev->propriedades[i].nome == std::string(1, char('x' + e))) eixo[std::size_t(e)] = int(i);
+    for (int e = 0; e < 3; ++e)
+        if (eixo[std::size_t(e)] < 0 || ev->propriedades[std::size_t(eixo[std::size_t(e)])].lista)
+            return na_linha(ev->linha, "element vertex has no scalar property " + std::string(1, char('x' + e)) + ": the file gives no positions");
+    int indices = -1;
+    const auto ef = std::find_if(c.elementos.begin(), c.elementos.end(), [](const ElementoPly& e) { return e.nome == "face"; });
+    if (ef != c.elementos.end())
+        for (std::size_t i = 0; i < ef->propriedades.size(); ++i)
+            if (ef->propriedades[i].lista && (ef->propriedades[i].nome == "vertex_indices" || ef->propriedades[i].nome == "vertex_index"))
+                indices = int(i);
+    PontosLidos r;
+    r.formato = "PLY";
+    r.posicoes.reserve(std::size_t(ev->n));
+    RegistrosPly registros(l, c);
+    std::vector<double> registro, lista;
+    std::vector<std::int64_t> cantos;
+    for (const ElementoPly& e : c.elementos) {
+        const bool vertice = &e == &*ev, face = ef != c.elementos.end() && &e == &*ef && indices >= 0;
+        for (std::int64_t n = 0; n < e.n; ++n) {
+            lista.clear();
+            if (auto erro = registros.le(e, n, registro, face ? &lista : nullptr, std::size_t(indices))) return *erro;
+            if (vertice) {
+                std::array<double, 3> x;
+                for (int k = 0; k < 3; ++k) {
+                    x[std::size_t(k)] = registro[std::size_t(eixo[std::size_t(k)])];
+                    if (!std::isfinite(x[std::size_t(k)]))
+                        return no_vertice(n, std::string(1, char('x' + k)) + " = " + mais_curto(x[std::size_t(k)]) + " is not a finite number");
+                }
+                r.posicoes.push_back(x);
+            } else if (face) {
+                cantos.clear();
+                for (const double x : lista) cantos.push_back(std::int64_t(x));
+                if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), n, r.triangulos)) return *erro;
+            }
+        }
+    }
+    if (auto erro = registros.fim()) return *erro;
+    return r;
+}
+
+std::variant<PontosLidos, std::string> off(Leitor& l)
+{
+    PontosLidos r;
+    r.formato = "OFF";
+    std::vector<std::string_view> p;
+    std::string_view linha;
+    // The next line with words, comments (#) cut.
+    auto proxima = [&]() -> bool {
+        while (l.linha(linha)) {
+            linha = linha.substr(0, linha.find('#'));
+            palavras(linha, p);
+            if (!p.empty()) return true;
+        }
+        return false;
+    };
+    proxima();  // "OFF", perhaps with the counts after it
+    if (p[0] != "OFF") return na_linha(l.linhas_lidas(), "the file must start with 'OFF'");
+    p.erase(p.begin());
+    if (p.empty() && !proxima()) return na_linha(l.linhas_lidas() + 1, "the file ends before its counts");
+    const auto nv = p.size() >= 2 ? inteiro_de(p[0]) : std::nullopt, nf = p.size() >= 2 ? inteiro_de(p[1]) : std::nullopt;
+    if (!nv || !nf || *nv < 0 || *nf < 0 || *nv > (std::int64_t(1) << 31) || *nf > (std::int64_t(1) << 31))
+        return na_linha(l.linhas_lidas(), "the counts line must be 'VERTICES FACES EDGES', counts from 0 to 2^31");
+    for (std::int64_t n = 0; n < *nv; ++n) {
+        if (!proxima()) return na_linha(l.linhas_lidas() + 1, "the file ends at point " + std::to_string(n) + " of " + std::to_string(*nv));
+        if (p.size() < 3) return na_linha(l.linhas_lidas(), "(point " + std::to_string(n) + ": fewer than three coordinates)");
+        std::array<double, 3> x;
+        for (int e = 0; e < 3; ++e)
+            if (auto erro = coordenada(p[std::size_t(e)], n, e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
+        r.posicoes.push_back(x);
+    }
+    std::vector<std::int64_t> cantos;
+    for (std::int64_t f = 0; f < *nf; ++f) {
+        if (!proxima()) return na_linha(l.linhas_lidas() + 1, "the file ends at face " + std::to_string(f) + " of " + std::to_string(*nf));
+        const auto k = inteiro_de(p[0]);
+        if (!k || *k < 0 || *k > std::int64_t(p.size()) - 1) return na_linha(l.linhas_lidas(), "(face " + std::to_string(f) + ": its size " + citado(p[0]) + " is not the count of the indices after it)");
+        cantos.clear();
+        for (std::int64_t i = 1; i <= *k; ++i) {
+            const auto v = inteiro_de(p[std::size_t(i)]);
+            if (!v) return na_linha(l.linhas_lidas(), "(face " + std::to_string(f) + ": the index " + citado(p[std::size_t(i)]) + " is not an integer)");
+            cantos.push_back(*v);
+        }
+        if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), f, r.triangulos)) return na_linha(l.linhas_lidas(), "(" + *erro + ")");
+    }
+    return r;
+}
+
+std::variant<PontosLidos, std::string> obj(Leitor& l)
+{
+    PontosLidos r;
+    r.formato = "OBJ";
+    std::vector<std::string_view> p;
+    std::string_view linha;
+    std::vector<std::int64_t> cantos;
+    std::int64_t faces = 0;
+    while (l.linha(linha)) {
+        palavras(linha.substr(0, linha.find('#')), p);
+        if (p.empty()) continue;
+        if (p[0] == "v") {
+            if (p.size() < 4) return na_linha(l.linhas_lidas(), "(point " + std::to_string(r.posicoes.size()) + ": fewer than three coordinates)");
+            std::array<double, 3> x;
+            for (int e = 0; e < 3; ++e)
+                if (auto erro = coordenada(p[std::size_t(e) + 1], std::int64_t(r.posicoes.size()), e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
+            r.posicoes.push_back(x);
+        } else if (p[0] == "f") {
+            cantos.clear();
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                const auto v = inteiro_de(p[i].substr(0, p[i].find('/')));
+                if (!v || *v == 0) return na_linha(l.linhas_lidas(), "(face " + std::to_string(faces) + ": the index " + citado(p[i]) + " is not a vertex's)");
+                cantos.push_back(*v > 0 ? *v - 1 : std::int64_t(r.posicoes.size()) + *v);
+            }
+            if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), faces, r.triangulos)) return na_linha(l.linhas_lidas(), "(" + *erro + ")");
+            ++faces;
+        }
+    }
+    return r;
+}
+
+// CSV (a header naming x, y, z) or .xyz (three numbers a line).
+std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
+{
+    PontosLidos r;
+    r.formato = csv ? "CSV" : "XYZ";
+    std::vector<std::string_view> p;
+    std::string_view linha;
+    auto campos = [&](std::string_view t) {
+        p.clear();
+        if (!csv) return palavras(t, p);
+        for (;;) {
+            const auto virgula = t.find(',');
+            p.push_back(apara(t.substr(0, virgula)));
+            if (virgula == std::string_view::npos) return;
+            t.remove_prefix(virgula + 1);
+        }
+    };
+    std::array<std::size_t, 3> coluna = {0, 1, 2};
+    std::size_t colunas = 3;
+    if (csv) {
+        l.linha(linha);
+        campos(linha);
+        colunas = p.size();
+        for (int e = 0; e < 3; ++e) {
+            const std::string nome(1, char('x' + e));
+            const auto c = std::find_if(p.begin(), p.end(), [&](std::string_view n) { return n == nome || n == "\"" + nome + "\""; });
+            if (c == p.end()) return na_linha(1, "the header names no column " + citado(nome) + ": the file gives no positions");
+            coluna[std::size_t(e)] = std::size_t(c - p.begin());
+        }
+    }
+    while (l.linha(linha)) {
+        if (apara(linha).empty()) continue;
+        campos(linha);
+        const std::int64_t n = std::int64_t(r.posicoes.size());
+        if (csv ? p.size() != colunas : p.size() != 3)
+            return na_linha(l.linhas_lidas(), std::to_string(p.size()) + " fields where " + (csv ? "the header has " + std::to_string(colunas) : std::string("a point has 3")));
+        std::array<double, 3> x;
+        for (int e = 0; e < 3; ++e)
+            if (auto erro = coordenada(p[coluna[std::size_t(e)]], n, e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
+        r.posicoes.push_back(x);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada)
+{
+    Leitor l(entrada);
+    if (l.espia(3) == "\xEF\xBB\xBF") l.pula(3);
+    const std::string_view inicio = l.espia(64);
+    std::variant<PontosLidos, std::string> r;
+    const auto primeira = inicio.substr(0, inicio.find('\n'));
+    std::vector<std::string_view> p;
+    palavras(primeira.substr(0, primeira.find('\r')), p);
+    if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = ply(l);
+    else if (!p.empty() && p[0].starts_with("OFF")) r = off(l);
+    else if (inicio.starts_with("# vtk DataFile")) r = std::string("legacy VTK points are not read yet: give PLY, OFF, OBJ, CSV or .xyz");
+    else if (primeira.find(',') != std::string_view::npos) r = tabela(l, true);
+    else if (p.size() == 3 && std::all_of(p.begin(), p.end(), [](std::string_view w) { return numero_de(w).has_value(); })) r = tabela(l, false);
+    else r = obj(l);
+    if (const auto n = l.linha_longa()) r = recusa_linha_longa(*n);
+    if (const auto erro = entrada.erro()) return *erro;
+    if (auto* lidos = std::get_if<PontosLidos>(&r); lidos && lidos->posicoes.empty()) return std::string("the file gives no points");
+    return r;
+}

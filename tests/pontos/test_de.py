@@ -1,0 +1,241 @@
+"""revolucao_dados --de: a file's points located on the exact surface.
+
+Truth is computed from each point's own coordinates: the sphere's and the torus's nearest
+points, normals and curvatures in closed form, about whichever axis the file names.
+"""
+import os
+import struct
+import subprocess
+
+import numpy as np
+import pytest
+
+DADOS = os.environ["REVOLUCAO_DADOS"]
+R_ESFERA = 2.0
+R_TORO, r_TORO = 3.0, 1.0
+PERFIS = {"esfera": f"esfera:{R_ESFERA:g}", "toro": f"toro:{R_TORO:g},{r_TORO:g}"}
+EIXO = {"x": 0, "y": 1, "z": 2}
+
+
+def roda(*args):
+    return subprocess.run([DADOS, *args], capture_output=True, text=True)
+
+
+def le_csv(caminho):
+    with open(caminho) as f:
+        nomes = f.readline().strip().split(",")
+    dados = np.loadtxt(caminho, delimiter=",", skiprows=1, ndmin=2)
+    return {n: dados[:, i] for i, n in enumerate(nomes)}
+
+
+def coluna3(c, prefixo):
+    return np.stack([c[prefixo + e] for e in "xyz"], axis=1)
+
+
+def pontos_perto(forma, eixo, n, semente):
+    """n points within 0.02 of the surface, about axis `eixo` of the file's frame."""
+    g = np.random.default_rng(semente)
+    a = EIXO[eixo]
+    outros = [i for i in range(3) if i != a]
+    if forma == "esfera":
+        v = g.normal(size=(n, 3))
+        v /= np.linalg.norm(v, axis=1)[:, None]
+        return v * (R_ESFERA + g.uniform(-0.02, 0.02, size=(n, 1)))
+    fi = g.uniform(0, 2 * np.pi, n)
+    te = g.uniform(0, 2 * np.pi, n)
+    rr = r_TORO + g.uniform(-0.02, 0.02, n)
+    q = np.zeros((n, 3))
+    rho = R_TORO + rr * np.cos(fi)
+    q[:, outros[0]] = rho * np.cos(te)
+    q[:, outros[1]] = rho * np.sin(te)
+    q[:, a] = rr * np.sin(fi)
+    return q
+
+
+def verdade(forma, eixo, q):
+    """Per point: the nearest surface point, outward normal, distance, K, H, k1, k2."""
+    if forma == "esfera":
+        m = np.linalg.norm(q, axis=1)
+        n = q / m[:, None]
+        k = np.full(len(q), -1 / R_ESFERA)
+        return n * R_ESFERA, n, m - R_ESFERA, k * k, k, k, k
+    a = EIXO[eixo]
+    radial = q.copy()
+    radial[:, a] = 0
+    radial /= np.linalg.norm(radial, axis=1)[:, None]
+    c = radial * R_TORO
+    d = q - c
+    m = np.linalg.norm(d, axis=1)
+    n = d / m[:, None]
+    cos_fi = (n * radial).sum(axis=1)
+    km = np.full(len(q), -1 / r_TORO)
+    kp = -cos_fi / (R_TORO + r_TORO * cos_fi)
+    return c + n * r_TORO, n, m - r_TORO, km * kp, (km + kp) / 2, np.maximum(km, kp), np.minimum(km, kp)
+
+
+CASOS = [(forma, eixo) for forma in ("esfera", "toro") for eixo in ("x", "y", "z")]
+
+
+@pytest.mark.parametrize("forma,eixo", CASOS)
+def test_closed_forms_from_each_points_own_coordinates(tmp_path, forma, eixo):
+    q = pontos_perto(forma, eixo, 400, 7)
+    np.savetxt(tmp_path / "p.xyz", q, fmt="%.17g")
+    r = roda("--perfil", PERFIS[forma], "--de", str(tmp_path / "p.xyz"), "--eixo", eixo, "--csv", str(tmp_path / "o.csv"), "--double")
+    assert r.returncode == 0, r.stderr
+    c = le_csv(tmp_path / "o.csv")
+    pe, n, dist, K, H, k1, k2 = verdade(forma, eixo, q)
+    np.testing.assert_allclose(coluna3(c, ""), q, atol=1e-12)  # the file's own positions
+    np.testing.assert_allclose(coluna3(c, "n"), n, atol=1e-9)
+    np.testing.assert_allclose(c["distancia"], dist, atol=1e-9)
+    for nome, v in (("K", K), ("H", H), ("k1", k1), ("k2", k2)):
+        np.testing.assert_allclose(c[nome], v, atol=1e-9, err_msg=nome)
+    # The directions: unit, tangent, orthogonal.
+    d1, d2 = coluna3(c, "d1"), coluna3(c, "d2")
+    for d in (d1, d2):
+        np.testing.assert_allclose(np.linalg.norm(d, axis=1), 1, atol=1e-12)
+        np.testing.assert_allclose((d * n).sum(axis=1), 0, atol=1e-9)
+    np.testing.assert_allclose((d1 * d2).sum(axis=1), 0, atol=1e-9)
+    if forma == "toro":
+        a = EIXO[eixo]
+        paralelo = np.cross(np.eye(3)[a], q)  # along the parallel through the point
+        paralelo /= np.linalg.norm(paralelo, axis=1)[:, None]
+        # k2 = -1/r, the meridian's, is below the parallel's: d1 is along the parallel.
+        np.testing.assert_allclose(np.abs((d1 * paralelo).sum(axis=1)), 1, atol=1e-9)
+    # Projected: the nearest points themselves, at distance 0.
+    r = roda("--perfil", PERFIS[forma], "--de", str(tmp_path / "p.xyz"), "--eixo", eixo, "--csv", str(tmp_path / "q.csv"), "--double",
+             "--projeta")
+    assert r.returncode == 0, r.stderr
+    cq = le_csv(tmp_path / "q.csv")
+    np.testing.assert_allclose(coluna3(cq, ""), pe, atol=1e-9)
+    np.testing.assert_array_equal(cq["distancia"], 0)
+
+
+def icosfera(nivel):
+    """An icosphere of radius R_ESFERA: its vertices on the sphere up to rounding, its triangles."""
+    t = (1 + 5 ** 0.5) / 2
+    v = [(-1, t, 0), (1, t, 0), (-1, -t, 0), (1, -t, 0), (0, -1, t), (0, 1, t), (0, -1, -t), (0, 1, -t), (t, 0, -1), (t, 0, 1), (-t, 0, -1),
+         (-t, 0, 1)]
+    f = [(0, 11, 5), (0, 5, 1), (0, 1, 7), (0, 7, 10), (0, 10, 11), (1, 5, 9), (5, 11, 4), (11, 10, 2), (10, 7, 6), (7, 1, 8), (3, 9, 4), (3, 4, 2),
+         (3, 2, 6), (3, 6, 8), (3, 8, 9), (4, 9, 5), (2, 4, 11), (6, 2, 10), (8, 6, 7), (9, 8, 1)]
+    v = [np.array(x, float) / np.linalg.norm(x) for x in v]
+    for _ in range(nivel):
+        meio, g = {}, []
+        def m(a, b):
+            k = (min(a, b), max(a, b))
+            if k not in meio:
+                x = v[a] + v[b]
+                v.append(x / np.linalg.norm(x))
+                meio[k] = len(v) - 1
+            return meio[k]
+        for a, b, c in f:
+            ab, bc, ca = m(a, b), m(b, c), m(c, a)
+            g += [(a, ab, ca), (b, bc, ab), (c, ca, bc), (ab, bc, ca)]
+        f = g
+    return np.array(v) * R_ESFERA, np.array(f)
+
+
+def escreve(formato, caminho, v, f):
+    """v, f as `formato`: the writers of each format's own layout, written here."""
+    if formato == "ply_ascii":
+        with open(caminho, "w") as o:
+            o.write(f"ply\nformat ascii 1.0\nelement vertex {len(v)}\nproperty double x\nproperty double y\nproperty double z\n"
+                    f"element face {len(f)}\nproperty list uchar int vertex_indices\nend_header\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+    elif formato == "ply_be":
+        with open(caminho, "wb") as o:
+            o.write(f"ply\nformat binary_big_endian 1.0\ncomment made by the test\nelement vertex {len(v)}\nproperty float nx\n"
+                    f"property double x\nproperty double y\nproperty double z\nelement face {len(f)}\n"
+                    f"property uchar flags\nproperty list uchar uint vertex_indices\nend_header\n".encode())
+            for x in v:
+                o.write(struct.pack(">fddd", 0.5, *x))
+            for x in f:
+                o.write(struct.pack(">BBIII", 7, 3, *x))
+    elif formato == "off":
+        with open(caminho, "w") as o:
+            o.write(f"OFF\n# a comment\n{len(v)} {len(f)} 0\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+    elif formato == "obj":
+        with open(caminho, "w") as o:
+            o.write("# a comment\no esfera\n")
+            o.writelines("v %.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.writelines("vn 0 0 1\n" for x in v)
+            o.writelines("f %d//1 %d//1 %d//1\n" % tuple(x + 1) for x in f)
+    elif formato == "csv":
+        with open(caminho, "w") as o:
+            o.write("id,z,\"x\",y\n")
+            o.writelines("%d,%.17g,%.17g,%.17g\n" % (i, x[2], x[0], x[1]) for i, x in enumerate(v))
+    elif formato == "xyz":
+        np.savetxt(caminho, v, fmt="%.17g")
+
+
+@pytest.mark.parametrize("formato,faces", [("ply_ascii", True), ("ply_be", True), ("off", True), ("obj", True), ("csv", False), ("xyz", False)])
+def test_every_format_read_in_its_order_with_its_triangles(tmp_path, formato, faces):
+    v, f = icosfera(2)
+    entrada = tmp_path / ("m." + formato.split("_")[0])
+    escreve(formato, entrada, v, f)
+    r = roda("--perfil", PERFIS["esfera"], "--de", str(entrada), "--csv", str(tmp_path / "o.csv"), "--ply", str(tmp_path / "o.ply"), "--double")
+    assert r.returncode == 0, r.stderr
+    c = le_csv(tmp_path / "o.csv")
+    np.testing.assert_allclose(coluna3(c, ""), v, atol=1e-12)
+    np.testing.assert_allclose(c["distancia"], np.linalg.norm(v, axis=1) - R_ESFERA, atol=1e-12)
+    cabecalho = (tmp_path / "o.ply").read_bytes().split(b"end_header\n")[0].decode()
+    assert f"element face {len(f) if faces else 0}\n" in cabecalho
+    assert "property double distancia\n" in cabecalho and "property int i\n" not in cabecalho
+    if faces:  # the triangles as given, after the vertex records
+        corpo = (tmp_path / "o.ply").read_bytes().split(b"end_header\n")[1]
+        registro = 20 * 8 + (4 if "property int s\n" in cabecalho else 0)
+        resto = corpo[len(v) * registro:]
+        lidos = np.array([struct.unpack("<Biii", resto[13 * i:13 * i + 13])[1:] for i in range(len(f))])
+        np.testing.assert_array_equal(lidos, f)
+
+
+def test_a_torus_about_z_read_about_y_is_refused_naming_the_axis(tmp_path):
+    q = pontos_perto("toro", "z", 50, 3)
+    np.savetxt(tmp_path / "p.xyz", q, fmt="%.17g")
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.xyz"), "--csv", str(tmp_path / "o.csv"))
+    assert r.returncode == 2 and not (tmp_path / "o.csv").exists()
+    longe = np.argmax(np.abs(verdade("toro", "y", q)[2]))
+    assert f"point {longe} at (" in r.stderr and "give --eixo z" in r.stderr, r.stderr
+    assert r.stderr.count("\n") == 1
+
+
+RECUSAS = [
+    ("far point", "0 0 0\n2 0 0\n0 0 20\n", [], "point 2 at (0, 0, 20) is 18 from the surface, beyond the tolerance"),
+    ("centre of the sphere", "2 0 0\n0 0 0\n", ["--tolerancia", "3"], "point 1 at (0, 0, 0) has no single nearest surface point"),
+    ("on the axis, not a pole", "0 1 0\n", ["--perfil", "toro:3,1", "--tolerancia", "5"], "point 0 at (0, 1, 0) has no single nearest surface point (it is on the axis"),
+    ("nan", "2 0 0\n0 nan 2\n", [], "line 2: (point 1: y = 'nan' is not a finite number)"),
+    ("infinite", "2 0 0\n0 -inf 2\n", [], "line 2: (point 1: y = '-inf' is not a finite number)"),
+    ("csv of numbers, no header", "2,0,0\n", [], "the header names no column 'x'"),
+    ("no points", "", [], "the file gives no points"),
+    ("missing vertex", "OFF\n3 1 0\n2 0 0\n0 2 0\n0 0 2\n3 0 1 3\n", [], "face 0: it names the vertex 3, but the file has 3"),
+    ("csv without positions", "x,y\n1,2\n", [], "the header names no column 'z'"),
+    ("obj face short", "v 2 0 0\nv 0 2 0\nf 1 2\n", [], "face 0: it has 2 corners"),
+    ("ply without y", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float z\nend_header\n1 2\n", [],
+     "element vertex has no scalar property y"),
+]
+
+
+@pytest.mark.parametrize("nome,texto,opcoes,motivo", RECUSAS, ids=[c[0] for c in RECUSAS])
+def test_bad_input_is_one_line_exit_2_nothing_written(tmp_path, nome, texto, opcoes, motivo):
+    entrada = tmp_path / "p.txt"
+    entrada.write_text(texto)
+    perfil = [] if "--perfil" in opcoes else ["--perfil", PERFIS["esfera"]]
+    r = roda(*perfil, *opcoes, "--de", str(entrada), "--csv", str(tmp_path / "o.csv"), "--ply", str(tmp_path / "o.ply"))
+    assert r.returncode == 2
+    assert motivo in r.stderr, r.stderr
+    assert r.stderr.count("\n") == 1
+    assert not (tmp_path / "o.csv").exists() and not (tmp_path / "o.ply").exists()
+
+
+@pytest.mark.parametrize("linha,motivo", [
+    (["--de", "p.xyz", "--grade", "9,5"], "--de takes its points from a file: --grade does not go with it"),
+    (["--eixo", "z", "--csv", "o.csv"], "--eixo reads the points of --de"),
+    (["--de", "p.xyz", "--eixo", "w", "--csv", "o.csv"], "--eixo takes x, y or z"),
+    (["--de", "p.xyz", "--tolerancia", "0", "--csv", "o.csv"], "--tolerancia takes a finite distance greater than 0"),
+])
+def test_command_lines_refused(tmp_path, linha, motivo):
+    r = subprocess.run([DADOS, *linha], capture_output=True, text=True, cwd=tmp_path)
+    assert r.returncode == 2 and motivo in r.stderr, r.stderr
+    assert not (tmp_path / "o.csv").exists()

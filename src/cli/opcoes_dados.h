@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "surface/amostra.h"
 #include "surface/grade.h"
 #include "surface/pontos_exatos.h"
 
@@ -58,6 +59,11 @@ struct OpcoesDados {
     std::optional<double> tolerancia;  // --tolerancia: the largest distance accepted, the file's
                                        // units, > 0; nothing: TOLERANCIA_RELATIVA's
     bool projeta = false;           // --projeta: the nearest surface points written, not the file's
+    // --amostra N: N points drawn by area in place of a grid (surface/amostra.h), with
+    // --densidade, --ruido and --semente (the seed, shared with --grade's tremor).
+    std::optional<PedidoAmostra> amostra;
+    std::uint64_t semente = 1;      // --semente: the seed of the tremor or of the sample
+    std::string xyz;                // --xyz PREFIX: PCPNet's PREFIX.xyz, .normals, .curv; empty: not written
     std::string avalia;             // the estimates to score; empty: no scoring
     std::string json;               // the scores as JSON; only with --avalia
     // --campo NAME=Q[,NAME=Q...], any number of times: the file's column, property or array
@@ -68,7 +74,8 @@ struct OpcoesDados {
     double passo = PASSO_GEODESICA; // the geodesic's step, in (0, comprimento]
 
     Tarefa tarefa() const;
-    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json, --erros), in that order.
+    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json, --erros, and
+    // --xyz's three), in that order.
     std::vector<Saida> saidas() const;
 };
 

@@ -1,4 +1,6 @@
 // A file's points and triangles as a source of blocks, each block's values made when asked for.
+#include <cstdio>
+
 #include "exporter/exportacao.h"
 #include "exporter/plano.h"
 #include "exporter/pontos.h"
@@ -72,4 +74,35 @@ std::optional<std::string> grava_pontos(const std::string& caminho, std::span<co
 {
     const FontePontos f(pontos, triangulos, perfil, descricao);
     return grava(caminho, [&](const EscreveBloco& e) { return escreve_fonte(f, perfil, formato, qualidade, e, precisao); });
+}
+
+std::optional<std::string> grava_xyz(const std::string& prefixo, std::span<const PontoEscrito> pontos, Precisao precisao)
+{
+    const char* formato = precisao == Precisao::dupla ? "%.17g" : "%.9g";
+    std::optional<std::string> falha;
+    const auto arquivo = [&](const char* fim, int n, const auto& valores) {
+        const auto f = grava(prefixo + fim, [&](const EscreveBloco& e) -> std::optional<std::string> {
+            std::string t;
+            char b[32];
+            for (const PontoEscrito& p : pontos) {
+                const auto v = valores(p);
+                for (int i = 0; i < n; ++i) {
+                    const double x = v[std::size_t(i)] == 0 ? 0 : v[std::size_t(i)];  // no negative zero
+                    std::snprintf(b, sizeof b, formato, precisao == Precisao::dupla ? x : double(float(x)));
+                    t += b;
+                    t += i + 1 < n ? ' ' : '\n';
+                }
+                if (t.size() >= (std::size_t(1) << 20)) {
+                    if (auto erro = e(t)) return erro;
+                    t.clear();
+                }
+            }
+            return t.empty() ? std::nullopt : e(t);
+        });
+        if (f && !falha) falha = f;
+    };
+    arquivo(".xyz", 3, [](const PontoEscrito& p) { return p.posicao; });
+    arquivo(".normals", 3, [](const PontoEscrito& p) { return p.pe.normal; });
+    arquivo(".curv", 2, [](const PontoEscrito& p) { return std::array<double, 2>{p.pe.k1, p.pe.k2}; });
+    return falha;
 }

@@ -25,3 +25,8 @@ struct PontoEscrito {
 std::optional<std::string> grava_pontos(const std::string& caminho, std::span<const PontoEscrito> pontos,
                                         std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
                                         const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao);
+
+// PCPNet's three files of a point cloud, a line per point, numbers separated by spaces (9
+// significant digits, 17 in Precisao::dupla): PREFIX.xyz the positions, PREFIX.normals the
+// exact normals, PREFIX.curv k1 k2. Each whole or not at all; what went wrong first, or nothing.
+std::optional<std::string> grava_xyz(const std::string& prefixo, std::span<const PontoEscrito> pontos, Precisao precisao);

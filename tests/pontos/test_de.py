@@ -234,8 +234,97 @@ def test_bad_input_is_one_line_exit_2_nothing_written(tmp_path, nome, texto, opc
     (["--eixo", "z", "--csv", "o.csv"], "--eixo reads the points of --de"),
     (["--de", "p.xyz", "--eixo", "w", "--csv", "o.csv"], "--eixo takes x, y or z"),
     (["--de", "p.xyz", "--tolerancia", "0", "--csv", "o.csv"], "--tolerancia takes a finite distance greater than 0"),
+    (["--amostra", "0", "--csv", "o.csv"], "--amostra takes a number of points from 1 to 2^28"),
+    (["--amostra", str(2 ** 28 + 1), "--csv", "o.csv"], "--amostra takes a number of points from 1 to 2^28"),
+    (["--amostra", "10", "--de", "p.xyz", "--csv", "o.csv"], "--amostra draws its own points: --de does not go with it"),
+    (["--amostra", "10", "--grade", "9,5", "--csv", "o.csv"], "--amostra draws its own points: --grade does not go with it"),
+    (["--ruido", "0.1", "--csv", "o.csv"], "--ruido shapes the points of --amostra"),
+    (["--amostra", "10", "--ruido", "-1", "--csv", "o.csv"], "--ruido takes a fraction"),
+    (["--amostra", "10", "--densidade", "listras", "--csv", "o.csv"], "--densidade takes uniforme, faixas or gradiente"),
+    (["--xyz", "o", "--csv", "o.csv"], "--xyz writes the points of --amostra or --de"),
 ])
 def test_command_lines_refused(tmp_path, linha, motivo):
     r = subprocess.run([DADOS, *linha], capture_output=True, text=True, cwd=tmp_path)
     assert r.returncode == 2 and motivo in r.stderr, r.stderr
     assert not (tmp_path / "o.csv").exists()
+
+
+def amostra(tmp_path, forma, *opcoes, nome="a"):
+    r = roda("--perfil", PERFIS[forma], *opcoes, "--csv", str(tmp_path / f"{nome}.csv"), "--double")
+    assert r.returncode == 0, r.stderr
+    return le_csv(tmp_path / f"{nome}.csv")
+
+
+def ks_uniforme(x):
+    """Kolmogorov-Smirnov distance of samples x in [0, 1] from the uniform distribution."""
+    x = np.sort(x)
+    n = len(x)
+    return max((np.arange(1, n + 1) / n - x).max(), (x - np.arange(n) / n).max())
+
+
+def test_samples_are_uniform_by_area(tmp_path):
+    n = 20000
+    # The sphere: by Archimedes, the height of a point uniform by area is uniform.
+    c = amostra(tmp_path, "esfera", "--amostra", str(n), "--semente", "5")
+    assert ks_uniforme((c["y"] + R_ESFERA) / (2 * R_ESFERA)) < 1.63 / np.sqrt(n)  # 1% level
+    assert ks_uniforme(c["theta"] / (2 * np.pi)) < 1.63 / np.sqrt(n)
+    # The torus: the tube angle phi has density (R + r cos phi) / (2 pi R), whose
+    # distribution function is (phi + (r/R) sin phi) / (2 pi).
+    c = amostra(tmp_path, "toro", "--amostra", str(n), "--semente", "6")
+    fi = np.mod(np.arctan2(c["y"], np.hypot(c["x"], c["z"]) - R_TORO), 2 * np.pi)
+    assert ks_uniforme((fi + r_TORO / R_TORO * np.sin(fi)) / (2 * np.pi)) < 1.63 / np.sqrt(n)
+    # A band sampled without it is not: the test can tell.
+    assert ks_uniforme(fi / (2 * np.pi)) > 5 / np.sqrt(n)
+
+
+def test_densities_along_the_axis(tmp_path):
+    n = 20000
+    c = amostra(tmp_path, "esfera", "--amostra", str(n), "--densidade", "faixas")
+    s = (c["y"] + R_ESFERA) / (2 * R_ESFERA)  # uniform by area on the sphere
+    banda = np.minimum((s * 10).astype(int), 9)
+    contagem = np.bincount(banda, minlength=10)
+    esperado = np.where(np.arange(10) % 2 == 0, 1.0, 0.25)
+    esperado = esperado / esperado.sum() * n
+    assert (((contagem - esperado) ** 2) / esperado).sum() < 21.7  # chi-square, 9 dof, 1% level
+    c = amostra(tmp_path, "esfera", "--amostra", str(n), "--densidade", "gradiente")
+    s = (c["y"] + R_ESFERA) / (2 * R_ESFERA)
+    # density 1 - 0.9 s on [0, 1]: distribution (s - 0.45 s^2) / 0.55
+    assert ks_uniforme((s - 0.45 * s * s) / 0.55) < 1.63 / np.sqrt(n)
+
+
+@pytest.mark.parametrize("forma", ["esfera", "toro"])
+def test_noise_moves_points_along_the_normal_keeping_the_foot(tmp_path, forma):
+    S = 0.006
+    c = amostra(tmp_path, forma, "--amostra", "20000", "--ruido", str(S))
+    q = coluna3(c, "")
+    pe, n, dist, K, H, k1, k2 = verdade(forma, "y", q)
+    np.testing.assert_allclose(c["distancia"], dist, atol=1e-9)  # each point's own coordinates
+    np.testing.assert_allclose(coluna3(c, "n"), n, atol=1e-9)
+    np.testing.assert_allclose(c["H"], H, atol=1e-9)
+    altura = 2 * (R_ESFERA if forma == "esfera" else r_TORO)
+    raio = R_ESFERA if forma == "esfera" else R_TORO + r_TORO
+    sigma = S * np.sqrt(8 * raio ** 2 + altura ** 2)
+    d = c["distancia"]
+    assert abs(d.mean()) < 4 * sigma / np.sqrt(len(d))
+    assert abs(d.std() / sigma - 1) < 0.03
+    assert ks_uniforme(0.5 * (1 + np.vectorize(__import__("math").erf)(d / (sigma * np.sqrt(2))))) < 1.63 / np.sqrt(len(d))
+
+
+def test_same_options_same_bytes_and_pcpnet_files_read_back(tmp_path):
+    opcoes = ["--perfil", PERFIS["toro"], "--amostra", "3000", "--ruido", "0.002", "--semente", "9", "--densidade", "gradiente"]
+    for nome in ("a", "b"):
+        r = roda(*opcoes, "--xyz", str(tmp_path / nome), "--ply", str(tmp_path / f"{nome}.ply"))
+        assert r.returncode == 0, r.stderr
+    for fim in (".xyz", ".normals", ".curv", ".ply"):
+        assert (tmp_path / ("a" + fim)).read_bytes() == (tmp_path / ("b" + fim)).read_bytes()
+    r = roda(*opcoes[:-4], "--semente", "10", "--xyz", str(tmp_path / "c"))
+    assert (tmp_path / "c.xyz").read_bytes() != (tmp_path / "a.xyz").read_bytes()
+    # The .xyz read back by --de: located again, the same normals and curvatures.
+    xyz, normais, curv = (np.loadtxt(tmp_path / ("a" + f)) for f in (".xyz", ".normals", ".curv"))
+    assert xyz.shape == (3000, 3) and normais.shape == (3000, 3) and curv.shape == (3000, 2)
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "a.xyz"), "--xyz", str(tmp_path / "d"))
+    assert r.returncode == 0, r.stderr
+    np.testing.assert_allclose(np.loadtxt(tmp_path / "d.normals"), normais, atol=2e-6)
+    np.testing.assert_allclose(np.loadtxt(tmp_path / "d.curv"), curv, atol=2e-6)
+    assert (tmp_path / "d.xyz").read_bytes() == (tmp_path / "a.xyz").read_bytes()
+    np.testing.assert_allclose(curv, np.stack(verdade("toro", "y", xyz)[5:7], axis=1), atol=1e-6)

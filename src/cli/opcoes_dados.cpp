@@ -356,7 +356,7 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
         for (std::string_view n : {"--eixo", "--tolerancia", "--projeta"})
             if (tem(n)) return std::string(n) + " reads the points of --de: give --de FILE with it";
     if (!o.de.empty())
-        for (std::string_view n : {"--grade", "--geodesica", "--avalia"})
+        for (std::string_view n : {"--grade", "--geodesica", "--erros"})
             if (tem(n)) return "--de takes its points from a file: " + std::string(n) + " does not go with it";
     if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");
     if (tem("--json") && o.avalia.empty()) return std::string("--json writes the scores of --avalia: give --avalia with it");

@@ -57,9 +57,11 @@ int perfil_recusado(const Recusa& recusa)
 std::optional<std::string> mesmo_destino(const OpcoesDados& o)
 {
     std::vector<Saida> arquivos = o.saidas();
+    const std::size_t saidas = arquivos.size();
+    // The inputs may be one file (estimates given in the points' own file), not an output.
     if (!o.avalia.empty()) arquivos.push_back({"--avalia", o.avalia});
     if (!o.de.empty()) arquivos.push_back({"--de", o.de});
-    for (std::size_t i = 0; i < arquivos.size(); ++i)
+    for (std::size_t i = 0; i < std::min(saidas, arquivos.size()); ++i)
         for (std::size_t j = i + 1; j < arquivos.size(); ++j)
             if (arquivos[i].caminho != "-" && arquivos[j].caminho != "-" && mesmo_arquivo(arquivos[i].caminho, arquivos[j].caminho))
                 return std::string(arquivos[i].opcao) + " " + arquivos[i].caminho + " and " + std::string(arquivos[j].opcao) + " " +
@@ -103,6 +105,8 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     });
 }
 
+int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha);
+
 // Scoring estimates against the exact values (--avalia): the file read as it streams, the
 // table on stdout unless the JSON goes there. A malformed file writes nothing and exits with
 // ESTADO_USO.
@@ -118,6 +122,12 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         constroi_superficie(p, *s);
     }
     const std::unique_ptr<Verdade> verdade = malha ? verdade_da_grade(*malha) : verdade_do_visualizador(*s, p);
+    return pontua(o, *verdade, s.get(), p, malha ? &*malha : nullptr);
+}
+
+// The estimates of --avalia read and scored against `verdade`, the table and the files written.
+int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha)
+{
     std::vector<Campo> campos;
     for (const auto& [nome, q] : o.campos) campos.push_back({nome, static_cast<Quantidade>(q)});
 
@@ -128,7 +138,7 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         return ESTADO_USO;
     }
     EntradaArquivo entrada(f, o.avalia);
-    const auto notas = avalia_estimativas(entrada, *verdade, campos, !o.erros.empty(), linhas_de_formatacao());
+    const auto notas = avalia_estimativas(entrada, verdade, campos, !o.erros.empty(), linhas_de_formatacao());
     if (!padrao) std::fclose(f);
     if (const auto* erro = std::get_if<std::string>(&notas)) {
         std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, padrao ? "standard input" : o.avalia.c_str(), erro->c_str());
@@ -147,7 +157,7 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         auto aberta = Gravacao::abre(o.erros);
         if (const auto* erro = std::get_if<std::string>(&aberta)) return falha_de_escrita(*erro);
         Gravacao& destino = std::get<Gravacao>(aberta);
-        auto falha = escreve_mapa_erros(a, *verdade, s.get(), p, malha ? &*malha : nullptr, *formato_de_erros(o.erros),
+        auto falha = escreve_mapa_erros(a, verdade, s, p, malha, *formato_de_erros(o.erros),
                                         [&](std::string_view bloco) { return destino.escreve(bloco); });
         if (!falha) falha = destino.conclui();
         if (falha) estado = falha_de_escrita(*falha);
@@ -203,10 +213,16 @@ int grava_os_pontos(const OpcoesDados& o, const Perfil& p, std::span<const Ponto
     return estado;
 }
 
-// A file's points in place of a grid (--de): each located on the surface and written with
-// its nearest point's exact values, in the file's order and frame. A point beyond the
-// tolerance, or with no single nearest point, refuses the file: nothing is written.
-int de_arquivo(const OpcoesDados& o, const Perfil& p)
+// A file's points, each located on the surface: the points, or the exit status of a refusal
+// (said on stderr). A point beyond the tolerance, or with no single nearest point, refuses the
+// file.
+struct Localizados {
+    PontosLidos lidos;
+    std::vector<PontoExato> exatos;
+    std::string nome;  // the file's, for sentences
+};
+
+std::variant<Localizados, int> localiza_arquivo(const OpcoesDados& o, const Perfil& p)
 {
     const bool padrao = o.de == "-";
     std::FILE* f = padrao ? stdin : std::fopen(o.de.c_str(), "rb");
@@ -222,10 +238,11 @@ int de_arquivo(const OpcoesDados& o, const Perfil& p)
         std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, nome.c_str(), erro->c_str());
         return ESTADO_USO;
     }
-    const PontosLidos& lidos = std::get<PontosLidos>(lido);
+    Localizados r{std::move(std::get<PontosLidos>(lido)), {}, nome};
+    const PontosLidos& lidos = r.lidos;
     const Localizador localizador(p);
-    const std::vector<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, o.eixo);
-
+    r.exatos = localiza_todos(localizador, lidos.posicoes, o.eixo);
+    const std::vector<PontoExato>& exatos = r.exatos;
     const DistribuicaoArea area(p);
     const double altura = area.y_maximo() - area.y_minimo();
     const double diagonal = std::sqrt(8 * area.raio_maximo() * area.raio_maximo() + altura * altura);
@@ -256,6 +273,17 @@ int de_arquivo(const OpcoesDados& o, const Perfil& p)
         return ESTADO_USO;
     }
 
+    return r;
+}
+
+// A file's points in place of a grid (--de): written with their nearest points' exact
+// values, in the file's order and frame.
+int de_arquivo(const OpcoesDados& o, const Perfil& p)
+{
+    auto localizados = localiza_arquivo(o, p);
+    if (const int* estado = std::get_if<int>(&localizados)) return *estado;
+    const auto& [lidos, exatos, nome] = std::get<Localizados>(localizados);
+    const bool padrao = o.de == "-";
     std::vector<PontoEscrito> escritos(exatos.size());
     for (std::size_t i = 0; i < exatos.size(); ++i)
         escritos[i] = {o.projeta ? exatos[i].pe.position : lidos.posicoes[i], exatos[i].pe, o.projeta ? 0 : exatos[i].distancia};
@@ -288,6 +316,27 @@ int amostra(const OpcoesDados& o, const Perfil& p)
     std::snprintf(b, sizeof b, "--amostra %lld --densidade %s --ruido %.17g --semente %llu", static_cast<long long>(pedido.n),
                   densidades[int(pedido.densidade)], pedido.ruido, static_cast<unsigned long long>(pedido.semente));
     return grava_os_pontos(o, p, escritos, {}, b);
+}
+
+// Estimates for a file's points scored (--avalia with --de): against the exact values at each
+// point's nearest surface point, by the file's order; its triangles give the areas (a point
+// cloud has none: the integrated diagnoses are not tried).
+int avalia_de(const OpcoesDados& o, const Perfil& p)
+{
+    auto localizados = localiza_arquivo(o, p);
+    if (const int* estado = std::get_if<int>(&localizados)) return *estado;
+    const auto& [lidos, exatos, nome] = std::get<Localizados>(localizados);
+    std::vector<Exato> v(exatos.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Ponto& e = exatos[i].pe;
+        v[i] = Exato{int(i), 0, true, {e.K, e.H, e.k1, e.k2}, e.t, {}, 0, 0};
+        for (int c = 0; c < 3; ++c) v[i].posicao[std::size_t(c)] = static_cast<float>(lidos.posicoes[i][std::size_t(c)]);
+    }
+    for (const auto& t : lidos.triangulos)
+        soma_areas(lidos.posicoes[std::size_t(t[0])], lidos.posicoes[std::size_t(t[1])], lidos.posicoes[std::size_t(t[2])], v[std::size_t(t[0])],
+                   v[std::size_t(t[1])], v[std::size_t(t[2])]);
+    const auto verdade = verdade_dos_pontos(std::move(v), "the " + std::to_string(exatos.size()) + " points of " + nome);
+    return pontua(o, *verdade, nullptr, p, nullptr);
 }
 
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
@@ -328,7 +377,7 @@ int main(int argc, char** argv)
         if (!o.de.empty()) return de_arquivo(o, p);
         if (o.amostra) return amostra(o, p);
         return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
-    case Tarefa::avaliacao: return avalia(o, p);
+    case Tarefa::avaliacao: return o.de.empty() ? avalia(o, p) : avalia_de(o, p);
     case Tarefa::geodesica: return geodesica(o, p);
     }
     return ESTADO_USO;

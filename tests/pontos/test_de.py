@@ -328,3 +328,59 @@ def test_same_options_same_bytes_and_pcpnet_files_read_back(tmp_path):
     np.testing.assert_allclose(np.loadtxt(tmp_path / "d.curv"), curv, atol=2e-6)
     assert (tmp_path / "d.xyz").read_bytes() == (tmp_path / "a.xyz").read_bytes()
     np.testing.assert_allclose(curv, np.stack(verdade("toro", "y", xyz)[5:7], axis=1), atol=1e-6)
+
+
+def escreve_estimativas(caminho, q, valores):
+    with open(caminho, "w") as f:
+        f.write("x,y,z," + ",".join(valores) + "\n")
+        for i in range(len(q)):
+            f.write(",".join("%.17g" % x for x in (*q[i], *(v[i] for v in valores.values()))) + "\n")
+
+
+def json_de(r):
+    import json
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+AVALIACOES = [
+    # name, the estimate made from the closed forms, the largest K error allowed, the diagnosis named
+    ("exact", lambda K, H, A: {"K": K, "H": H}, 1e-12, None),
+    ("other normal", lambda K, H, A: {"K": K, "H": -H}, 1e-12, "other normal"),
+    ("integrated K", lambda K, H, A: {"K": K * A, "H": H}, None, "integrated, barycentric area"),
+]
+
+
+@pytest.mark.parametrize("nome,estimativa,maior,diagnostico", AVALIACOES, ids=[c[0] for c in AVALIACOES])
+def test_estimates_for_a_files_points_scored_against_their_nearest_points(tmp_path, nome, estimativa, maior, diagnostico):
+    v, f = icosfera(3)
+    v *= 1 + 0.001 * np.sin(7 * v[:, :1])  # an irregular sphere, off the surface
+    escreve("ply_ascii", tmp_path / "m.ply", v, f)
+    _, n, dist, K, H, k1, k2 = verdade("esfera", "y", v)
+    area = np.zeros(len(v))
+    for a, b, c in f:
+        t = 0.5 * np.linalg.norm(np.cross(v[b] - v[a], v[c] - v[a]))
+        area[[a, b, c]] += t / 3
+    escreve_estimativas(tmp_path / "e.csv", v, estimativa(K, H, area))
+    j = json_de(roda("--perfil", PERFIS["esfera"], "--de", str(tmp_path / "m.ply"), "--avalia", str(tmp_path / "e.csv"), "--json", "-"))
+    assert j["K"]["n"] == len(v) and j["positions_checked"]
+    if maior is not None:
+        assert j["K"]["max"] <= maior
+    nomes = [d["name"] for d in j["diagnoses"]]
+    assert (diagnostico in nomes) if diagnostico else not nomes, nomes
+    # The same estimate for the cloud of the same points: no triangles, no areas to undo.
+    escreve("xyz", tmp_path / "m.xyz", v, f)
+    j = json_de(roda("--perfil", PERFIS["esfera"], "--de", str(tmp_path / "m.xyz"), "--avalia", str(tmp_path / "e.csv"), "--json", "-"))
+    assert "integrated, barycentric area" not in [d["name"] for d in j["diagnoses"]]
+
+
+def test_estimates_in_the_points_own_file(tmp_path):
+    q = pontos_perto("toro", "y", 500, 11)
+    _, n, dist, K, H, k1, k2 = verdade("toro", "y", q)
+    escreve_estimativas(tmp_path / "p.csv", q, {"k1": k1, "k2": k2})
+    j = json_de(roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.csv"), "--avalia", str(tmp_path / "p.csv"), "--json", "-"))
+    assert j["k1"]["max"] < 1e-12 and j["k2"]["max"] < 1e-12
+    # Positions other than the file's are refused.
+    escreve_estimativas(tmp_path / "e.csv", q + 0.1, {"k1": k1})
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.csv"), "--avalia", str(tmp_path / "e.csv"))
+    assert r.returncode == 2 and "line 2:" in r.stderr, r.stderr

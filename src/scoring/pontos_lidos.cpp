@@ -217,6 +217,151 @@ std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
     return r;
 }
 
+
+// The file's words, across lines, with the line each is on.
+class Palavras {
+public:
+    explicit Palavras(Leitor& l) : l_(l) {}
+    bool proxima(std::string_view& p)
+    {
+        for (;;) {
+            const auto ini = resto_.find_first_not_of(" \t");
+            if (ini != std::string_view::npos) {
+                resto_.remove_prefix(ini);
+                const auto fim = std::min(resto_.find_first_of(" \t"), resto_.size());
+                p = resto_.substr(0, fim);
+                resto_.remove_prefix(fim);
+                return true;
+            }
+            if (!l_.linha(resto_)) return false;
+        }
+    }
+    // Skips lines up to and including the next blank one (a METADATA block).
+    void ate_linha_branca()
+    {
+        while (l_.linha(resto_))
+            if (apara(resto_).empty()) break;
+        resto_ = {};
+    }
+    std::size_t linha() const { return l_.linhas_lidas(); }
+
+private:
+    Leitor& l_;
+    std::string_view resto_;
+};
+
+// Legacy VTK (ASCII): POINTS, and the polygons of POLYDATA's POLYGONS or of an
+// UNSTRUCTURED_GRID's CELLS (those CELL_TYPES calls triangles, quads or polygons); read up
+// to the first POINT_DATA or CELL_DATA.
+std::variant<PontosLidos, std::string> vtk(Leitor& l)
+{
+    PontosLidos r;
+    r.formato = "VTK";
+    std::string_view linha;
+    l.linha(linha);  // "# vtk DataFile Version ..."
+    l.linha(linha);  // the title
+    if (!l.linha(linha)) return na_linha(3, "the file ends before ASCII or BINARY");
+    if (apara(linha) != "ASCII") return na_linha(3, "only ASCII legacy VTK files are read, not " + citado(apara(linha)));
+    Palavras w(l);
+    std::string_view p;
+    auto inteiro = [&](const std::string& o, std::int64_t& x) -> std::optional<std::string> {
+        if (!w.proxima(p)) return na_linha(w.linha() + 1, "the file ends where " + o + " should be");
+        const auto y = inteiro_de(p);
+        if (!y || *y < 0 || *y > (std::int64_t(1) << 34)) return na_linha(w.linha(), o + " = " + citado(p) + " is not a count");
+        x = *y;
+        return std::nullopt;
+    };
+    std::vector<std::vector<std::int64_t>> celulas;  // CELLS, kept until CELL_TYPES says which are polygons
+    bool pontos = false;
+    // n cells of `tamanho` numbers in all, each its count then its indices, or (the 5.1 layout)
+    // OFFSETS and CONNECTIVITY arrays; into `saida`, or read past when it is null.
+    auto le_celulas = [&](const std::string& chave, std::vector<std::vector<std::int64_t>>* saida) -> std::optional<std::string> {
+        std::int64_t n = 0, tamanho = 0;
+        if (auto e = inteiro("the number of " + chave, n)) return e;
+        if (auto e = inteiro("the size of " + chave, tamanho)) return e;
+        if (n == 0) return std::nullopt;  // no cells (the 5.1 layout has at least one offset)
+        std::string_view primeira;
+        if (!w.proxima(primeira)) return na_linha(w.linha() + 1, "the file ends inside " + chave);
+        const bool offsets = primeira == "OFFSETS";
+        if (offsets) {
+            w.proxima(p);  // the type
+            auto inicios = std::vector<std::int64_t>(std::size_t(n));
+            for (auto& x : inicios)
+                if (auto e = inteiro(chave + "'s offsets", x)) return e;
+            if (!w.proxima(p) || p != "CONNECTIVITY") return na_linha(w.linha(), chave + " has OFFSETS but no CONNECTIVITY after them");
+            w.proxima(p);  // the type
+            const std::int64_t total = inicios.empty() ? 0 : inicios.back();
+            auto ligacoes = std::vector<std::int64_t>(std::size_t(total));
+            for (auto& x : ligacoes)
+                if (auto e = inteiro(chave + "'s connectivity", x)) return e;
+            for (std::size_t c = 0; c + 1 < inicios.size(); ++c) {
+                if (inicios[c] > inicios[c + 1] || inicios[c + 1] > total) return na_linha(w.linha(), chave + "'s offsets do not grow within the connectivity");
+                if (saida) saida->emplace_back(ligacoes.begin() + inicios[c], ligacoes.begin() + inicios[c + 1]);
+            }
+            return std::nullopt;
+        }
+        std::string_view atual = primeira;
+        std::int64_t lidos = 0;
+        for (std::int64_t c = 0; c < n; ++c) {
+            if (c > 0 && !w.proxima(atual)) return na_linha(w.linha() + 1, "the file ends inside " + chave);
+            const auto k = inteiro_de(atual);
+            if (!k || *k < 0 || lidos + 1 + *k > tamanho) return na_linha(w.linha(), chave + ": cell " + std::to_string(c) + " has the size " + citado(atual));
+            auto v = std::vector<std::int64_t>(std::size_t(*k));
+            for (auto& x : v)
+                if (auto e = inteiro(chave + "'s index", x)) return e;
+            lidos += 1 + *k;
+            if (saida) saida->push_back(std::move(v));
+        }
+        if (lidos != tamanho) return na_linha(w.linha(), chave + " holds " + std::to_string(lidos) + " numbers, not the " + std::to_string(tamanho) + " its header counts");
+        return std::nullopt;
+    };
+    std::int64_t faces = 0;
+    while (w.proxima(p)) {
+        const std::string chave(p);
+        if (chave == "POINT_DATA" || chave == "CELL_DATA") break;
+        std::optional<std::string> erro;
+        if (chave == "DATASET") {
+            w.proxima(p);
+        } else if (chave == "METADATA") {
+            w.ate_linha_branca();
+        } else if (chave == "POINTS") {
+            std::int64_t n = 0;
+            if ((erro = inteiro("the number of points", n))) return *erro;
+            w.proxima(p);  // the type
+            r.posicoes.resize(std::size_t(n));
+            for (std::int64_t v = 0; v < n; ++v)
+                for (int e = 0; e < 3; ++e) {
+                    if (!w.proxima(p)) return na_linha(w.linha() + 1, "the file ends inside POINTS, at point " + std::to_string(v));
+                    if (auto c = coordenada(p, v, e, r.posicoes[std::size_t(v)][std::size_t(e)])) return na_linha(w.linha(), *c);
+                }
+            pontos = true;
+        } else if (chave == "POLYGONS") {
+            std::vector<std::vector<std::int64_t>> poligonos;
+            if ((erro = le_celulas(chave, &poligonos))) return *erro;
+            for (const auto& v : poligonos)
+                if (auto e = poligono(v, std::int64_t(r.posicoes.size()), faces++, r.triangulos)) return na_linha(w.linha(), "(" + *e + ")");
+        } else if (chave == "CELLS") {
+            if ((erro = le_celulas(chave, &celulas))) return *erro;
+        } else if (chave == "VERTICES" || chave == "LINES" || chave == "TRIANGLE_STRIPS") {
+            if ((erro = le_celulas(chave, nullptr))) return *erro;
+        } else if (chave == "CELL_TYPES") {
+            std::int64_t n = 0;
+            if ((erro = inteiro("the number of cell types", n))) return *erro;
+            if (n != std::int64_t(celulas.size())) return na_linha(w.linha(), "CELL_TYPES counts " + std::to_string(n) + " cells; CELLS has " + std::to_string(celulas.size()));
+            for (std::int64_t c = 0; c < n; ++c) {
+                std::int64_t tipo = 0;
+                if ((erro = inteiro("a cell type", tipo))) return *erro;
+                if (tipo == 5 || tipo == 7 || tipo == 9)  // VTK_TRIANGLE, VTK_POLYGON, VTK_QUAD
+                    if (auto e = poligono(celulas[std::size_t(c)], std::int64_t(r.posicoes.size()), faces++, r.triangulos)) return na_linha(w.linha(), "(" + *e + ")");
+            }
+        } else {
+            return na_linha(w.linha(), citado(chave) + " is not a section this reader knows before POINT_DATA (POINTS, POLYGONS, CELLS, CELL_TYPES)");
+        }
+    }
+    if (!pontos) return std::string("the file has no POINTS: it gives no positions");
+    return r;
+}
+
 }  // namespace
 
 std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada)
@@ -230,7 +375,7 @@ std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada)
     palavras(primeira.substr(0, primeira.find('\r')), p);
     if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = ply(l);
     else if (!p.empty() && p[0].starts_with("OFF")) r = off(l);
-    else if (inicio.starts_with("# vtk DataFile")) r = std::string("legacy VTK points are not read yet: give PLY, OFF, OBJ, CSV or .xyz");
+    else if (inicio.starts_with("# vtk DataFile")) r = vtk(l);
     else if (primeira.find(',') != std::string_view::npos) r = tabela(l, true);
     else if (p.size() == 3 && std::all_of(p.begin(), p.end(), [](std::string_view w) { return numero_de(w).has_value(); })) r = tabela(l, false);
     else r = obj(l);

@@ -5,7 +5,9 @@
 // - PLY (ascii or binary, scoring/ply.h): element vertex's x, y, z; element face's
 //   vertex_indices (or vertex_index), when there is one;
 // - OFF: "OFF", the counts, the vertices, the faces (each its size, then its indices);
-// - legacy VTK (ASCII): POINTS, and POLYGONS (either layout) when there are any;
+// - legacy VTK (ASCII): POINTS, and POLYDATA's POLYGONS or an UNSTRUCTURED_GRID's CELLS of
+//   CELL_TYPES triangle, quad or polygon (either layout), when there are any; the file is
+//   read up to its first POINT_DATA or CELL_DATA;
 // - CSV with a header naming x, y and z (any other columns ignored; scoring/estimativas.h's
 //   rules for fields);
 // - OBJ: "v x y z" lines, "f" lines of 1-based (or negative, relative) indices, each index

@@ -168,9 +168,30 @@ def escreve(formato, caminho, v, f):
             o.writelines("%d,%.17g,%.17g,%.17g\n" % (i, x[2], x[0], x[1]) for i, x in enumerate(v))
     elif formato == "xyz":
         np.savetxt(caminho, v, fmt="%.17g")
+    elif formato == "vtk_poligonos":
+        with open(caminho, "w") as o:
+            o.write(f"# vtk DataFile Version 3.0\nan icosphere\nASCII\nDATASET POLYDATA\nPOINTS {len(v)} double\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.write(f"VERTICES 1 2\n1 0\nPOLYGONS {len(f)} {4 * len(f)}\n")
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+            o.write(f"POINT_DATA {len(v)}\nSCALARS K double 1\nLOOKUP_TABLE default\n" + "0\n" * len(v))
+    elif formato == "vtk_51":
+        with open(caminho, "w") as o:
+            o.write(f"# vtk DataFile Version 5.1\nan icosphere\nASCII\nDATASET POLYDATA\nPOINTS {len(v)} double\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.write(f"POLYGONS {len(f) + 1} {3 * len(f)}\nOFFSETS vtktypeint64\n" + " ".join(str(3 * i) for i in range(len(f) + 1)) +
+                    "\nCONNECTIVITY vtktypeint64\n" + " ".join(str(x) for x in f.ravel()) + "\n")
+    elif formato == "vtk_celulas":  # an unstructured grid, a vertex cell among the triangles
+        with open(caminho, "w") as o:
+            o.write(f"# vtk DataFile Version 3.0\nan icosphere\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS {len(v)} double\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.write(f"CELLS {len(f) + 1} {4 * len(f) + 2}\n1 0\n")
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+            o.write(f"CELL_TYPES {len(f) + 1}\n1\n" + "5\n" * len(f))
 
 
-@pytest.mark.parametrize("formato,faces", [("ply_ascii", True), ("ply_be", True), ("off", True), ("obj", True), ("csv", False), ("xyz", False)])
+@pytest.mark.parametrize("formato,faces", [("ply_ascii", True), ("ply_be", True), ("off", True), ("obj", True), ("csv", False), ("xyz", False),
+                                           ("vtk_poligonos", True), ("vtk_51", True), ("vtk_celulas", True)])
 def test_every_format_read_in_its_order_with_its_triangles(tmp_path, formato, faces):
     v, f = icosfera(2)
     entrada = tmp_path / ("m." + formato.split("_")[0])
@@ -212,6 +233,8 @@ RECUSAS = [
     ("missing vertex", "OFF\n3 1 0\n2 0 0\n0 2 0\n0 0 2\n3 0 1 3\n", [], "face 0: it names the vertex 3, but the file has 3"),
     ("csv without positions", "x,y\n1,2\n", [], "the header names no column 'z'"),
     ("obj face short", "v 2 0 0\nv 0 2 0\nf 1 2\n", [], "face 0: it has 2 corners"),
+    ("vtk without points", "# vtk DataFile Version 3.0\nt\nASCII\nDATASET POLYDATA\nPOLYGONS 0 0\n", [], "the file has no POINTS"),
+    ("vtk binary", "# vtk DataFile Version 3.0\nt\nBINARY\nDATASET POLYDATA\n", [], "only ASCII legacy VTK files are read"),
     ("ply without y", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float z\nend_header\n1 2\n", [],
      "element vertex has no scalar property y"),
 ]
@@ -384,3 +407,43 @@ def test_estimates_in_the_points_own_file(tmp_path):
     escreve_estimativas(tmp_path / "e.csv", q + 0.1, {"k1": k1})
     r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.csv"), "--avalia", str(tmp_path / "e.csv"))
     assert r.returncode == 2 and "line 2:" in r.stderr, r.stderr
+
+
+def test_a_foreign_irregular_torus_made_by_vtk_about_z(tmp_path):
+    vtk = pytest.importorskip("vtk")
+    toro = vtk.vtkParametricTorus()
+    toro.SetRingRadius(R_TORO)
+    toro.SetCrossSectionRadius(r_TORO)
+    fonte = vtk.vtkParametricFunctionSource()
+    fonte.SetParametricFunction(toro)
+    fonte.SetUResolution(97)
+    fonte.SetVResolution(41)
+    triangulos = vtk.vtkTriangleFilter()
+    triangulos.SetInputConnection(fonte.GetOutputPort())
+    dizima = vtk.vtkQuadricDecimation()  # irregular triangles, vertices moved off the surface
+    dizima.SetInputConnection(triangulos.GetOutputPort())
+    dizima.SetTargetReduction(0.6)
+    limpo = vtk.vtkCleanPolyData()
+    limpo.SetInputConnection(dizima.GetOutputPort())
+    escritor = vtk.vtkPLYWriter()
+    escritor.SetInputConnection(limpo.GetOutputPort())
+    escritor.SetFileName(str(tmp_path / "toro.ply"))
+    escritor.SetFileTypeToBinary()
+    escritor.Write()
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "toro.ply"), "--eixo", "z", "--csv", str(tmp_path / "o.csv"), "--double",
+             "--ply", str(tmp_path / "o.ply"))
+    assert r.returncode == 0, r.stderr
+    c = le_csv(tmp_path / "o.csv")
+    q = coluna3(c, "")
+    assert len(q) == limpo.GetOutput().GetNumberOfPoints()
+    pe, n, dist, K, H, k1, k2 = verdade("toro", "z", q)
+    assert np.abs(dist).max() > 1e-4  # the decimation moved them off
+    np.testing.assert_allclose(c["distancia"], dist, atol=1e-9)
+    np.testing.assert_allclose(coluna3(c, "n"), n, atol=1e-9)
+    for nome, v in (("K", K), ("H", H), ("k1", k1), ("k2", k2)):
+        np.testing.assert_allclose(c[nome], v, atol=1e-9, err_msg=nome)
+    cabecalho = (tmp_path / "o.ply").read_bytes().split(b"end_header\n")[0].decode()
+    assert f"element face {limpo.GetOutput().GetNumberOfPolys()}\n" in cabecalho
+    # Read about y, the torus is refused, and the refusal names the axis it fits.
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "toro.ply"), "--csv", str(tmp_path / "y.csv"))
+    assert r.returncode == 2 and "give --eixo z" in r.stderr, r.stderr

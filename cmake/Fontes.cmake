@@ -23,6 +23,7 @@ set(REVOLUCAO_FONTES_AVALIACAO
   src/scoring/estimativas.cpp
   src/scoring/estimativa_csv.cpp
   src/scoring/ply.cpp
+  src/scoring/vtu.cpp
   src/scoring/estimativa_ply.cpp
   src/scoring/estimativa_vtk.cpp
   src/scoring/estimativa_vtu.cpp

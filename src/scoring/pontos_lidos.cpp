@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scoring/ply.h"
+#include "scoring/vtu.h"
 
 namespace {
 
@@ -362,6 +363,67 @@ std::variant<PontosLidos, std::string> vtk(Leitor& l)
     return r;
 }
 
+// VTK's XML files: the Piece's Points, and an UnstructuredGrid's Cells of triangle, quad and
+// polygon types or a PolyData's Polys (connectivity and offsets arrays).
+std::variant<PontosLidos, std::string> vtu(Leitor& l)
+{
+    std::string texto;
+    auto lido = le_documento_vtu(l, texto);
+    if (auto* erro = std::get_if<std::string>(&lido)) return *erro;
+    const DocumentoVtu& d = std::get<DocumentoVtu>(lido);
+    const std::string_view s = texto;
+    PontosLidos r;
+    r.formato = d.tipo == "PolyData" ? "VTP" : "VTU";
+    const std::size_t fim_peca = std::min(s.find("</Piece", d.peca), d.xml);
+    const std::size_t pontos = acha_etiqueta(s, "Points", d.peca, fim_peca);
+    if (pontos == std::string_view::npos) return std::string("the Piece has no Points: the file gives no positions");
+    const std::size_t arranjo = acha_etiqueta(s, "DataArray", pontos, fim_peca);
+    if (arranjo == std::string_view::npos) return std::string("the Points have no DataArray");
+    std::vector<double> x;
+    if (auto erro = valores_do_arranjo(d.a, arranjo, d.n, 3, "Points", x)) return *erro;
+    r.posicoes.resize(std::size_t(d.n));
+    for (std::int64_t v = 0; v < d.n; ++v)
+        for (int e = 0; e < 3; ++e) {
+            const double y = x[std::size_t(3 * v + e)];
+            if (!std::isfinite(y)) return no_vertice(v, std::string(1, char('x' + e)) + " = " + mais_curto(y) + " is not a finite number");
+            r.posicoes[std::size_t(v)][std::size_t(e)] = y;
+        }
+    const bool grade = d.tipo == "UnstructuredGrid";
+    const std::size_t celulas = acha_etiqueta(s, grade ? "Cells" : "Polys", d.peca, fim_peca);
+    if (celulas == std::string_view::npos) return r;
+    const auto nc = inteiro_de(atributo(etiqueta_em(s, d.peca), grade ? "NumberOfCells" : "NumberOfPolys").value_or("0"));
+    if (!nc || *nc < 0) return std::string("the Piece's number of cells is not a count");
+    // The named arrays of the cells' section.
+    auto arranjo_de = [&](std::string_view nome, std::int64_t n, std::vector<double>& saida) -> std::optional<std::string> {
+        const std::size_t fim = s.find(grade ? "</Cells" : "</Polys", celulas);
+        for (std::size_t p = celulas; (p = acha_etiqueta(s, "DataArray", p + 1, std::min(fim, fim_peca))) != std::string_view::npos;)
+            if (atributo(etiqueta_em(s, p), "Name") == nome) return valores_do_arranjo(d.a, p, n, 1, std::string(nome), saida);
+        return "the cells have no array " + citado(nome);
+    };
+    std::vector<double> offsets, ligacoes, tipos;
+    if (auto erro = arranjo_de("offsets", *nc, offsets)) return *erro;
+    const std::int64_t total = offsets.empty() ? 0 : std::int64_t(offsets.back());
+    if (total < 0 || total > (std::int64_t(1) << 34)) return std::string("the cells' offsets are not counts");
+    if (auto erro = arranjo_de("connectivity", total, ligacoes)) return *erro;
+    if (grade)
+        if (auto erro = arranjo_de("types", *nc, tipos)) return *erro;
+    std::vector<std::int64_t> cantos;
+    std::int64_t antes = 0, face = 0;
+    for (std::int64_t c = 0; c < *nc; ++c) {
+        const std::int64_t ate = std::int64_t(offsets[std::size_t(c)]);
+        if (ate < antes || ate > total) return "cell " + std::to_string(c) + ": the offsets do not grow within the connectivity";
+        const int tipo = grade ? int(tipos[std::size_t(c)]) : 7;
+        if (tipo == 5 || tipo == 7 || tipo == 9) {  // VTK_TRIANGLE, VTK_POLYGON, VTK_QUAD
+            cantos.clear();
+            for (std::int64_t i = antes; i < ate; ++i) cantos.push_back(std::int64_t(ligacoes[std::size_t(i)]));
+            if (auto e = poligono(cantos, d.n, face, r.triangulos)) return *e;
+            ++face;
+        }
+        antes = ate;
+    }
+    return r;
+}
+
 }  // namespace
 
 std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada)
@@ -373,7 +435,10 @@ std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada)
     const auto primeira = inicio.substr(0, inicio.find('\n'));
     std::vector<std::string_view> p;
     palavras(primeira.substr(0, primeira.find('\r')), p);
-    if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = ply(l);
+    const auto c = inicio.find_first_not_of(" \t\r\n");
+    const bool xml = c != std::string_view::npos && (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile"));
+    if (xml) r = vtu(l);
+    else if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = ply(l);
     else if (!p.empty() && p[0].starts_with("OFF")) r = off(l);
     else if (inicio.starts_with("# vtk DataFile")) r = vtk(l);
     else if (primeira.find(',') != std::string_view::npos) r = tabela(l, true);

@@ -8,6 +8,8 @@
 // - legacy VTK (ASCII): POINTS, and POLYDATA's POLYGONS or an UNSTRUCTURED_GRID's CELLS of
 //   CELL_TYPES triangle, quad or polygon (either layout), when there are any; the file is
 //   read up to its first POINT_DATA or CELL_DATA;
+// - VTK's XML files (scoring/vtu.h): the Piece's Points, and a .vtu's Cells of triangle,
+//   quad and polygon types or a .vtp's Polys;
 // - CSV with a header naming x, y and z (any other columns ignored; scoring/estimativas.h's
 //   rules for fields);
 // - OBJ: "v x y z" lines, "f" lines of 1-based (or negative, relative) indices, each index
@@ -31,7 +33,7 @@
 struct PontosLidos {
     std::vector<std::array<double, 3>> posicoes;  // in the file's units and frame
     std::vector<std::array<std::int64_t, 3>> triangulos;  // into posicoes, counter-clockwise as given
-    std::string formato;  // "PLY", "OFF", "VTK", "CSV", "OBJ", "XYZ"
+    std::string formato;  // "PLY", "OFF", "VTK", "VTU", "VTP", "CSV", "OBJ", "XYZ"
 };
 
 std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada);

@@ -168,6 +168,28 @@ def escreve(formato, caminho, v, f):
             o.writelines("%d,%.17g,%.17g,%.17g\n" % (i, x[2], x[0], x[1]) for i, x in enumerate(v))
     elif formato == "xyz":
         np.savetxt(caminho, v, fmt="%.17g")
+    elif formato in ("vtu", "vtp_ascii"):  # written by VTK's own XML writers
+        vtk = pytest.importorskip("vtk")
+        from vtk.util.numpy_support import numpy_to_vtk, numpy_to_vtkIdTypeArray
+        pontos = vtk.vtkPoints()
+        pontos.SetData(numpy_to_vtk(np.ascontiguousarray(v), deep=True))
+        celulas = vtk.vtkCellArray()
+        celulas.SetCells(len(f), numpy_to_vtkIdTypeArray(np.hstack([np.full((len(f), 1), 3), f]).astype(np.int64).ravel(), deep=True))
+        if formato == "vtu":
+            g = vtk.vtkUnstructuredGrid()
+            g.SetPoints(pontos)
+            g.SetCells(vtk.VTK_TRIANGLE, celulas)
+            w = vtk.vtkXMLUnstructuredGridWriter()
+        else:
+            g = vtk.vtkPolyData()
+            g.SetPoints(pontos)
+            g.SetPolys(celulas)
+            w = vtk.vtkXMLPolyDataWriter()
+            w.SetDataModeToAscii()
+        w.SetInputData(g)
+        w.SetCompressorTypeToNone()
+        w.SetFileName(str(caminho))
+        w.Write()
     elif formato == "vtk_poligonos":
         with open(caminho, "w") as o:
             o.write(f"# vtk DataFile Version 3.0\nan icosphere\nASCII\nDATASET POLYDATA\nPOINTS {len(v)} double\n")
@@ -191,7 +213,8 @@ def escreve(formato, caminho, v, f):
 
 
 @pytest.mark.parametrize("formato,faces", [("ply_ascii", True), ("ply_be", True), ("off", True), ("obj", True), ("csv", False), ("xyz", False),
-                                           ("vtk_poligonos", True), ("vtk_51", True), ("vtk_celulas", True)])
+                                           ("vtk_poligonos", True), ("vtk_51", True), ("vtk_celulas", True), ("vtu", True),
+                                           ("vtp_ascii", True)])
 def test_every_format_read_in_its_order_with_its_triangles(tmp_path, formato, faces):
     v, f = icosfera(2)
     entrada = tmp_path / ("m." + formato.split("_")[0])
@@ -447,3 +470,16 @@ def test_a_foreign_irregular_torus_made_by_vtk_about_z(tmp_path):
     # Read about y, the torus is refused, and the refusal names the axis it fits.
     r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "toro.ply"), "--csv", str(tmp_path / "y.csv"))
     assert r.returncode == 2 and "give --eixo z" in r.stderr, r.stderr
+
+
+def test_the_tools_own_grid_read_back_is_on_the_surface(tmp_path):
+    """A --grade mesh written as VTU and read by --de: every vertex on the surface, its values the grid's."""
+    opcoes = ["--perfil", "toro:3,1", "--grade", "24,16", "--tremor", "0.2", "--double"]
+    assert roda(*opcoes, "--vtu", str(tmp_path / "g.vtu"), "--csv", str(tmp_path / "g.csv")).returncode == 0
+    r = roda("--perfil", "toro:3,1", "--de", str(tmp_path / "g.vtu"), "--csv", str(tmp_path / "o.csv"), "--double")
+    assert r.returncode == 0, r.stderr
+    g, c = le_csv(tmp_path / "g.csv"), le_csv(tmp_path / "o.csv")
+    np.testing.assert_allclose(c["distancia"], 0, atol=1e-12)
+    for nome in ("K", "H", "k1", "k2"):
+        np.testing.assert_allclose(c[nome], g[nome], atol=1e-9, err_msg=nome)
+    np.testing.assert_allclose(np.cos(c["theta"] - g["theta"]), 1, atol=1e-12)

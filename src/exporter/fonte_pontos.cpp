@@ -1,6 +1,7 @@
 // A file's points and triangles as a source of blocks, each block's values made when asked for.
 #include <cstdio>
 
+#include "exporter/esteira.h"
 #include "exporter/exportacao.h"
 #include "exporter/plano.h"
 #include "exporter/pontos.h"
@@ -10,11 +11,12 @@ namespace {
 class FontePontos : public Fonte {
 public:
     static constexpr std::int64_t PEDACO = 4096;
-    FontePontos(std::span<const PontoEscrito> v, std::span<const std::array<std::int64_t, 3>> c, const Perfil& p, std::string d)
+    FontePontos(const Pontos& v, std::span<const std::array<std::int64_t, 3>> c, const Perfil& p, std::string d)
         : v_(v), c_(c), p_(p), descricao_(std::move(d)) {}
     int blocos_de_vertices() const override { return int((vertices() + PEDACO - 1) / PEDACO); }
     int blocos_de_celulas() const override { return int((celulas() + PEDACO - 1) / PEDACO); }
-    std::int64_t vertices() const override { return std::int64_t(v_.size()); }
+    std::int64_t vertices() const override { return v_.n; }
+    bool calcula() const override { return true; }
     std::int64_t celulas() const override { return std::int64_t(c_.size()); }
     std::int64_t triangulos() const override { return celulas(); }
     std::int64_t indices_das_celulas() const override { return 3 * celulas(); }
@@ -22,9 +24,12 @@ public:
     std::span<const Valores> vertices(int bloco, std::vector<Valores>& saida, Campos) const override
     {
         const std::int64_t de = primeiro_do_bloco(bloco), ate = primeiro_do_bloco(bloco + 1);
+        thread_local std::vector<PontoEscrito> feitos;
+        feitos.resize(std::size_t(ate - de));
+        v_.faz(de, ate, feitos.data());
         saida.resize(std::size_t(ate - de));
         for (std::int64_t i = de; i < ate; ++i) {
-            const PontoEscrito& x = v_[std::size_t(i)];
+            const PontoEscrito& x = feitos[std::size_t(i - de)];
             const Ponto& e = x.pe;
             Valores& v = saida[std::size_t(i - de)];
             copia3(v.pos, x.posicao);
@@ -60,7 +65,7 @@ public:
     std::string descricao() const override { return descricao_; }
 
 private:
-    std::span<const PontoEscrito> v_;
+    const Pontos& v_;
     std::span<const std::array<std::int64_t, 3>> c_;
     const Perfil& p_;
     std::string descricao_;
@@ -68,15 +73,22 @@ private:
 
 }  // namespace
 
-std::optional<std::string> grava_pontos(const std::string& caminho, std::span<const PontoEscrito> pontos,
-                                        std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
-                                        const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao)
+Pontos pontos_guardados(std::span<const PontoEscrito> pontos)
 {
-    const FontePontos f(pontos, triangulos, perfil, descricao);
-    return grava(caminho, [&](const EscreveBloco& e) { return escreve_fonte(f, perfil, formato, qualidade, e, precisao); });
+    return {std::int64_t(pontos.size()), [pontos](std::int64_t de, std::int64_t ate, PontoEscrito* saida) {
+                std::copy(pontos.begin() + de, pontos.begin() + ate, saida);
+            }};
 }
 
-std::optional<std::string> grava_xyz(const std::string& prefixo, std::span<const PontoEscrito> pontos, Precisao precisao)
+std::optional<std::string> grava_pontos(const std::string& caminho, const Pontos& pontos,
+                                        std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
+                                        const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao, int linhas)
+{
+    const FontePontos f(pontos, triangulos, perfil, descricao);
+    return grava(caminho, [&](const EscreveBloco& e) { return escreve_fonte_em_paralelo(f, perfil, formato, qualidade, e, linhas, precisao); });
+}
+
+std::optional<std::string> grava_xyz(const std::string& prefixo, const Pontos& pontos, Precisao precisao)
 {
     const char* formato = precisao == Precisao::dupla ? "%.17g" : "%.9g";
     std::optional<std::string> falha;
@@ -84,7 +96,12 @@ std::optional<std::string> grava_xyz(const std::string& prefixo, std::span<const
         const auto f = grava(prefixo + fim, [&](const EscreveBloco& e) -> std::optional<std::string> {
             std::string t;
             char b[32];
-            for (const PontoEscrito& p : pontos) {
+            std::vector<PontoEscrito> bloco;
+            for (std::int64_t de = 0; de < pontos.n; de += 4096) {
+              const std::int64_t ate = std::min(pontos.n, de + 4096);
+              bloco.resize(std::size_t(ate - de));
+              pontos.faz(de, ate, bloco.data());
+              for (const PontoEscrito& p : bloco) {
                 const auto v = valores(p);
                 for (int i = 0; i < n; ++i) {
                     const double x = v[std::size_t(i)] == 0 ? 0 : v[std::size_t(i)];  // no negative zero
@@ -96,6 +113,7 @@ std::optional<std::string> grava_xyz(const std::string& prefixo, std::span<const
                     if (auto erro = e(t)) return erro;
                     t.clear();
                 }
+              }
             }
             return t.empty() ? std::nullopt : e(t);
         });

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,13 +21,23 @@ struct PontoEscrito {
     double distancia;  // signed along pe's normal, units
 };
 
-// `descricao` names the points in the files' comment lines; `pontos` and `triangulos`
-// (indices into pontos) must outlive the call.
-std::optional<std::string> grava_pontos(const std::string& caminho, std::span<const PontoEscrito> pontos,
+// The points, made when they are asked for: points de..ate-1 into `saida` (ate - de of them);
+// called from several threads at once, each with other points.
+struct Pontos {
+    std::int64_t n = 0;
+    std::function<void(std::int64_t de, std::int64_t ate, PontoEscrito* saida)> faz;
+};
+// Points kept in memory (which must outlive the Pontos).
+Pontos pontos_guardados(std::span<const PontoEscrito> pontos);
+
+// `descricao` names the points in the files' comment lines; `triangulos` (indices into the
+// points) must outlive the call. `linhas` threads make and format the points ahead of the
+// write (exporter/esteira.h): memory holds a few blocks of them, not all.
+std::optional<std::string> grava_pontos(const std::string& caminho, const Pontos& pontos,
                                         std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
-                                        const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao);
+                                        const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao, int linhas);
 
 // PCPNet's three files of a point cloud, a line per point, numbers separated by spaces (9
 // significant digits, 17 in Precisao::dupla): PREFIX.xyz the positions, PREFIX.normals the
 // exact normals, PREFIX.curv k1 k2. Each whole or not at all; what went wrong first, or nothing.
-std::optional<std::string> grava_xyz(const std::string& prefixo, std::span<const PontoEscrito> pontos, Precisao precisao);
+std::optional<std::string> grava_xyz(const std::string& prefixo, const Pontos& pontos, Precisao precisao);

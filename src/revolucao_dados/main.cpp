@@ -201,12 +201,13 @@ std::pair<std::size_t, double> mais_longe(const std::vector<PontoExato>& e)
 const char* nome_do_eixo(Eixo e) { return e == Eixo::x ? "x" : e == Eixo::y ? "y" : "z"; }
 
 // Points with their exact values, in every format asked for and as --xyz's files.
-int grava_os_pontos(const OpcoesDados& o, const Perfil& p, std::span<const PontoEscrito> escritos,
-                    std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao)
+int grava_os_pontos(const OpcoesDados& o, const Perfil& p, const Pontos& escritos, std::span<const std::array<std::int64_t, 3>> triangulos,
+                    const std::string& descricao)
 {
     const Precisao precisao = o.dupla ? Precisao::dupla : Precisao::simples;
+    const int linhas = linhas_de_formatacao();
     int estado = grava_saidas(o, [&](const std::string& caminho, Formato formato) {
-        return grava_pontos(caminho, escritos, triangulos, descricao, p, formato, o.qualidade, precisao);
+        return grava_pontos(caminho, escritos, triangulos, descricao, p, formato, o.qualidade, precisao, linhas);
     });
     if (!o.xyz.empty())
         if (const auto falha = grava_xyz(o.xyz, escritos, precisao)) estado = falha_de_escrita(*falha);
@@ -290,7 +291,7 @@ int de_arquivo(const OpcoesDados& o, const Perfil& p)
     const std::string descricao = std::to_string(escritos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
                                   (o.eixo == Eixo::y ? "" : std::string(", axis ") + nome_do_eixo(o.eixo)) +
                                   (o.projeta ? ", projected onto the surface" : "") + ", " + std::to_string(lidos.triangulos.size()) + " triangles";
-    return grava_os_pontos(o, p, escritos, lidos.triangulos, descricao);
+    return grava_os_pontos(o, p, pontos_guardados(escritos), lidos.triangulos, descricao);
 }
 
 // N points drawn on the surface (--amostra), written as --de writes a file's.
@@ -298,24 +299,18 @@ int amostra(const OpcoesDados& o, const Perfil& p)
 {
     const PedidoAmostra& pedido = *o.amostra;
     const DistribuicaoArea area(p);
-    std::vector<PontoEscrito> escritos(std::size_t(pedido.n));
-    const std::size_t n = escritos.size();
-    const std::size_t partes = std::size_t(std::clamp<std::int64_t>(std::int64_t(n / 4096), 1, linhas_de_formatacao()));
-    auto faz = [&](std::size_t parte) {
-        for (std::size_t i = n * parte / partes; i < n * (parte + 1) / partes; ++i) {
-            const PontoAmostrado a = ponto_amostrado(p, area, pedido, std::int64_t(i));
-            escritos[i] = {a.posicao, a.pe, a.distancia};
-        }
-    };
-    std::vector<std::thread> fios;
-    for (std::size_t k = 1; k < partes; ++k) fios.emplace_back(faz, k);
-    faz(0);
-    for (auto& f : fios) f.join();
+    // Each point is a function of the seed and its number alone: made where it is formatted.
+    const Pontos pontos{pedido.n, [&](std::int64_t de, std::int64_t ate, PontoEscrito* saida) {
+                            for (std::int64_t i = de; i < ate; ++i) {
+                                const PontoAmostrado a = ponto_amostrado(p, area, pedido, i);
+                                saida[i - de] = {a.posicao, a.pe, a.distancia};
+                            }
+                        }};
     const char* densidades[] = {"uniforme", "faixas", "gradiente"};
     char b[160];
     std::snprintf(b, sizeof b, "--amostra %lld --densidade %s --ruido %.17g --semente %llu", static_cast<long long>(pedido.n),
                   densidades[int(pedido.densidade)], pedido.ruido, static_cast<unsigned long long>(pedido.semente));
-    return grava_os_pontos(o, p, escritos, {}, b);
+    return grava_os_pontos(o, p, pontos, {}, b);
 }
 
 // Estimates for a file's points scored (--avalia with --de): against the exact values at each

@@ -28,6 +28,7 @@ set(REVOLUCAO_FONTES_AVALIACAO
   src/scoring/estimativa_vtk.cpp
   src/scoring/estimativa_vtu.cpp
   src/scoring/pontos_lidos.cpp
+  src/scoring/angulos.cpp
 )
 
 function(revolucao_fontes destino lista)

@@ -21,6 +21,7 @@
 #include "scoring/avaliacao.h"
 #include "scoring/estimativas.h"
 #include "scoring/mapa_erros.h"
+#include "scoring/angulos.h"
 #include "scoring/pontos_lidos.h"
 #include "exporter/destino.h"
 #include "exporter/esteira.h"
@@ -105,7 +106,8 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     });
 }
 
-int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha);
+int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha,
+           const AvaliacaoAngulos* angulos = nullptr);
 
 // Scoring estimates against the exact values (--avalia): the file read as it streams, the
 // table on stdout unless the JSON goes there. A malformed file writes nothing and exits with
@@ -125,8 +127,9 @@ int avalia(const OpcoesDados& o, const Perfil& p)
     return pontua(o, *verdade, s.get(), p, malha ? &*malha : nullptr);
 }
 
-// The estimates of --avalia read and scored against `verdade`, the table and the files written.
-int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha)
+// The estimates of --avalia read and scored against `verdade`, the table and the files
+// written; with `angulos`, their normals' and directions' scores too.
+int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha, const AvaliacaoAngulos* angulos)
 {
     std::vector<Campo> campos;
     for (const auto& [nome, q] : o.campos) campos.push_back({nome, static_cast<Quantidade>(q)});
@@ -147,12 +150,15 @@ int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Pe
     const Avaliacao& a = std::get<Avaliacao>(notas);
     int estado = 0;
     if (o.json != "-") {
-        if (const auto falha = grava_arquivo("-", texto_avaliacao(a))) return falha_de_escrita(*falha);
+        if (const auto falha = grava_arquivo("-", texto_avaliacao(a) + (angulos ? texto_angulos(*angulos) : ""))) return falha_de_escrita(*falha);
     } else if (!a.posicoes_conferidas) {
         std::fprintf(stderr, "%s: %s gives no positions: scored as %s, which could not be checked\n", PROGRAMA, o.avalia.c_str(), a.malha.c_str());
     }
-    if (!o.json.empty())
-        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) estado = falha_de_escrita(*falha);
+    if (!o.json.empty()) {
+        std::string json = json_avaliacao(a);
+        if (angulos) json.insert(json.rfind('}'), json_angulos(*angulos));
+        if (const auto falha = grava_arquivo(o.json, json)) estado = falha_de_escrita(*falha);
+    }
     if (!o.erros.empty()) {
         auto aberta = Gravacao::abre(o.erros);
         if (const auto* erro = std::get_if<std::string>(&aberta)) return falha_de_escrita(*erro);
@@ -331,7 +337,23 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
         soma_areas(lidos.posicoes[std::size_t(t[0])], lidos.posicoes[std::size_t(t[1])], lidos.posicoes[std::size_t(t[2])], v[std::size_t(t[0])],
                    v[std::size_t(t[1])], v[std::size_t(t[2])]);
     const auto verdade = verdade_dos_pontos(std::move(v), "the " + std::to_string(exatos.size()) + " points of " + nome);
-    return pontua(o, *verdade, nullptr, p, nullptr);
+    // The estimate's vectors, by the same readers as the points.
+    std::optional<AvaliacaoAngulos> angulos;
+    if (std::FILE* f = o.avalia == "-" ? nullptr : std::fopen(o.avalia.c_str(), "rb")) {
+        EntradaArquivo entrada(f, o.avalia);
+        auto estimativas = le_pontos(entrada);
+        std::fclose(f);
+        if (const auto* e = std::get_if<PontosLidos>(&estimativas); e && e->posicoes.size() == exatos.size()) {
+            std::vector<V3> normais(exatos.size()), d1(exatos.size()), d2(exatos.size());
+            std::vector<double> k1(exatos.size()), k2(exatos.size());
+            for (std::size_t i = 0; i < exatos.size(); ++i) {
+                normais[i] = exatos[i].pe.normal, d1[i] = exatos[i].pe.d1, d2[i] = exatos[i].pe.d2;
+                k1[i] = exatos[i].pe.k1, k2[i] = exatos[i].pe.k2;
+            }
+            angulos = avalia_angulos(e->nomes, e->colunas, normais, d1, d2, k1, k2);
+        }
+    }
+    return pontua(o, *verdade, nullptr, p, nullptr, angulos ? &*angulos : nullptr);
 }
 
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.

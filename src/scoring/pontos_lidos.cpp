@@ -70,6 +70,13 @@ std::variant<PontosLidos, std::string> ply(Leitor& l)
     PontosLidos r;
     r.formato = "PLY";
     r.posicoes.reserve(std::size_t(ev->n));
+    std::vector<std::size_t> outras;  // the vertex's other scalar properties
+    for (std::size_t i = 0; i < ev->propriedades.size(); ++i)
+        if (!ev->propriedades[i].lista && int(i) != eixo[0] && int(i) != eixo[1] && int(i) != eixo[2]) {
+            outras.push_back(i);
+            r.nomes.push_back(ev->propriedades[i].nome);
+        }
+    r.colunas.resize(outras.size());
     RegistrosPly registros(l, c);
     std::vector<double> registro, lista;
     std::vector<std::int64_t> cantos;
@@ -86,6 +93,7 @@ std::variant<PontosLidos, std::string> ply(Leitor& l)
                         return no_vertice(n, std::string(1, char('x' + k)) + " = " + mais_curto(x[std::size_t(k)]) + " is not a finite number");
                 }
                 r.posicoes.push_back(x);
+                for (std::size_t o = 0; o < outras.size(); ++o) r.colunas[o].push_back(registro[outras[o]]);
             } else if (face) {
                 cantos.clear();
                 for (const double x : lista) cantos.push_back(std::int64_t(x));
@@ -192,6 +200,7 @@ std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
         }
     };
     std::array<std::size_t, 3> coluna = {0, 1, 2};
+    std::vector<std::size_t> outras;
     std::size_t colunas = 3;
     if (csv) {
         l.linha(linha);
@@ -203,6 +212,14 @@ std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
             if (c == p.end()) return na_linha(1, "the header names no column " + citado(nome) + ": the file gives no positions");
             coluna[std::size_t(e)] = std::size_t(c - p.begin());
         }
+        for (std::size_t c = 0; c < p.size(); ++c)
+            if (c != coluna[0] && c != coluna[1] && c != coluna[2]) {
+                std::string_view n = p[c];
+                if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
+                r.nomes.emplace_back(n);
+                outras.push_back(c);
+            }
+        r.colunas.resize(outras.size());
     }
     while (l.linha(linha)) {
         if (apara(linha).empty()) continue;
@@ -214,6 +231,11 @@ std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
         for (int e = 0; e < 3; ++e)
             if (auto erro = coordenada(p[coluna[std::size_t(e)]], n, e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
         r.posicoes.push_back(x);
+        for (std::size_t c = 0; c < outras.size(); ++c) {
+            const auto y = p[outras[c]].empty() ? std::optional<double>(std::nan("")) : numero_de(p[outras[c]]);
+            if (!y) return na_linha(l.linhas_lidas(), "(point " + std::to_string(n) + ": " + r.nomes[c] + " = " + citado(p[outras[c]]) + " is not a number)");
+            r.colunas[c].push_back(*y);
+        }
     }
     return r;
 }

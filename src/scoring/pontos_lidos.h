@@ -34,6 +34,10 @@ struct PontosLidos {
     std::vector<std::array<double, 3>> posicoes;  // in the file's units and frame
     std::vector<std::array<std::int64_t, 3>> triangulos;  // into posicoes, counter-clockwise as given
     std::string formato;  // "PLY", "OFF", "VTK", "VTU", "VTP", "CSV", "OBJ", "XYZ"
+    // The other named scalars per point: a PLY's vertex properties, a CSV's columns (an
+    // empty field or nan: NaN); none from the other formats.
+    std::vector<std::string> nomes;
+    std::vector<std::vector<double>> colunas;  // per name, a value per point
 };
 
 std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada);

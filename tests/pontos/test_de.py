@@ -483,3 +483,40 @@ def test_the_tools_own_grid_read_back_is_on_the_surface(tmp_path):
     for nome in ("K", "H", "k1", "k2"):
         np.testing.assert_allclose(c[nome], g[nome], atol=1e-9, err_msg=nome)
     np.testing.assert_allclose(np.cos(c["theta"] - g["theta"]), 1, atol=1e-12)
+
+
+def test_normals_and_directions_scored_as_angles(tmp_path):
+    q = pontos_perto("toro", "y", 400, 13)
+    _, n, dist, K, H, k1, k2 = verdade("toro", "y", q)
+    np.savetxt(tmp_path / "p.xyz", q, fmt="%.17g")
+    assert roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.xyz"), "--csv", str(tmp_path / "o.csv"), "--double").returncode == 0
+    c = le_csv(tmp_path / "o.csv")
+    d1, d2 = coluna3(c, "d1"), coluna3(c, "d2")
+    g = np.random.default_rng(2)
+    alfa = g.uniform(0, 170, len(q))  # turned in the tangent plane by alfa degrees
+    a = np.radians(alfa)[:, None]
+    e1 = np.cos(a) * d1 + np.sin(a) * d2
+    sinal = np.where(g.uniform(size=len(q)) < 0.5, -1.0, 1.0)[:, None]
+    nn = -n * 2.5  # the other side, not unit
+    nn[:50] *= -1  # and 50 of them the right side
+    est = {**{"n" + e: nn[:, i] for i, e in enumerate("xyz")}, **{"d1" + e: (sinal * e1)[:, i] for i, e in enumerate("xyz")},
+           **{"d2" + e: d2[:, i] for i, e in enumerate("xyz")}, "K": K}
+    est["nz"][7] = np.nan  # a missing normal
+    escreve_estimativas(tmp_path / "e.csv", q, est)
+    j = json_de(roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.xyz"), "--avalia", str(tmp_path / "e.csv"), "--json", "-"))
+    nao, ori = j["normals"]["unoriented"], j["normals"]["oriented"]
+    assert nao["n"] == ori["n"] == len(q) - 1 and nao["missing"] == 1
+    assert nao["max_angle"] < 1e-5
+    angulo_ori = np.delete(np.where(np.arange(len(q)) < 50, 0.0, 180.0), 7)
+    assert abs(ori["rms_angle"] - np.sqrt(np.mean(angulo_ori ** 2))) < 1e-4
+    mod180 = np.minimum(alfa, 180 - alfa)  # d1 up to sign: the angle modulo 180
+    d = j["directions"]
+    assert d["umbilics_left_out"] == 0 and d["d2"]["max_angle"] < 1e-5
+    assert abs(d["d1"]["rms_angle"] - np.sqrt(np.mean(mod180 ** 2))) < 1e-4
+    assert abs(d["d1"]["max_angle"] - mod180.max()) < 1e-4 and d["d1"]["max_at"] == int(np.argmax(mod180))
+    # On the sphere every point is umbilic: the directions are left out, counted.
+    v, f = icosfera(1)
+    escreve("ply_ascii", tmp_path / "m.ply", v, f)
+    escreve_estimativas(tmp_path / "s.csv", v, {"d1x": v[:, 0], "d1y": v[:, 1], "d1z": v[:, 2], "K": np.full(len(v), 0.25)})
+    j = json_de(roda("--perfil", PERFIS["esfera"], "--de", str(tmp_path / "m.ply"), "--avalia", str(tmp_path / "s.csv"), "--json", "-"))
+    assert j["directions"]["umbilics_left_out"] == len(v) and j["directions"]["d1"]["n"] == 0

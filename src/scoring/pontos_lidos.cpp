@@ -10,20 +10,6 @@ namespace {
 
 using Faces = std::vector<std::array<std::int64_t, 3>>;
 
-// The words of a line separated by spaces and tabs.
-void palavras(std::string_view texto, std::vector<std::string_view>& p)
-{
-    p.clear();
-    for (std::string_view r = texto; !r.empty();) {
-        const auto ini = r.find_first_not_of(" \t");
-        if (ini == std::string_view::npos) break;
-        r.remove_prefix(ini);
-        const auto fim = std::min(r.find_first_of(" \t"), r.size());
-        p.push_back(r.substr(0, fim));
-        r.remove_prefix(fim);
-    }
-}
-
 // Point `n`'s coordinate `e` from its text, or why not.
 std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, int e, double& x)
 {
@@ -240,38 +226,6 @@ std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
     return r;
 }
 
-
-// The file's words, across lines, with the line each is on.
-class Palavras {
-public:
-    explicit Palavras(Leitor& l) : l_(l) {}
-    bool proxima(std::string_view& p)
-    {
-        for (;;) {
-            const auto ini = resto_.find_first_not_of(" \t");
-            if (ini != std::string_view::npos) {
-                resto_.remove_prefix(ini);
-                const auto fim = std::min(resto_.find_first_of(" \t"), resto_.size());
-                p = resto_.substr(0, fim);
-                resto_.remove_prefix(fim);
-                return true;
-            }
-            if (!l_.linha(resto_)) return false;
-        }
-    }
-    // Skips lines up to and including the next blank one (a METADATA block).
-    void ate_linha_branca()
-    {
-        while (l_.linha(resto_))
-            if (apara(resto_).empty()) break;
-        resto_ = {};
-    }
-    std::size_t linha() const { return l_.linhas_lidas(); }
-
-private:
-    Leitor& l_;
-    std::string_view resto_;
-};
 
 // Legacy VTK (ASCII): POINTS, and the polygons of POLYDATA's POLYGONS or of an
 // UNSTRUCTURED_GRID's CELLS (those CELL_TYPES calls triangles, quads or polygons); read up

@@ -21,6 +21,7 @@ SALTOS_DO_ESTADIO = (0, 1 / 6, 1 / 2, 2 / 3)
 # and two half tori, by Pappus each its arc's length pi times the 2 pi 3 its centroid travels.
 AREA = {TORO: 4 * np.pi**2 * 3, "toro:2.5,1": 4 * np.pi**2 * 2.5, ESTADIO: 24 * np.pi + 12 * np.pi**2}
 QUANTIDADES = ("K", "H", "k1", "k2")
+DESVIO = 0.01  # an estimate's error on one parallel, in 1/units (1/units^2 for K)
 
 
 def malha(dados, pasta, opcoes):
@@ -73,14 +74,13 @@ INTERIORES = [
 
 
 @pytest.mark.parametrize("opcoes,fora", [c[1:] for c in INTERIORES], ids=[c[0] for c in INTERIORES])
-def test_every_parallel_of_a_closed_profile_is_inside_but_a_joints_where_a_curvature_jumps(opcoes, fora, dados, tmp_path):
+def test_every_parallel_of_a_closed_profile_is_inside_but_those_on_joints_where_a_curvature_jumps(opcoes, fora, dados, tmp_path):
     n, p = paralelos(opcoes)
     if ESTADIO in opcoes:  # the expected parallels are the geometry's, not this table's
         assert fora == {k for k in range(p) if any(abs(k / p - s) < 1e-12 for s in SALTOS_DO_ESTADIO)}
     m = malha(dados, tmp_path, opcoes)
     assert len(m["K"]) == n * p and set(m["k"]) == set(range(p))
     # exact everywhere but on the first parallel, where every quantity is off by DESVIO
-    DESVIO = 0.01
     primeiro = m["k"] == 0
     r = pontua(dados, tmp_path, opcoes, {q: m[q] + DESVIO * primeiro for q in QUANTIDADES})
     dentro = n * (p - len(fora))

@@ -55,7 +55,7 @@ std::variant<PontosLidos, std::string> ply(Leitor& l)
                 indices = int(i);
     PontosLidos r;
     r.formato = "PLY";
-    r.posicoes.reserve(std::size_t(ev->n));
+    r.posicoes.reserve(std::size_t(std::min<std::int64_t>(ev->n, std::int64_t(1) << 20)));  // a header may lie about its count
     std::vector<std::size_t> outras;  // the vertex's other scalar properties
     for (std::size_t i = 0; i < ev->propriedades.size(); ++i)
         if (!ev->propriedades[i].lista && int(i) != eixo[0] && int(i) != eixo[1] && int(i) != eixo[2]) {
@@ -244,7 +244,7 @@ std::variant<PontosLidos, std::string> vtk(Leitor& l)
     auto inteiro = [&](const std::string& o, std::int64_t& x) -> std::optional<std::string> {
         if (!w.proxima(p)) return na_linha(w.linha() + 1, "the file ends where " + o + " should be");
         const auto y = inteiro_de(p);
-        if (!y || *y < 0 || *y > (std::int64_t(1) << 34)) return na_linha(w.linha(), o + " = " + citado(p) + " is not a count");
+        if (!y || *y < 0 || *y > (std::int64_t(1) << 31)) return na_linha(w.linha(), o + " = " + citado(p) + " is not a count from 0 to 2^31");
         x = *y;
         return std::nullopt;
     };
@@ -262,15 +262,16 @@ std::variant<PontosLidos, std::string> vtk(Leitor& l)
         const bool offsets = primeira == "OFFSETS";
         if (offsets) {
             w.proxima(p);  // the type
-            auto inicios = std::vector<std::int64_t>(std::size_t(n));
-            for (auto& x : inicios)
-                if (auto e = inteiro(chave + "'s offsets", x)) return e;
+            // Grown as read: a count the file does not hold reserves nothing.
+            std::vector<std::int64_t> inicios;
+            for (std::int64_t i = 0; i < n; ++i)
+                if (auto e = inteiro(chave + "'s offsets", inicios.emplace_back())) return e;
             if (!w.proxima(p) || p != "CONNECTIVITY") return na_linha(w.linha(), chave + " has OFFSETS but no CONNECTIVITY after them");
             w.proxima(p);  // the type
             const std::int64_t total = inicios.empty() ? 0 : inicios.back();
-            auto ligacoes = std::vector<std::int64_t>(std::size_t(total));
-            for (auto& x : ligacoes)
-                if (auto e = inteiro(chave + "'s connectivity", x)) return e;
+            std::vector<std::int64_t> ligacoes;
+            for (std::int64_t i = 0; i < total; ++i)
+                if (auto e = inteiro(chave + "'s connectivity", ligacoes.emplace_back())) return e;
             for (std::size_t c = 0; c + 1 < inicios.size(); ++c) {
                 if (inicios[c] > inicios[c + 1] || inicios[c + 1] > total) return na_linha(w.linha(), chave + "'s offsets do not grow within the connectivity");
                 if (saida) saida->emplace_back(ligacoes.begin() + inicios[c], ligacoes.begin() + inicios[c + 1]);
@@ -283,9 +284,9 @@ std::variant<PontosLidos, std::string> vtk(Leitor& l)
             if (c > 0 && !w.proxima(atual)) return na_linha(w.linha() + 1, "the file ends inside " + chave);
             const auto k = inteiro_de(atual);
             if (!k || *k < 0 || lidos + 1 + *k > tamanho) return na_linha(w.linha(), chave + ": cell " + std::to_string(c) + " has the size " + citado(atual));
-            auto v = std::vector<std::int64_t>(std::size_t(*k));
-            for (auto& x : v)
-                if (auto e = inteiro(chave + "'s index", x)) return e;
+            std::vector<std::int64_t> v;
+            for (std::int64_t i = 0; i < *k; ++i)
+                if (auto e = inteiro(chave + "'s index", v.emplace_back())) return e;
             lidos += 1 + *k;
             if (saida) saida->push_back(std::move(v));
         }
@@ -305,12 +306,14 @@ std::variant<PontosLidos, std::string> vtk(Leitor& l)
             std::int64_t n = 0;
             if ((erro = inteiro("the number of points", n))) return *erro;
             w.proxima(p);  // the type
-            r.posicoes.resize(std::size_t(n));
-            for (std::int64_t v = 0; v < n; ++v)
+            r.posicoes.clear();
+            for (std::int64_t v = 0; v < n; ++v) {
+                auto& x = r.posicoes.emplace_back();
                 for (int e = 0; e < 3; ++e) {
                     if (!w.proxima(p)) return na_linha(w.linha() + 1, "the file ends inside POINTS, at point " + std::to_string(v));
-                    if (auto c = coordenada(p, v, e, r.posicoes[std::size_t(v)][std::size_t(e)])) return na_linha(w.linha(), *c);
+                    if (auto c = coordenada(p, v, e, x[std::size_t(e)])) return na_linha(w.linha(), *c);
                 }
+            }
             pontos = true;
         } else if (chave == "POLYGONS") {
             std::vector<std::vector<std::int64_t>> poligonos;
@@ -350,6 +353,8 @@ std::variant<PontosLidos, std::string> vtu(Leitor& l)
     const std::string_view s = texto;
     PontosLidos r;
     r.formato = d.tipo == "PolyData" ? "VTP" : "VTU";
+    // Every value takes at least a byte of the file: a count beyond its size is not one.
+    if (std::uint64_t(d.n) > s.size()) return "the Piece's NumberOfPoints " + std::to_string(d.n) + " is more than the file holds";
     const std::size_t fim_peca = std::min(s.find("</Piece", d.peca), d.xml);
     const std::size_t pontos = acha_etiqueta(s, "Points", d.peca, fim_peca);
     if (pontos == std::string_view::npos) return std::string("the Piece has no Points: the file gives no positions");
@@ -368,7 +373,7 @@ std::variant<PontosLidos, std::string> vtu(Leitor& l)
     const std::size_t celulas = acha_etiqueta(s, grade ? "Cells" : "Polys", d.peca, fim_peca);
     if (celulas == std::string_view::npos) return r;
     const auto nc = inteiro_de(atributo(etiqueta_em(s, d.peca), grade ? "NumberOfCells" : "NumberOfPolys").value_or("0"));
-    if (!nc || *nc < 0) return std::string("the Piece's number of cells is not a count");
+    if (!nc || *nc < 0 || std::uint64_t(*nc) > s.size()) return std::string("the Piece's number of cells is not a count the file can hold");
     // The named arrays of the cells' section.
     auto arranjo_de = [&](std::string_view nome, std::int64_t n, std::vector<double>& saida) -> std::optional<std::string> {
         const std::size_t fim = s.find(grade ? "</Cells" : "</Polys", celulas);
@@ -379,7 +384,7 @@ std::variant<PontosLidos, std::string> vtu(Leitor& l)
     std::vector<double> offsets, ligacoes, tipos;
     if (auto erro = arranjo_de("offsets", *nc, offsets)) return *erro;
     const std::int64_t total = offsets.empty() ? 0 : std::int64_t(offsets.back());
-    if (total < 0 || total > (std::int64_t(1) << 34)) return std::string("the cells' offsets are not counts");
+    if (total < 0 || std::uint64_t(total) > s.size()) return std::string("the cells' offsets are not counts the file can hold");
     if (auto erro = arranjo_de("connectivity", total, ligacoes)) return *erro;
     if (grade)
         if (auto erro = arranjo_de("types", *nc, tipos)) return *erro;

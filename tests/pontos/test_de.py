@@ -258,6 +258,18 @@ RECUSAS = [
     ("obj face short", "v 2 0 0\nv 0 2 0\nf 1 2\n", [], "face 0: it has 2 corners"),
     ("vtk without points", "# vtk DataFile Version 3.0\nt\nASCII\nDATASET POLYDATA\nPOLYGONS 0 0\n", [], "the file has no POINTS"),
     ("vtk binary", "# vtk DataFile Version 3.0\nt\nBINARY\nDATASET POLYDATA\n", [], "only ASCII legacy VTK files are read"),
+    ("a header that lies about its count", "ply\nformat ascii 1.0\nelement vertex 2147483647\nproperty float x\nproperty float y\n"
+     "property float z\nend_header\n1 0 0\n", [], "vertex 1: the file ends here; the header counts 2147483647 vertices"),
+    ("vtk points it does not hold", "# vtk DataFile Version 3.0\nt\nASCII\nDATASET POLYDATA\nPOINTS 2147483647 float\n1 0 0\n", [],
+     "the file ends inside POINTS, at point 1"),
+    ("vtu points it does not hold", '<?xml version="1.0"?><VTKFile type="UnstructuredGrid"><UnstructuredGrid><Piece NumberOfPoints="999999999" '
+     'NumberOfCells="0"><Points><DataArray type="Float64" NumberOfComponents="3" format="ascii">1 0 0</DataArray></Points></Piece>'
+     '</UnstructuredGrid></VTKFile>', [], "NumberOfPoints 999999999 is more than the file holds"),
+    ("vtu cell naming a missing vertex", '<?xml version="1.0"?><VTKFile type="UnstructuredGrid"><UnstructuredGrid><Piece NumberOfPoints="2" '
+     'NumberOfCells="1"><Points><DataArray type="Float64" NumberOfComponents="3" format="ascii">1 0 0 0 1 0</DataArray></Points><Cells>'
+     '<DataArray type="Int64" Name="connectivity" format="ascii">0 1 5</DataArray><DataArray type="Int64" Name="offsets" format="ascii">3'
+     '</DataArray><DataArray type="UInt8" Name="types" format="ascii">5</DataArray></Cells></Piece></UnstructuredGrid></VTKFile>', [],
+     "face 0: it names the vertex 5, but the file has 2"),
     ("ply without y", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float z\nend_header\n1 2\n", [],
      "element vertex has no scalar property y"),
 ]

@@ -131,9 +131,10 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
             return na_linha(numero, "the index " + h.anel + " = " + citado(c[std::size_t(h.coluna_anel)]) + " is not an integer");
         if (!k || *k < std::numeric_limits<int>::min() || *k > std::numeric_limits<int>::max())
             return na_linha(numero, "the index k = " + citado(c[std::size_t(h.coluna_k)]) + " is not an integer");
-        const std::string par = "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")";
+        // (for the sentences only: made where one is said)
+        const auto par = [&] { return "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")"; };
         v = verdade.indice_de(int(*i), int(*k));
-        if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par);
+        if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par());
         // Recorded before the bit is set, so a thread that finds the bit set finds the line.
         if (std::int64_t(numero) != v + 2) {
             std::lock_guard<std::mutex> t(h.trava);
@@ -142,8 +143,8 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         const std::uint64_t bit = std::uint64_t(1) << (std::size_t(v) % 64);
         if (h.dados[std::size_t(v) / 64].fetch_or(bit) & bit) {
             const std::size_t antes = h.outra_linha(v, numero);
-            if (antes < numero) return na_linha(numero, "the vertex " + par + " was already given on line " + std::to_string(antes));
-            outra = Falha{antes, na_linha(antes, "the vertex " + par + " was already given on line " + std::to_string(numero))};
+            if (antes < numero) return na_linha(numero, "the vertex " + par() + " was already given on line " + std::to_string(antes));
+            outra = Falha{antes, na_linha(antes, "the vertex " + par() + " was already given on line " + std::to_string(numero))};
         }
     }
     if (h.com_posicoes) {

@@ -126,31 +126,46 @@ struct Somas {
     double baricentrica = 0, mista = 0;  // (x / area - exact)^2
     bool areas = true;                   // every vertex of the set has both areas
 
-    void soma(double x, const Exato& e, Quantidade g, std::int64_t v)
+    // x into these sums, and into `tambem`'s as well when given (the interior's): each term
+    // computed once.
+    void soma(double x, const Exato& e, Quantidade g, std::int64_t v, Somas* tambem = nullptr)
     {
         const double exato = e.valor[std::size_t(g)];
         const double erro = std::abs(x - exato);
-        ++n;
-        quadrados += erro * erro;
-        exatos += exato * exato;
-        estimados += x * x;
-        if (erro > maximo) maximo = erro, lugar = {v, e.indice, e.k, e.t};
+        std::array<double, 2 * QUANTIDADES.size()> t;
         for (std::size_t p = 0; p < QUANTIDADES.size(); ++p) {
             const double a = x - e.valor[p], b = x + e.valor[p];
-            trocas[2 * p] += a * a;
-            trocas[2 * p + 1] += b * b;
+            t[2 * p] = a * a;
+            t[2 * p + 1] = b * b;
         }
-        const double m = std::copysign(x, exato) - exato;
-        magnitude += m * m;
-        dobro += (x / 2 - exato) * (x / 2 - exato);
-        metade += (2 * x - exato) * (2 * x - exato);
-        minimo = std::min(minimo, x);
-        if (e.area_baricentrica > 0 && e.area_mista > 0) {
+        const double q = erro * erro, ex = exato * exato, es = x * x;
+        const double m = std::copysign(x, exato) - exato, mm = m * m;
+        const double d = (x / 2 - exato) * (x / 2 - exato), h = (2 * x - exato) * (2 * x - exato);
+        const bool tem_areas = e.area_baricentrica > 0 && e.area_mista > 0;
+        double bb = 0, cc = 0;
+        if (tem_areas) {
             const double b = x / e.area_baricentrica - exato, c = x / e.area_mista - exato;
-            baricentrica += b * b;
-            mista += c * c;
-        } else {
-            areas = false;
+            bb = b * b;
+            cc = c * c;
+        }
+        for (Somas* s : {this, tambem}) {
+            if (!s) continue;
+            ++s->n;
+            s->quadrados += q;
+            s->exatos += ex;
+            s->estimados += es;
+            if (erro > s->maximo) s->maximo = erro, s->lugar = {v, e.indice, e.k, e.t};
+            for (std::size_t i = 0; i < t.size(); ++i) s->trocas[i] += t[i];
+            s->magnitude += mm;
+            s->dobro += d;
+            s->metade += h;
+            s->minimo = std::min(s->minimo, x);
+            if (tem_areas) {
+                s->baricentrica += bb;
+                s->mista += cc;
+            } else {
+                s->areas = false;
+            }
         }
     }
     double rms(double soma) const { return std::sqrt(soma / double(n)); }
@@ -203,8 +218,7 @@ void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
     const Exato& e = verdade_->vertice(v);
     const std::size_t q = std::size_t(g), i = std::size_t(v);
     Coluna& c = colunas_[q];
-    c.todos.soma(x, e, g, v);
-    if (e.interior) c.interior.soma(x, e, g, v);
+    c.todos.soma(x, e, g, v, e.interior ? &c.interior : nullptr);
     const double exato = std::abs(e.valor[q]), erro = std::abs(x - e.valor[q]);
     Armazem& a = *p_.armazem_;
     const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too

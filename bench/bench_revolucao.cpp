@@ -27,6 +27,7 @@
 #include "analise_cadeia.h"
 #include "avaliacao.h"
 #include "escala.h"
+#include "localizacao.h"
 #include "partidas.h"
 #include "piso_exportacao.h"
 #include "pisos.h"
@@ -251,6 +252,15 @@ int main(int argc, char** argv)
         {
             const MedidaCadeia m = mede_analise_cadeia("hemacia:1");
             figuras.push_back({"analysis per point, hemacia:1 vs the cubic (31 rounds)", "ns", m.cadeia_ns, m.cubica_ns, m.razao, std::nullopt, 3.0});
+        }
+
+        // Locating points of space on the surface against analysing them at known (t, theta).
+        for (const char* perfil : {"toro:3,1", "padrao"}) {
+            const MedidaLocalizacao m = mede_localizacao(perfil);
+            figuras.push_back({std::string("locating 10^6 points, ") + perfil + ", vs their analysis (11 rounds)", "ns", m.localizacao_ns,
+                               m.analise_ns, m.razao, std::nullopt, 3.0});
+            figuras.push_back({"  located and analysed there, vs the analysis alone", "ns", m.localizacao_ns + m.analise_ns,
+                               m.analise_ns, m.razao + 1, std::nullopt, std::nullopt});
         }
 
         // The export of a large grid: memory, time against its floor, linearity, threads.

@@ -59,9 +59,9 @@ EMSCRIPTEN_KEEPALIVE void revolucao_bench_piso(int modo)
 // The shaded view at a grid of `aneis` x `passos`, built; the viewer's angles as the page has them.
 EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada(int aneis, int passos)
 {
-    ajustes_pagina.superficie = true;
-    ajustes_pagina.sombreada.grade.aneis = aneis;
-    ajustes_pagina.sombreada.grade.passos = passos;
+    cena().ajustes.superficie = true;
+    cena().ajustes.sombreada.grade.aneis = aneis;
+    cena().ajustes.sombreada.grade.passos = passos;
     ajustes_mudaram();
     display();
 }
@@ -75,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada_piso()
 {
     static SuperficieGl piso;
     static int carregado = -1;
-    const int chave = ajustes_pagina.sombreada.grade.aneis * 1000 + ajustes_pagina.sombreada.grade.passos;
+    const int chave = cena().ajustes.sombreada.grade.aneis * 1000 + cena().ajustes.sombreada.grade.passos;
     if (carregado != chave) {
         Sombreada s;
         guarda_arrays(&s);
@@ -86,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_bench_sombreada_piso()
         carregado = chave;
     }
     emscripten_glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    piso.desenha(clip_do_ultimo_quadro(), modelview_do_ultimo_quadro());
+    piso.desenha(cena().clip, cena().modelview);
     emscripten_glFlush();
 }
 

@@ -3,18 +3,24 @@
 // and view state the callbacks draw; numbers only, so the answers are plain JSON.
 #include <emscripten/emscripten.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "ajustes.h"
 #include "cena.h"
+#include "json.h"
+#include "legenda.h"
+#include "escolha.h"
+#include "estruturas/erros.h"
+#include "estruturas/marcas.h"
 #include "exporter/escrita.h"
 #include "render/cores.h"
 #include "render/rampa.h"
 #include "shell/callbacks.h"
+#include "shell/teclado.h"
 #include "surface/dominio.h"
 #include "surface/edita_cadeia.h"
 #include "surface/grade.h"
@@ -48,62 +54,24 @@ const bool cena_instalada = [] {
     return true;
 }();
 
-void junta(const char* formato, double x)
+// The analysis of a point, {"t", "theta", "position", "tangente1", "tangente2", "normal", "d1", "d2", "K", "H", "k1", "k2"}.
+void ponto_json(Json& j, const Ponto& p)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, formato, x);
-    resposta += b;
-}
-
-void vetor(const char* nome, const float v[3])
-{
-    resposta += std::string("\"") + nome + "\":[";
-    for (int i = 0; i < 3; ++i) junta(i ? ",%.9g" : "%.9g", v[i]);
-    resposta += "],";
-}
-
-void lista(const char* nome, const std::vector<double>& v)
-{
-    resposta += std::string("\"") + nome + "\":[";
-    for (std::size_t i = 0; i < v.size(); ++i) junta(i ? ",%.17g" : "%.17g", v[i]);
-    resposta += "],";
-}
-
-void ponto_json(const Ponto& p)
-{
-    resposta = "{";
-    junta("\"t\":%.17g,", p.t);
-    junta("\"theta\":%.17g,", p.theta);
+    j.abre_objeto().chave("t").numero(p.t).chave("theta").numero(p.theta);
     for (const auto& [nome, v] : {std::pair{"position", &p.position}, std::pair{"tangente1", &p.tangente1},
                                   std::pair{"tangente2", &p.tangente2}, std::pair{"normal", &p.normal}, std::pair{"d1", &p.d1},
                                   std::pair{"d2", &p.d2}})
-        lista(nome, std::vector<double>(v->begin(), v->end()));
-    junta("\"K\":%.17g,", p.K);
-    junta("\"H\":%.17g,", p.H);
-    junta("\"k1\":%.17g,", p.k1);
-    junta("\"k2\":%.17g}", p.k2);
+        j.chave(nome).numeros(v->data(), v->size());
+    j.chave("K").numero(p.K).chave("H").numero(p.H).chave("k1").numero(p.k1).chave("k2").numero(p.k2).fecha_objeto();
 }
 
-// The grid of the page's settings: N rings, M steps, diagonals (0 iguais, 1 alternadas), the
-// tremor and the seed as decimal text (a whole number below 2^64; the page checks it).
-Grade grade_de(int aneis, int passos, int diagonais, double tremor, const char* semente)
-{
-    Grade g;
-    g.aneis = aneis;
-    g.passos = passos;
-    g.diagonais = diagonais ? Diagonais::alternadas : Diagonais::iguais;
-    g.tremor = tremor;
-    const std::string_view s(semente);
-    std::from_chars(s.data(), s.data() + s.size(), g.semente);
-    return g;
-}
+void cor(Json& j, const char* nome, Cor c) { j.chave(nome).numeros({c.r, c.g, c.b}, 9); }
 
-void cor(const char* nome, Cor c)
+// The answer of the last call, alive until the next.
+const char* responde(const Json& j)
 {
-    resposta += std::string("\"") + nome + "\":[";
-    junta("%.9g,", c.r);
-    junta("%.9g,", c.g);
-    junta("%.9g],", c.b);
+    resposta = j.str();
+    return resposta.c_str();
 }
 
 }  // namespace
@@ -127,62 +95,45 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_relatorio()
 EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
 {
     const int j = vista.posu, k = vista.posv;
-    resposta = "{\"modo\":\"";
-    resposta += vista.tipo_obj;
-    resposta += "\",";
-    junta("\"xRot\":%.9g,", vista.xRot);
-    junta("\"yRot\":%.9g,", vista.yRot);
-    junta("\"zoom\":%.17g,", vista_pagina.zoom);
-    junta("\"centro\":%.17g,", vista_pagina.centro);
-    junta("\"posu\":%.0f,", j);
-    junta("\"posv\":%.0f,", k);
-    junta("\"t\":%.17g,", static_cast<double>(k) / aSteps);
-    vetor("ponto", superficie.pts_super[j][k]);
-    vetor("normal", superficie.normais[j][k]);
-    vetor("tangente1", superficie.tangente1[j][k]);
-    vetor("tangente2", superficie.tangente2[j][k]);
-    junta("\"K\":%.9g,", superficie.curvaturas[j][k][0]);
-    junta("\"H\":%.9g,", superficie.curvaturas[j][k][1]);
-    junta("\"k1\":%.9g,", superficie.principais[j][k][0]);
-    junta("\"k2\":%.9g,", superficie.principais[j][k][1]);
-    junta("\"escala\":%.17g,", perfil_mostrado().extensao());
-    junta("\"faixaK\":[%.9g,", superficie.MenorGauss);
-    junta("%.9g],", superficie.MaiorGauss);
-    junta("\"faixaH\":[%.9g,", superficie.MenorMed);
-    junta("%.9g],", superficie.MaiorMed);
-    resposta += "\"cores\":{";
-    cor("malha", CINZA_MALHA);
-    cor("normal", COR_NORMAL);
-    cor("tangente1", COR_TANGENTE1);
-    cor("tangente2", COR_TANGENTE2);
-    cor("menor", cor_rampa(0, 0, 2));
-    cor("meio", cor_rampa(1, 0, 2));
-    cor("maior", cor_rampa(2, 0, 2));
-    cor("zeroK", COR_ZERO_K);
-    cor("zeroH", COR_ZERO_H);
-    cor("contorno", ajustes_pagina.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
-    cor("d1", COR_D1);
-    cor("d2", COR_D2);
-    cor("marca", COR_MARCA);
-    cor("vertice", COR_VERTICE);
-    resposta.back() = '}';
-    resposta += ',';
-    resposta += vertice_marcado() ? "\"verticeMarcado\":true," : "\"verticeMarcado\":false,";
+    Json r;
+    r.abre_objeto().chave("modo").texto(std::string(1, vista.tipo_obj));
+    r.chave("xRot").numero(vista.xRot, 9).chave("yRot").numero(vista.yRot, 9);
+    r.chave("zoom").numero(cena().vista.zoom).chave("centro").numero(cena().vista.centro);
+    r.chave("posu").inteiro(j).chave("posv").inteiro(k).chave("t").numero(static_cast<double>(k) / aSteps);
+    r.chave("ponto").numeros(superficie.pts_super[j][k], 3).chave("normal").numeros(superficie.normais[j][k], 3);
+    r.chave("tangente1").numeros(superficie.tangente1[j][k], 3).chave("tangente2").numeros(superficie.tangente2[j][k], 3);
+    r.chave("K").numero(superficie.curvaturas[j][k][0], 9).chave("H").numero(superficie.curvaturas[j][k][1], 9);
+    r.chave("k1").numero(superficie.principais[j][k][0], 9).chave("k2").numero(superficie.principais[j][k][1], 9);
+    r.chave("escala").numero(perfil_mostrado().extensao());
+    r.chave("faixaK").numeros({superficie.MenorGauss, superficie.MaiorGauss}, 9);
+    r.chave("faixaH").numeros({superficie.MenorMed, superficie.MaiorMed}, 9);
+    r.chave("cores").abre_objeto();
+    cor(r, "malha", CINZA_MALHA);
+    cor(r, "normal", COR_NORMAL);
+    cor(r, "tangente1", COR_TANGENTE1);
+    cor(r, "tangente2", COR_TANGENTE2);
+    cor(r, "menor", cor_rampa(0, 0, 2));
+    cor(r, "meio", cor_rampa(1, 0, 2));
+    cor(r, "maior", cor_rampa(2, 0, 2));
+    cor(r, "zeroK", COR_ZERO_K);
+    cor(r, "zeroH", COR_ZERO_H);
+    cor(r, "contorno", cena().ajustes.superficie ? COR_CONTORNO : COR_CONTORNO_ARAME);
+    cor(r, "d1", COR_D1);
+    cor(r, "d2", COR_D2);
+    cor(r, "marca", COR_MARCA);
+    cor(r, "vertice", COR_VERTICE);
+    r.fecha_objeto().chave("verticeMarcado").logico(vertice_marcado(cena()));
     const Perfil& perfil = perfil_mostrado();
-    resposta += "\"perfil\":\"" + (perfil.nome().empty() ? perfil.texto() : perfil.nome()) + "\",";
-    resposta += perfil.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
-    junta("\"segmentos\":%.0f,", perfil.segmentos());
+    r.chave("perfil").texto(perfil.nome().empty() ? perfil.texto() : perfil.nome());
+    r.chave("fechado").logico(perfil.fechado()).chave("segmentos").inteiro(perfil.segmentos()).chave("pontos");
     if (!perfil.texto().empty()) {
-        resposta += "\"pontos\":null}";
-        return resposta.c_str();
+        r.nulo();
+    } else {
+        r.abre_lista();
+        for (const auto& ponto : pontos_atuais.p) r.numero(ponto[0], 9).numero(ponto[1], 9);
+        r.fecha_lista();
     }
-    resposta += "\"pontos\":[";
-    for (int p = 0; p < 4; ++p) {
-        junta(p ? ",%.9g" : "%.9g", pontos_atuais.p[p][0]);
-        junta(",%.9g", pontos_atuais.p[p][1]);
-    }
-    resposta += "]}";
-    return resposta.c_str();
+    return responde(r.fecha_objeto());
 }
 
 // Builds the surface of the profile P0..P3 = (x0, y0) .. (x3, y3) and redraws, or, when the
@@ -228,31 +179,23 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_aplica_texto(const char* texto)
 EMSCRIPTEN_KEEPALIVE const char* revolucao_cadeia()
 {
     const Perfil& p = perfil_mostrado();
-    resposta = "{\"texto\":\"" + texto_da_cadeia(p) + "\",\"nome\":\"" + p.nome() + "\",";
-    resposta += p.fechado() ? "\"fechado\":true," : "\"fechado\":false,";
-    resposta += p.formula() ? "\"formula\":true," : "\"formula\":false,";
-    resposta += "\"segmentos\":[";
+    Json r;
+    r.abre_objeto().chave("texto").texto(texto_da_cadeia(p)).chave("nome").texto(p.nome()).chave("fechado").logico(p.fechado());
+    r.chave("formula").logico(p.formula()).chave("segmentos").abre_lista();
     for (int j = 0; j < (p.formula() ? 0 : p.segmentos()); ++j) {
         const Segmento& g = p.segmento(j);
-        resposta += j ? ",[" : "[";
-        for (int i = 0; i <= g.grau; ++i) {
-            const auto k = std::size_t(i);
-            junta(i ? ",[%.17g," : "[%.17g,", g.x[k]);
-            junta("%.17g,", g.y[k]);
-            junta("%.17g]", g.w[k]);
-        }
-        resposta += "]";
+        r.abre_lista();
+        for (std::size_t i = 0; i <= std::size_t(g.grau); ++i) r.numeros({g.x[i], g.y[i], g.w[i]});
+        r.fecha_lista();
     }
-    resposta += "],\"curva\":[";
+    r.fecha_lista().chave("curva").abre_lista();
     constexpr int CURVA_POR_SEGMENTO = 48;
     for (int j = 0; j < p.segmentos(); ++j)
         for (int i = 0; i <= CURVA_POR_SEGMENTO; ++i) {
             const Amostra a = avalia_segmento(p, j, double(i) / CURVA_POR_SEGMENTO);
-            junta(j || i ? ",[%.9g," : "[%.9g,", a.x);
-            junta("%.9g]", a.y);
+            r.numeros({a.x, a.y}, 9);
         }
-    resposta += "]}";
-    return resposta.c_str();
+    return responde(r.fecha_lista().fecha_objeto());
 }
 
 // The chain text of the profile shown after one edit (surface/edita_cadeia.h), not applied:
@@ -270,11 +213,22 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_edita(int acao, int j, int i, double 
 // parser, or "" when it is not eight finite numbers.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_le_pontos(const char* texto)
 {
+    Json r;
+    if (const auto p = le_pontos(texto)) r.numeros(p->data(), p->size(), 9);
+    return responde(r);
+}
+
+// Selects ring j, sample k (whole numbers) of the viewer's grid (shell/teclado.h) and redraws; "" when
+// selected, else the rule they break (and nothing changes).
+EMSCRIPTEN_KEEPALIVE const char* revolucao_define_vertice(double j, double k)
+{
     resposta.clear();
-    if (const auto p = le_pontos(texto)) {
-        for (std::size_t i = 0; i < p->size(); ++i) junta(i ? ",%.9g" : "[%.9g", (*p)[i]);
-        resposta += "]";
-    }
+    // any double: one beyond an int's range is refused, not wrapped
+    const auto inteiro = [](double x) { return x >= -1 && x <= 1e6 && x == std::floor(x) ? int(x) : -1; };
+    if (seleciona_vertice(vista, inteiro(j), inteiro(k)))
+        pede_redesenho();
+    else
+        resposta = "ring,sample with the ring 1.." + std::to_string(POSU_MAX) + " and the sample 1.." + std::to_string(POSV_MAX);
     return resposta.c_str();
 }
 
@@ -287,8 +241,8 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_vista(double xRot, double yRot, doubl
 {
     vista.xRot = static_cast<float>(xRot);
     vista.yRot = static_cast<float>(yRot);
-    if (std::isfinite(zoom) && zoom > 0) vista_pagina.zoom = zoom;
-    if (std::isfinite(centro)) vista_pagina.centro = centro;
+    if (std::isfinite(zoom) && zoom > 0) cena().vista.zoom = zoom;
+    if (std::isfinite(centro)) cena().vista.centro = centro;
     pede_redesenho();
 }
 
@@ -296,29 +250,24 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_vista(double xRot, double yRot, doubl
 // centre chosen.
 EMSCRIPTEN_KEEPALIVE void revolucao_enquadra()
 {
-    vista_pagina = enquadramento();
+    cena().vista = enquadramento();
     pede_redesenho();
 }
 
-// The page's own settings: the view (0 the viewer's wireframe modes, 1 the shaded surface),
-// its grid (grade_de's), quantity (0 K, 1 H, 2 k1, 3 k2), map (0 rampa, 1 divergente,
-// 2 viridis), range (0 dados, 1 simetrica, 2 p2-98), and the lines: zero lines, the number
-// of contours, principal directions. The page checks them (the grid with
-// revolucao_recusa_grade); redraws.
-EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int passos, int diagonais, double tremor, const char* semente,
-                                                   int quantidade, int mapa, int faixa, int zeros, int contornos, int direcoes)
+// The page's own settings, the JSON object of ajustes.h; redraws. Answers "", or why the
+// object cannot be read (and nothing changes).
+EMSCRIPTEN_KEEPALIVE const char* revolucao_define_ajustes(const char* json)
 {
-    AjustesPagina& a = ajustes_pagina;
-    a.superficie = sombreada != 0;
-    a.sombreada.grade = grade_de(aneis, passos, diagonais, tremor, semente);
-    a.sombreada.quantidade = static_cast<Quantidade>(quantidade);
-    a.sombreada.mapa = static_cast<Mapa>(mapa);
-    a.sombreada.faixa = static_cast<TipoFaixa>(faixa);
-    a.zeros = zeros != 0;
-    a.contornos = contornos;
-    a.direcoes = direcoes != 0;
-    ajustes_mudaram();
-    pede_redesenho();
+    auto lidos = le_ajustes(json);
+    resposta.clear();
+    if (auto* a = std::get_if<AjustesPagina>(&lidos)) {
+        cena().ajustes = *a;
+        ajustes_mudaram();
+        pede_redesenho();
+    } else {
+        resposta = std::get<std::string>(lidos);
+    }
+    return resposta.c_str();
 }
 
 // {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "u": a formula's u of each t (only
@@ -330,42 +279,31 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_ajustes(int sombreada, int aneis, int
 EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
 {
     const Legenda& l = legenda();
-    resposta = "{";
-    lista("intervalo", {l.intervalo.menor, l.intervalo.maior});
-    lista("histograma", l.histograma);
+    Json r;
+    r.abre_objeto().chave("intervalo").numeros({l.intervalo.menor, l.intervalo.maior}).chave("histograma").numeros(l.histograma);
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
-        resposta += std::string("\"") + nome + "\":{";
-        lista("t", n->t);
+        r.chave(nome).abre_objeto().chave("t").numeros(n->t);
         if (perfil_mostrado().formula()) {  // a formula's zeros also in its own parameter
             std::vector<double> u;
             for (const double t : n->t) u.push_back(parametro_u(perfil_mostrado(), t));
-            lista("u", u);
+            r.chave("u").numeros(u);
         }
-        lista("saltos", n->saltos);
-        lista("trechos", std::vector<double>(n->trechos.begin(), n->trechos.end()));
-        resposta += std::string("\"constante\":") + (n->constante ? "true" : "false") + "},";
+        r.chave("saltos").numeros(n->saltos);
+        r.chave("trechos").numeros(std::vector<double>(n->trechos.begin(), n->trechos.end()));
+        r.chave("constante").logico(n->constante).fecha_objeto();
     }
-    resposta += "\"contornos\":[";
-    for (std::size_t i = 0; i < l.contornos.size(); ++i) {
-        junta(i ? ",[%.17g," : "[%.17g,", l.contornos[i].first);
-        resposta += "[";
-        for (std::size_t j = 0; j < l.contornos[i].second.size(); ++j) junta(j ? ",%.17g" : "%.17g", l.contornos[i].second[j]);
-        resposta += "]]";
-    }
-    resposta += "],";
-    junta("\"triangulos\":%.0f,", static_cast<double>(l.triangulos));
+    r.chave("contornos").abre_lista();
+    for (const auto& [nivel, ts] : l.contornos) r.abre_lista().numero(nivel).numeros(ts).fecha_lista();
+    r.fecha_lista().chave("triangulos").inteiro(static_cast<long long>(l.triangulos));
     // While a comparison colours the surface: its quantity, and the diverging map it is drawn on.
     const auto erro = quantidade_dos_erros();
-    if (erro) resposta += std::string("\"erro\":\"") + nome_de(*erro) + "\",";
-    resposta += "\"mapa\":[";
+    if (erro) r.chave("erro").texto(nome_de(*erro));
+    r.chave("mapa").abre_lista();
     for (int i = 0; i <= 10; ++i) {
-        const Cor c = cor_no_mapa(erro ? Mapa::divergente : ajustes_pagina.sombreada.mapa, i / 10.0);
-        junta(i ? ",[%.9g," : "[%.9g,", c.r);
-        junta("%.9g,", c.g);
-        junta("%.9g]", c.b);
+        const Cor c = cor_no_mapa(erro ? Mapa::divergente : cena().ajustes.sombreada.mapa, i / 10.0);
+        r.numeros({c.r, c.g, c.b}, 9);
     }
-    resposta += "]}";
-    return resposta.c_str();
+    return responde(r.fecha_lista().fecha_objeto());
 }
 
 // Picks the point of the surface under canvas pixel (x, y) of the last frame and marks it:
@@ -374,29 +312,34 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
 EMSCRIPTEN_KEEPALIVE const char* revolucao_escolhe(double x, double y)
 {
     const auto p = ponto_sob(x, y);
-    define_marca(p);
+    estrutura<MarcaPonto>(ESTRUTURA_MARCA).ponto = p;
     pede_redesenho();
-    resposta.clear();
-    if (p) ponto_json(*p);
-    return resposta.c_str();
+    Json r;
+    if (p) ponto_json(r, *p);
+    return responde(r);
 }
 
 // Marks the point (t, theta) of the surface shown, as a pick there would, and gives its analysis.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_marca_em(double t, double theta)
 {
     const Ponto p = ponto_em(t, theta);
-    define_marca(p);
+    estrutura<MarcaPonto>(ESTRUTURA_MARCA).ponto = p;
     pede_redesenho();
-    ponto_json(p);
-    return resposta.c_str();
+    Json r;
+    ponto_json(r, p);
+    return responde(r);
 }
 
-// Why revolucao_dados would refuse this grid for the profile shown (recusa_grade's sentence),
-// or "" when it takes it; the arguments as revolucao_define_ajustes takes them.
-EMSCRIPTEN_KEEPALIVE const char* revolucao_recusa_grade(int aneis, int passos, int diagonais, double tremor, const char* semente)
+// Why revolucao_dados would refuse the grid of the settings object `json` (ajustes.h) for the
+// profile shown (recusa_grade's sentence), or "" when it takes it; a settings object that
+// cannot be read is refused with why.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_recusa_grade(const char* json)
 {
-    const auto recusa = recusa_grade(perfil_mostrado(), grade_de(aneis, passos, diagonais, tremor, semente));
-    resposta = recusa.value_or("");
+    auto lidos = le_ajustes(json);
+    if (const auto* a = std::get_if<AjustesPagina>(&lidos))
+        resposta = recusa_grade(perfil_mostrado(), a->sombreada.grade).value_or("");
+    else
+        resposta = std::get<std::string>(lidos);
     return resposta.c_str();
 }
 
@@ -408,11 +351,11 @@ EMSCRIPTEN_KEEPALIVE int revolucao_exporta(int formato)
 {
     static std::string arquivo;
     arquivo.clear();
-    const Grade& g = ajustes_pagina.sombreada.grade;
+    const Grade& g = cena().ajustes.sombreada.grade;
     if (recusa_grade(perfil_mostrado(), g)) return -1;
     const Malha m(perfil_mostrado(), g);
     const auto falha = escreve_malha(m, static_cast<Formato>(formato),
-                                     ajustes_pagina.sombreada.quantidade, [](std::string_view bloco) {
+                                     cena().ajustes.sombreada.quantidade, [](std::string_view bloco) {
                                          arquivo.append(bloco);
                                          return std::optional<std::string>();
                                      });

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cena.h"
+#include "estruturas/erros.h"
+#include "json.h"
 #include "scoring/avaliacao.h"
 #include "scoring/estimativas.h"
 #include "scoring/verdade.h"
@@ -22,23 +23,10 @@ namespace {
 
 std::string resposta;
 
-std::string texto_json(std::string_view s)
+const char* erro(const std::string& frase)
 {
-    std::string r = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\') r += '\\', r += c;
-        else if (c == '\n') r += "\\n";
-        else if (static_cast<unsigned char>(c) < 0x20) r += ' ';
-        else r += c;
-    }
-    return r + "\"";
-}
-
-std::string numero(double x)
-{
-    char b[40];
-    std::snprintf(b, sizeof b, "%.9g", x);
-    return b;
+    resposta = Json().abre_objeto().chave("erro").texto(frase).fecha_objeto().str();
+    return resposta.c_str();
 }
 
 constexpr int CAIXAS = 40;
@@ -56,21 +44,17 @@ extern "C" {
 // evenly spread over the vertices)} and colours the surface.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, const char* nome)
 {
-    const AjustesSombreada& a = ajustes_pagina.sombreada;
+    const AjustesSombreada& a = cena().ajustes.sombreada;
     const Grade g = a.grade;
     const Perfil& p = perfil_mostrado();
     if (const auto recusa = recusa_grade(p, g)) {
-        resposta = "{\"erro\":" + texto_json(*recusa) + "}";
-        return resposta.c_str();
+        return erro(*recusa);
     }
     const Malha m(p, g);
     auto verdade = verdade_da_grade(m);
     EntradaTexto entrada(std::string_view(dados, std::size_t(n > 0 ? n : 0)));
     const auto r = avalia_estimativas(entrada, *verdade, {}, true);
-    if (const auto* erro = std::get_if<std::string>(&r)) {
-        resposta = "{\"erro\":" + texto_json(std::string(nome) + ", " + *erro) + "}";
-        return resposta.c_str();
-    }
+    if (const auto* recusa = std::get_if<std::string>(&r)) return erro(std::string(nome) + ", " + *recusa);
     const Avaliacao& av = std::get<Avaliacao>(r);
     std::size_t q = av.quantidades.front().quantidade == Quantidade::K ? 0 : std::size_t(av.quantidades.front().quantidade);
     for (const auto& x : av.quantidades)
@@ -98,12 +82,13 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_compara(const char* dados, int n, con
     define_erros(std::move(erros), g, static_cast<Quantidade>(q));
     pede_redesenho();
 
-    resposta = "{\"texto\":" + texto_json(texto_avaliacao(av)) + ",\"avaliacao\":" + json_avaliacao(av) +
-               ",\"quantidade\":\"" + std::string(nome_de(QUANTIDADES[q])) + "\",\"maximo\":" + numero(maior) + ",\"histograma\":[";
-    for (int c = 0; c < CAIXAS; ++c) resposta += (c ? "," : "") + std::to_string(caixas[std::size_t(c)]);
-    resposta += "],\"dispersao\":[";
-    for (std::size_t i = 0; i < pares.size(); ++i) resposta += (i ? ",[" : "[") + numero(pares[i].first) + "," + numero(pares[i].second) + "]";
-    resposta += "]}";
+    Json j;
+    j.abre_objeto().chave("texto").texto(texto_avaliacao(av)).chave("avaliacao").bruto(json_avaliacao(av));
+    j.chave("quantidade").texto(nome_de(QUANTIDADES[q])).chave("maximo").numero(maior, 9).chave("histograma").abre_lista();
+    for (const int c : caixas) j.inteiro(c);
+    j.fecha_lista().chave("dispersao").abre_lista();
+    for (const auto& [exato, estimado] : pares) j.numeros({exato, estimado}, 9);
+    resposta = j.fecha_lista().fecha_objeto().str();
     return resposta.c_str();
 }
 

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "cena.h"
+#include "json.h"
+#include "estruturas/polilinhas.h"
 #include "shell/callbacks.h"
 #include "surface/dominio.h"
 #include "surface/geodesica.h"
@@ -26,16 +27,14 @@ constexpr double ESPACO_VERTICES = 0.01;      // model units between vertices dr
 constexpr std::size_t MAX_VERTICES = 60000;   // drawn for the whole fan; each path is sampled down to its share
 constexpr Cor COR_ESCOLHIDA = {1.0f, 1.0f, 1.0f};         // the geodesic at the chosen psi
 constexpr Cor COR_LEQUE = {0.45f, 1.0f, 0.45f};           // the rest of the fan: green, apart from every other line
-constexpr const char* CANAL = "geodesica";                // the scene's name for these lines
 
 std::vector<std::vector<float>> caminhos;  // x, y, z of each drawn geodesic, model units
 std::string resposta;                      // what the last call returned, alive until the next
 
-void junta(const char* formato, double x)
+const char* erro(const std::string& frase)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, formato, x);
-    resposta += b;
+    resposta = Json().abre_objeto().chave("erro").texto(frase).fecha_objeto().str();
+    return resposta.c_str();
 }
 
 // Hands the fan to the page's scene (cena.h), which draws it over every view under its zoom
@@ -49,7 +48,7 @@ void publica_geodesicas()
         for (std::size_t k = 0; k + 2 < caminhos[i].size(); k += 3) l.pontos.push_back({caminhos[i][k], caminhos[i][k + 1], caminhos[i][k + 2]});
         linhas.push_back(std::move(l));
     }
-    define_polilinhas(CANAL, std::move(linhas));
+    define_polilinhas(ESTRUTURA_GEODESICAS, std::move(linhas));
 }
 
 const char* nome_do_fim(FimGeodesica f)
@@ -60,21 +59,6 @@ const char* nome_do_fim(FimGeodesica f)
     case FimGeodesica::degenerada: return "degenerada";
     }
     return "";
-}
-
-// A sentence as a JSON string.
-std::string texto_json(const std::string& frase)
-{
-    std::string j = "\"";
-    for (const char ch : frase) {
-        if (ch == '"' || ch == '\\') j += '\\';
-        if (static_cast<unsigned char>(ch) < 0x20) {
-            j += ' ';
-            continue;
-        }
-        j += ch;
-    }
-    return j + "\"";
 }
 
 // Traces the fan on `perfil` (see revolucao_geodesica) into caminhos, and answers.
@@ -94,28 +78,19 @@ const char* traca_leque(const Perfil& perfil, double t, double teta, double psi,
         if (i == 0) escolhida = std::move(g);
     }
     publica_geodesicas();
-    resposta = "{";
-    junta("\"c\":%.17g,", escolhida.clairaut);
-    junta("\"deriva\":%.17g,", escolhida.deriva_maxima);
-    junta("\"raio\":%.17g,", std::fabs(escolhida.clairaut));
+    Json r;
+    r.abre_objeto().chave("c").numero(escolhida.clairaut).chave("deriva").numero(escolhida.deriva_maxima);
+    r.chave("raio").numero(std::fabs(escolhida.clairaut)).chave("retorno");
     if (escolhida.retornos.empty())
-        resposta += "\"retorno\":null,";
+        r.nulo();
     else
-        junta("\"retorno\":%.17g,", escolhida.retornos.front().t);
-    junta("\"retornos\":%.0f,", double(escolhida.retornos.size()));
-    junta("\"polos\":%.0f,", double(escolhida.polos.size()));
-    junta("\"voltas\":%.0f,", double(escolhida.voltas));
-    resposta += std::string("\"fim\":\"") + nome_do_fim(escolhida.fim) + "\",";
-    junta("\"s\":%.17g,", escolhida.pontos.empty() ? 0.0 : escolhida.pontos.back().s);
-    junta("\"passo\":%.17g,", passo);
-    junta("\"pontos\":%.0f,", double(escolhida.pontos.size()));
-    for (const auto& [nome, c] : {std::pair{"cor", COR_ESCOLHIDA}, std::pair{"corLeque", COR_LEQUE}}) {
-        resposta += std::string("\"") + nome + "\":[";
-        junta("%.9g,", c.r);
-        junta("%.9g,", c.g);
-        junta("%.9g],", c.b);
-    }
-    resposta.back() = '}';
+        r.numero(escolhida.retornos.front().t);
+    r.chave("retornos").inteiro(static_cast<long long>(escolhida.retornos.size()));
+    r.chave("polos").inteiro(static_cast<long long>(escolhida.polos.size())).chave("voltas").inteiro(escolhida.voltas);
+    r.chave("fim").texto(nome_do_fim(escolhida.fim)).chave("s").numero(escolhida.pontos.empty() ? 0.0 : escolhida.pontos.back().s);
+    r.chave("passo").numero(passo).chave("pontos").inteiro(static_cast<long long>(escolhida.pontos.size()));
+    for (const auto& [nome, c] : {std::pair{"cor", COR_ESCOLHIDA}, std::pair{"corLeque", COR_LEQUE}}) r.chave(nome).numeros({c.r, c.g, c.b}, 9);
+    resposta = r.fecha_objeto().str();
     if (pede_redesenho) pede_redesenho();
     return resposta.c_str();
 }
@@ -127,13 +102,13 @@ bool recusa_inicio(double t, double teta, double psi, double comprimento, int le
     caminhos.clear();
     resposta.clear();
     if (!(std::isfinite(t) && std::isfinite(teta) && std::isfinite(psi) && std::isfinite(comprimento)))
-        resposta = "{\"erro\":\"every value must be a finite number\"}";
+        erro("every value must be a finite number");
     else if (!(t >= 0 && t <= 1))
-        resposta = "{\"erro\":\"t must lie on the profile, 0 <= t <= 1\"}";
+        erro("t must lie on the profile, 0 <= t <= 1");
     else if (!(comprimento > 0 && comprimento <= 1e4))
-        resposta = "{\"erro\":\"the length must be greater than 0 and at most 1e4\"}";
+        erro("the length must be greater than 0 and at most 1e4");
     else if (!(leque >= 1 && leque <= MAX_LEQUE))
-        resposta = "{\"erro\":\"the fan takes 1 to " + std::to_string(MAX_LEQUE) + " geodesics\"}";
+        erro("the fan takes 1 to " + std::to_string(MAX_LEQUE) + " geodesics");
     return !resposta.empty();
 }
 
@@ -175,13 +150,13 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica_cadeia(const char* perfil, 
 {
     if (recusa_inicio(t, teta, psi, comprimento, leque)) return recusado();
     auto lido = le_perfil(perfil ? perfil : "");
-    if (const auto* erro = std::get_if<std::string>(&lido)) {
-        resposta = "{\"erro\":" + texto_json(*erro) + "}";
+    if (const auto* recusa = std::get_if<std::string>(&lido)) {
+        erro(*recusa);
         return recusado();
     }
     const Perfil& cadeia = std::get<Perfil>(lido);
     if (const auto recusa = recusa_perfil(cadeia)) {
-        resposta = "{\"erro\":" + texto_json(recusa->texto) + "}";
+        erro(recusa->texto);
         return recusado();
     }
     return traca_leque(cadeia, t, teta, psi, comprimento, leque);
@@ -191,14 +166,10 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica_cadeia(const char* perfil, 
 // (the one at psi first), model units.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_geodesica_vertices()
 {
-    resposta = "[";
-    for (const auto& c : caminhos) {
-        resposta += "[";
-        for (std::size_t k = 0; k < c.size(); ++k) junta(k ? ",%.9g" : "%.9g", c[k]);
-        resposta += "],";
-    }
-    if (resposta.back() == ',') resposta.pop_back();
-    resposta += "]";
+    Json r;
+    r.abre_lista();
+    for (const auto& c : caminhos) r.numeros(c.data(), c.size(), 9);
+    resposta = r.fecha_lista().str();
     return resposta.c_str();
 }
 

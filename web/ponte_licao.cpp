@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "cena.h"
+#include "json.h"
+#include "estruturas/polilinhas.h"
 #include "shell/callbacks.h"
 #include "surface/curvatura_total.h"
 #include "surface/defeito_angular.h"
@@ -33,39 +34,15 @@ constexpr double MEIA_FAIXA_GAUSS = 1e-3;       // in t: the patch whose Gauss i
 constexpr Cor COR_INDICATRIZ{0.85f, 0.45f, 1.0f};
 constexpr Cor COR_BANDA{0.25f, 1.0f, 0.55f};
 constexpr Cor COR_UMBILICO{0.92f, 0.92f, 0.92f};
-constexpr const char* CANAL_PONTO = "licao-ponto";
-constexpr const char* CANAL_BANDA = "licao-banda";
 
 std::string resposta;         // what the last call returned, alive until the next
 std::vector<double> amostras;  // revolucao_curvas's samples, likewise
 
-void junta(const char* formato, double x)
+const char* responde(const Json& j)
 {
-    char b[64];
-    std::snprintf(b, sizeof b, formato, x);
-    resposta += b;
+    resposta = j.str();
+    return resposta.c_str();
 }
-
-// A number, or null where it is not finite (an infinite radius, a semi-axis of k = 0).
-void numero(const char* nome, double x, bool ultimo = false)
-{
-    resposta += std::string("\"") + nome + "\":";
-    if (std::isfinite(x)) junta("%.17g", x);
-    else resposta += "null";
-    resposta += ultimo ? "" : ",";
-}
-
-void lista(const char* nome, const std::vector<double>& v, const char* formato = "%.17g")
-{
-    resposta += std::string("\"") + nome + "\":[";
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (i) resposta += ',';
-        junta(formato, v[i]);
-    }
-    resposta += "],";
-}
-
-void vetor(const char* nome, const Vetor& v) { lista(nome, std::vector<double>(v.begin(), v.end())); }
 
 // The profile's scale (its control points' extent, model units): what the drawings and the
 // zero tests scale with.
@@ -180,7 +157,7 @@ bool mesmos(const Defeitos& d, const Perfil& p, const Grade& g)
 const Defeitos& defeitos_da_grade()
 {
     const Perfil& p = perfil_mostrado();
-    const Grade& g = ajustes_pagina.sombreada.grade;
+    const Grade& g = cena().ajustes.sombreada.grade;
     if (!mesmos(defeitos, p, g)) {
         const Malha malha(p, g);
         defeitos.cadeia = p.cadeia();
@@ -243,32 +220,24 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
     amostras.clear();
     for (const std::vector<double>* v : {&ts_com_saltos, &valores[0], &valores[1], &valores[2], &valores[3], &nr, &ny})
         amostras.insert(amostras.end(), v->begin(), v->end());
-    resposta = "{";
-    junta("\"n\":%.0f,", double(ts_com_saltos.size()));
-    junta("\"amostras\":%.0f,", double(reinterpret_cast<std::uintptr_t>(amostras.data())));
-    resposta += "\"zeros\":{";
-    for (int i = 0; i < 4; ++i) {
-        resposta += std::string(i ? "," : "") + "\"" + nome_de(QUANTIDADES[i]) + "\":{";
-        lista("t", zeros[std::size_t(i)].t);
-        resposta += std::string("\"constante\":") + (zeros[std::size_t(i)].constante ? "true" : "false") + "}";
-    }
-    resposta += "},";
-    lista("juntas", juntas);
-    resposta += std::string("\"polos\":[") + (avalia(p, 0).x == 0 ? "true" : "false") + "," + (avalia(p, 1).x == 0 ? "true" : "false") + "],";
-    numero("tamanho", tamanho(), true);
-    resposta += "}";
-    return resposta.c_str();
+    Json r;
+    r.abre_objeto().chave("n").inteiro(static_cast<long long>(ts_com_saltos.size()));
+    r.chave("amostras").inteiro(static_cast<long long>(reinterpret_cast<std::uintptr_t>(amostras.data()))).chave("zeros").abre_objeto();
+    for (std::size_t i = 0; i < 4; ++i)
+        r.chave(nome_de(QUANTIDADES[i])).abre_objeto().chave("t").numeros(zeros[i].t).chave("constante").logico(zeros[i].constante).fecha_objeto();
+    r.fecha_objeto().chave("juntas").numeros(juntas);
+    r.chave("polos").abre_lista().logico(avalia(p, 0).x == 0).logico(avalia(p, 1).x == 0).fecha_lista();
+    return responde(r.chave("tamanho").numero(tamanho()).fecha_objeto());
 }
 
 // {"t", "K", "H", "k1", "k2"} at parameter t (0..1) of the profile shown.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_valores_em(double t)
 {
     const Ponto q = analisa_ponto(perfil_mostrado(), std::clamp(t, 0.0, 1.0), 0);
-    resposta = "{";
-    numero("t", q.t);
-    for (const Quantidade c : QUANTIDADES) numero(nome_de(c), valor_de(q, c), c == Quantidade::k2);
-    resposta += "}";
-    return resposta.c_str();
+    Json r;
+    r.abre_objeto().chave("t").numero(q.t);
+    for (const Quantidade c : QUANTIDADES) r.chave(nome_de(c)).numero(valor_de(q, c));
+    return responde(r.fecha_objeto());
 }
 
 // At (t, theta) of the surface shown: draws the osculating circles (circulos != 0) and
@@ -282,11 +251,11 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_valores_em(double t)
 // to K), "h"}.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int circulos, int indicatriz)
 {
-    resposta.clear();
     if (!(t >= 0 && t <= 1) || !std::isfinite(theta)) {
-        define_polilinhas(CANAL_PONTO, {});
+        define_polilinhas(ESTRUTURA_CIRCULOS, {});
+        define_polilinhas(ESTRUTURA_INDICATRIZ, {});
         pede_redesenho();
-        return resposta.c_str();
+        return responde(Json());
     }
     const Perfil& p = perfil_mostrado();
     const Ponto q = analisa_ponto(p, t, theta);
@@ -294,40 +263,25 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
     const Indicatriz d = indicatriz_de(q, L);
     const double maior = std::max(std::isfinite(d.semieixo1) ? d.semieixo1 : 0, std::isfinite(d.semieixo2) ? d.semieixo2 : 0);
     const double f = maior > 0 ? 0.25 * L / maior : 1;
-    std::vector<Polilinha> linhas;
+    std::vector<Polilinha> circulos_osculadores;
     if (circulos && d.umbilico) {
         // every normal section has the one curvature: one circle, in no direction's colour
-        linhas.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_UMBILICO));
+        circulos_osculadores.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_UMBILICO));
     } else if (circulos) {
-        linhas.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_D1));
-        linhas.push_back(circulo_osculador(q, q.d2, d.k2, L, COR_D2));
+        circulos_osculadores.push_back(circulo_osculador(q, q.d1, d.k1, L, COR_D1));
+        circulos_osculadores.push_back(circulo_osculador(q, q.d2, d.k2, L, COR_D2));
     }
-    if (indicatriz) {
-        auto di = desenho_indicatriz(q, d, f, L);
-        linhas.insert(linhas.end(), di.begin(), di.end());
-    }
-    define_polilinhas(CANAL_PONTO, std::move(linhas));
+    define_polilinhas(ESTRUTURA_CIRCULOS, std::move(circulos_osculadores));
+    define_polilinhas(ESTRUTURA_INDICATRIZ, indicatriz ? desenho_indicatriz(q, d, f, L) : std::vector<Polilinha>{});
     pede_redesenho();
     const double a = std::max(0.0, t - MEIA_FAIXA_GAUSS), b = std::min(1.0, t + MEIA_FAIXA_GAUSS);
-    resposta = "{\"tipo\":\"";
-    resposta += nome_de(d.tipo);
-    resposta += "\",";
-    resposta += d.umbilico ? "\"umbilico\":true," : "\"umbilico\":false,";
-    numero("k1", d.k1);
-    numero("k2", d.k2);
-    numero("semieixo1", d.semieixo1);
-    numero("semieixo2", d.semieixo2);
-    numero("raio1", d.raio1);
-    numero("raio2", d.raio2);
-    vetor("centro1", d.centro1);
-    vetor("centro2", d.centro2);
-    numero("escala", f);
-    vetor("normal", q.normal);
-    numero("K", q.K);
-    numero("razao", curvatura_total(p, a, b) / area_faixa(p, a, b));
-    numero("h", MEIA_FAIXA_GAUSS, true);
-    resposta += "}";
-    return resposta.c_str();
+    Json r;
+    r.abre_objeto().chave("tipo").texto(nome_de(d.tipo)).chave("umbilico").logico(d.umbilico).chave("k1").numero(d.k1).chave("k2").numero(d.k2);
+    r.chave("semieixo1").numero(d.semieixo1).chave("semieixo2").numero(d.semieixo2).chave("raio1").numero(d.raio1).chave("raio2").numero(d.raio2);
+    r.chave("centro1").numeros(d.centro1.data(), 3).chave("centro2").numeros(d.centro2.data(), 3).chave("escala").numero(f);
+    r.chave("normal").numeros(q.normal.data(), 3).chave("K").numero(q.K);
+    r.chave("razao").numero(curvatura_total(p, a, b) / area_faixa(p, a, b)).chave("h").numero(MEIA_FAIXA_GAUSS);
+    return responde(r.fecha_objeto());
 }
 
 // Highlights the band of parallels t in [a, b] on the surface shown: its two edges, parallels
@@ -354,7 +308,7 @@ EMSCRIPTEN_KEEPALIVE void revolucao_define_banda(double a, double b)
             linhas.push_back(std::move(l));
         }
     }
-    define_polilinhas(CANAL_BANDA, std::move(linhas));
+    define_polilinhas(ESTRUTURA_BANDA, std::move(linhas));
     pede_redesenho();
 }
 
@@ -369,30 +323,19 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
     const Defeitos& def = defeitos_da_grade();
     const Topologia topo = topologia(p);
     const double total = curvatura_total(p, 0, 1);
-    resposta = "{";
-    numero("total", total);
-    numero("area", area_faixa(p, 0, 1));
-    numero("defeitos", soma_defeitos(def.por_paralelo, def.fechada, 0, 1));
-    junta("\"grade\":[%.0f,", def.grade.aneis);
-    junta("%.0f],", def.grade.passos);
-    junta("\"polos\":%.0f,", topo.polos);
-    junta("\"chi\":%.0f,", topo.chi);
-    resposta += topo.fechada ? "\"fechada\":true," : "\"fechada\":false,";
-    numero("borda", 2 * PI * topo.chi - total);
-    resposta += "\"banda\":";
+    Json r;
+    r.abre_objeto().chave("total").numero(total).chave("area").numero(area_faixa(p, 0, 1));
+    r.chave("defeitos").numero(soma_defeitos(def.por_paralelo, def.fechada, 0, 1));
+    r.chave("grade").abre_lista().inteiro(def.grade.aneis).inteiro(def.grade.passos).fecha_lista();
+    r.chave("polos").inteiro(topo.polos).chave("chi").inteiro(topo.chi).chave("fechada").logico(topo.fechada);
+    r.chave("borda").numero(2 * PI * topo.chi - total).chave("banda");
     if (a >= 0 && b >= a && b <= 1) {
-        resposta += "{";
-        numero("a", a);
-        numero("b", b);
-        numero("total", curvatura_total(p, a, b));
-        numero("area", area_faixa(p, a, b));
-        numero("defeitos", soma_defeitos(def.por_paralelo, def.fechada, a, b), true);
-        resposta += "}";
+        r.abre_objeto().chave("a").numero(a).chave("b").numero(b).chave("total").numero(curvatura_total(p, a, b));
+        r.chave("area").numero(area_faixa(p, a, b)).chave("defeitos").numero(soma_defeitos(def.por_paralelo, def.fechada, a, b)).fecha_objeto();
     } else {
-        resposta += "null";
+        r.nulo();
     }
-    resposta += "}";
-    return resposta.c_str();
+    return responde(r.fecha_objeto());
 }
 
 // The canvas was made `lado` pixels square (64..4096) by the page: the view is drawn on all of

@@ -73,11 +73,12 @@ int grava_saidas(const OpcoesDados& o, F&& grava)
     return estado;
 }
 
-// The surface on the viewer's 36 x 30 grid.
+// The surface on the viewer's 36 x 30 grid. Every task below takes a profile that
+// recusa_superficie has accepted.
 int exporta_grade_do_visualizador(const OpcoesDados& o, const Perfil& p)
 {
     auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
+    constroi_superficie(p, *s);
     return grava_saidas(o, [&](const std::string& caminho, Formato formato) {
         return grava_superficie(caminho, *s, p, formato, o.qualidade);
     });
@@ -86,10 +87,6 @@ int exporta_grade_do_visualizador(const OpcoesDados& o, const Perfil& p)
 // The surface on the --grade mesh, streamed a parallel at a time, formatted on the cores.
 int exporta_grade(const OpcoesDados& o, const Perfil& p)
 {
-    {
-        auto s = std::make_unique<Superficie>();
-        if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
-    }
     if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
     const Malha m(p, *o.grade);
     const int linhas = linhas_de_formatacao();
@@ -103,12 +100,14 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
 // ESTADO_USO.
 int avalia(const OpcoesDados& o, const Perfil& p)
 {
-    auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(p, *s)) return perfil_recusado(*recusa);
+    std::unique_ptr<Superficie> s;  // the viewer's grid's store, when no --grade replaces it
     std::optional<Malha> malha;
     if (o.grade) {
         if (const auto recusa = recusa_grade(p, *o.grade)) return erro_de_uso(PROGRAMA, *recusa);
         malha.emplace(p, *o.grade);
+    } else {
+        s = std::make_unique<Superficie>();
+        constroi_superficie(p, *s);
     }
     const std::unique_ptr<Verdade> verdade = malha ? verdade_da_grade(*malha) : verdade_do_visualizador(*s, p);
     std::vector<Campo> campos;
@@ -151,8 +150,6 @@ int avalia(const OpcoesDados& o, const Perfil& p)
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
 int geodesica(const OpcoesDados& o, const Perfil& perfil)
 {
-    auto s = std::make_unique<Superficie>();
-    if (const auto recusa = constroi_se_aceito(perfil, *s)) return perfil_recusado(*recusa);
     const PedidoGeodesica& g = *o.geodesica;
     const InicioGeodesica inicio{g.t, radianos(g.teta_graus), radianos(g.psi_graus), g.comprimento, o.passo};
     int estado = 0;
@@ -182,6 +179,7 @@ int main(int argc, char** argv)
         return ESTADO_USO;
     }
     const Perfil& p = std::get<Perfil>(lido_perfil);
+    if (const auto recusa = recusa_superficie(p)) return perfil_recusado(*recusa);
     switch (o.tarefa()) {
     case Tarefa::superficie: return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
     case Tarefa::avaliacao: return avalia(o, p);

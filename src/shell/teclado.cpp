@@ -2,13 +2,7 @@
 
 #include "surface/superficie.h"
 
-namespace {
-
-// Selectable range: ring 0 and the first and last sample are never selected.
-constexpr int POSU_MAX = ANEIS - 1;   // 35
-constexpr int POSV_MAX = aSteps - 2;  // 28
-
-}  // namespace
+static_assert(POSU_MAX == ANEIS - 1 && POSV_MAX == aSteps - 2, "every ring but 0, every sample but the two ends");
 
 void aplica_tecla(Vista& vista, unsigned char tecla)
 {
@@ -26,4 +20,12 @@ void aplica_tecla(Vista& vista, unsigned char tecla)
     case 'g': vista.tipo_obj = static_cast<char>(tecla); break;
     default: break;
     }
+}
+
+bool seleciona_vertice(Vista& vista, int j, int k)
+{
+    if (j < 1 || j > POSU_MAX || k < 1 || k > POSV_MAX) return false;
+    vista.posu = j;
+    vista.posv = k;
+    return true;
 }

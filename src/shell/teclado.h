@@ -9,3 +9,12 @@
 //   q / e   next / previous ring, wrapping inside 1..35
 //   n g m   grey wireframe with frame / Gaussian map / mean map
 void aplica_tecla(Vista& vista, unsigned char tecla);
+
+// The selectable vertices: ring 1..POSU_MAX, sample 1..POSV_MAX (ring 0 and the first and last
+// sample are never selected).
+inline constexpr int POSU_MAX = 35;
+inline constexpr int POSV_MAX = 28;
+
+// Selects ring j, sample k, the vertex the keys reach from 1,1 with j - 1 q and k - 1 w; false
+// (and nothing changed) when either is outside its range.
+bool seleciona_vertice(Vista& vista, int j, int k);

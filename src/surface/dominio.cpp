@@ -1,14 +1,12 @@
 #include "surface/dominio.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
-#include "surface/curvatura.h"
 #include "surface/dominio_formula.h"
+#include "surface/formata.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
@@ -70,19 +68,6 @@ Parada menor_velocidade(V&& velocidade)
     return {menor, maior, onde};
 }
 
-bool store_finito(const Superficie& s)
-{
-    for (int j = 0; j < ANEIS; ++j)
-        for (int k = 0; k < aSteps; ++k) {
-            for (const float* v : {s.pts_super[j][k], s.tangente1[j][k], s.tangente2[j][k], s.normais[j][k]})
-                for (int i = 0; i < 3; ++i)
-                    if (!std::isfinite(v[i])) return false;
-            for (const Curvatura q : {Curvatura::gauss, Curvatura::media})
-                if (!std::isfinite(valor(s, q, j, k))) return false;
-        }
-    return true;
-}
-
 // The profile itself, before any building: every test that needs no store.
 std::optional<Recusa> recusa_do_perfil(const float pontos[4][3])
 {
@@ -129,15 +114,24 @@ std::optional<Recusa> recusa_do_perfil(const float pontos[4][3])
     return std::nullopt;
 }
 
-std::string formata(const char* formato, ...) __attribute__((format(printf, 1, 2)));
-std::string formata(const char* formato, ...)
+// Whether the speed test below (its smallest sample over 1e-9 of its largest) surely passes
+// segment g without sampling it: a straight segment between two distinct points, whose speed
+// w0 w1 |P1 - P0| / W(u)^2 (W running from w0 to w1) varies by the squared ratio of its weights
+// at most.
+bool velocidade_sem_parada(const Segmento& g)
 {
-    char b[400];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
+    if (g.grau != 1 || (g.x[0] == g.x[1] && g.y[0] == g.y[1])) return false;
+    const double razao = std::min(g.w[0], g.w[1]) / std::max(g.w[0], g.w[1]);
+    return razao * razao > 1e-8;
+}
+
+// Whether every control point of g is farther from the axis than 1e-9 of the profile's scale,
+// far above the radius test's 1e-12.
+bool longe_do_eixo(const Segmento& g, double escala)
+{
+    for (int i = 0; i <= g.grau; ++i)
+        if (!(g.x[std::size_t(i)] > 1e-9 * escala)) return false;
+    return true;
 }
 
 // The angle between two directions, radians in [0, pi].
@@ -165,6 +159,7 @@ std::optional<Recusa> recusa_da_cadeia(const Perfil& p)
         }
     }
     for (int j = 0; j < S; ++j) {
+        if (velocidade_sem_parada(p.segmento(j))) continue;
         const Parada v = menor_velocidade([&](double u) {
             const Amostra a = avalia_segmento(p, j, u);
             return std::hypot(a.dx, a.dy);
@@ -189,9 +184,12 @@ std::optional<Recusa> recusa_da_cadeia(const Perfil& p)
                                             d * 180 / 3.14159265358979323846)};
     }
     // The radius: every sample, and a golden-section search about each sample no larger than its
-    // neighbours; zero is allowed only at an open chain's ends.
+    // neighbours; zero is allowed only at an open chain's ends. A segment whose control points
+    // all lie well off the axis cannot come near it (a curve of positive weights stays in their
+    // hull), so neither search could refuse it: it is passed over.
     const double escala = p.extensao();
     for (int j = 0; j < S; ++j) {
+        if (longe_do_eixo(p.segmento(j), escala)) continue;
         constexpr int N = 2000;
         const auto x = [&](double u) { return avalia_segmento(p, j, u).x; };
         const auto recusa = [&](double u, double r) {
@@ -244,13 +242,17 @@ std::optional<Recusa> recusa_perfil(const Perfil& p)
     return recusa_da_cadeia(p);
 }
 
-std::optional<Recusa> constroi_se_aceito(const Perfil& p, Superficie& s)
+std::optional<Recusa> recusa_superficie(const Perfil& p)
 {
     if (auto recusa = recusa_perfil(p)) return recusa;
-    auto nova = std::make_unique<Superficie>();
-    constroi_superficie(p, *nova);
-    if (!store_finito(*nova)) return Recusa{Recusa::Motivo::valor_infinito, "the surface's frame or curvature overflows for this profile"};
-    s = *nova;
+    if (!superficie_finita(p)) return Recusa{Recusa::Motivo::valor_infinito, "the surface's frame or curvature overflows for this profile"};
+    return std::nullopt;
+}
+
+std::optional<Recusa> constroi_se_aceito(const Perfil& p, Superficie& s)
+{
+    if (auto recusa = recusa_superficie(p)) return recusa;
+    constroi_superficie(p, s);
     return std::nullopt;
 }
 

@@ -40,10 +40,14 @@ std::optional<Recusa> constroi_se_aceito(const float pontos[4][3], Superficie& s
 // closed chain's last meets its first) with unit tangents within 1e-9 rad of each other (G1),
 // and the radius is > 0 everywhere except, on an open chain, at an end on the axis left or
 // reached perpendicular to it (a smooth pole: the first or last control leg horizontal,
-// pointing away from the axis). Each refusal names the segment (counted from 1) and t.
+// pointing away from the axis). Each refusal names the segment (counted from 1) and t. A
+// formula profile (surface/perfil.h) is checked as surface/dominio_formula.h says.
 std::optional<Recusa> recusa_perfil(const Perfil& p);
 
-// A formula profile (surface/perfil.h) is checked as surface/dominio_formula.h says.
-//
-// As above, for any profile: builds the viewer's 36 x 30 store of `p` into `s`.
+// Whether the viewer's 36 x 30 store of `p` can be built: recusa_perfil's tests, then every
+// value that store would hold finite (valor_infinito otherwise), judged without building it.
+std::optional<Recusa> recusa_superficie(const Perfil& p);
+
+// As above, for any profile: recusa_superficie, then builds the viewer's 36 x 30 store of `p`
+// into `s`.
 std::optional<Recusa> constroi_se_aceito(const Perfil& p, Superficie& s);

@@ -5,17 +5,9 @@
 
 #include "surface/analise.h"
 #include "surface/juncoes.h"
+#include "surface/sorteio.h"
 
 namespace {
-
-// SplitMix64's finaliser: a well-mixed 64-bit value from any 64-bit input.
-std::uint64_t mistura(std::uint64_t x)
-{
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 // Uniform in [-1, 1), a function of the seed, the vertex and which coordinate alone.
 double desvio(std::uint64_t semente, int i, int k, int coordenada)
@@ -71,10 +63,10 @@ std::int64_t Malha::primeiro(int k) const
 
 std::int32_t Malha::indice(int i, int k) const
 {
-    if (fechada_) k %= grade_.passos;
+    if (fechada_ && (k < 0 || k >= grade_.passos)) k = (k % grade_.passos + grade_.passos) % grade_.passos;
     if (polo(k)) return std::int32_t(primeiro(k));
     const int n = grade_.aneis;
-    return std::int32_t(primeiro(k) + ((i % n) + n) % n);
+    return std::int32_t(primeiro(k) + (i >= 0 && i < n ? i : (i % n + n) % n));
 }
 
 std::int64_t Malha::vertices() const
@@ -133,13 +125,10 @@ void Malha::faixa(int k, int de, int ate, std::vector<Triangulo>& saida) const
     saida.clear();
     const int n = grade_.aneis;
     saida.reserve(std::size_t(triangulos_na_faixa(k) / n * (ate - de)));
-    const int k1 = fechada_ && k + 1 == grade_.passos ? 0 : k + 1;
-    const std::int32_t base = std::int32_t(primeiro(k)), acima = std::int32_t(primeiro(k1));
     const bool polo_aqui = polo(k), polo_acima = polo(k + 1);
     for (int i = de; i < ate; ++i) {
-        const int j = i + 1 == n ? 0 : i + 1;
-        const std::int32_t a = polo_aqui ? base : base + i, b = polo_aqui ? base : base + j;
-        const std::int32_t c = polo_acima ? acima : acima + j, d = polo_acima ? acima : acima + i;
+        // indice wraps i + 1 round the rings and, on a closed grid, k + 1 = M to parallel 0
+        const std::int32_t a = indice(i, k), b = indice(i + 1, k), c = indice(i + 1, k + 1), d = indice(i, k + 1);
         if (polo_aqui) {
             saida.push_back({a, d, c});
         } else if (polo_acima) {

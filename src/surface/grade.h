@@ -91,7 +91,8 @@ public:
     int vertices_no_paralelo(int k) const { return polo(k) ? 1 : grade_.aneis; }
     // Index of vertex (0, k); vertex (i, k) is primeiro(k) + i (a pole: primeiro(k)).
     std::int64_t primeiro(int k) const;
-    // Index of vertex (i mod N, k), for any integer i; at a pole, the pole.
+    // Index of vertex (i mod N, k), for any integer i, and on a closed grid k taken mod M
+    // (parallel M is parallel 0); at a pole, the pole.
     std::int32_t indice(int i, int k) const;
     // N * (M + 1) less N - 1 for each pole.
     std::int64_t vertices() const;

@@ -40,7 +40,12 @@ void calcula_extremos(Superficie& s)
 
 void constroi_superficie(const float pontos[4][3], Superficie& s) { constroi_superficie(perfil_de(pontos), s); }
 
-void constroi_superficie(const Perfil& perfil, Superficie& s)
+namespace {
+
+// Calls f(j, k, a, sinang, cosang) for every vertex of the store of `perfil`, ring by ring, a
+// its profile sample at t_k and the ring's angle as the store takes them.
+template <class F>
+void para_cada_vertice(const Perfil& perfil, F&& f)
 {
     // The profile is sampled once and shared by every ring; t advances by repeated
     // addition, t_k = delta + ... + delta (k terms).
@@ -53,10 +58,31 @@ void constroi_superficie(const Perfil& perfil, Superficie& s)
         const double angulo = j * 10.0 * std::numbers::pi / 180.0;  // radians about +Y
         const float sinang = std::sin(angulo);
         const float cosang = std::cos(angulo);
-        for (int k = 0; k < aSteps; ++k) analisa_amostra(s, j, k, amostras[k], sinang, cosang);
+        for (int k = 0; k < aSteps; ++k) f(j, k, amostras[k], sinang, cosang);
     }
+}
+
+bool finitos(const float (&v)[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+
+}  // namespace
+
+void constroi_superficie(const Perfil& perfil, Superficie& s)
+{
+    para_cada_vertice(perfil, [&](int j, int k, const Amostra& a, float sinang, float cosang) { analisa_amostra(s, j, k, a, sinang, cosang); });
     calcula_extremos(s);
     s.fechado = perfil.fechado() ? 1 : 0;
+}
+
+bool superficie_finita(const Perfil& perfil)
+{
+    bool finita = true;
+    para_cada_vertice(perfil, [&](int, int, const Amostra& a, float sinang, float cosang) {
+        if (!finita) return;
+        Quadro<float> q;
+        analisa(a, sinang, cosang, q);
+        finita = finitos(q.pos) && finitos(q.t1) && finitos(q.t2) && finitos(q.n) && std::isfinite(q.K) && std::isfinite(q.H);
+    });
+    return finita;
 }
 
 void cria_objeto()

@@ -63,6 +63,9 @@ class Perfil;
 // The same over any profile (surface/perfil.h): samples at t = k / aSteps of the chain; a
 // closed chain's store is marked `fechado`.
 void constroi_superficie(const Perfil& perfil, Superficie& s);
+// Whether every position, tangent, normal, K and H that store would hold is finite, each
+// vertex analysed as constroi_superficie does and none stored.
+bool superficie_finita(const Perfil& perfil);
 
 // Builds the process-wide store from ctrlpoints and prints its report (surface/relatorio.h)
 // on stdout, flushed, so that it is complete before the first frame even into a pipe.

@@ -96,7 +96,8 @@ public:
         return p;
     }
 
-    // The parameters of a preset: exactly `n` numbers separated by commas, and nothing else.
+    // The parameters of a preset: exactly `n` finite numbers separated by commas, and nothing
+    // else (whether the preset's points keep within the limit is nomeado's question).
     bool parametros(int n, double* v)
     {
         for (int i = 0; i < n; ++i) {
@@ -109,7 +110,7 @@ public:
             const char* resto = fim_do_numero(p_, fim_);
             if (resto == p_) return false;
             v[i] = std::strtod(std::string(p_, resto).c_str(), nullptr);
-            if (!std::isfinite(v[i]) || std::fabs(v[i]) > LIMITE_COORDENADA) return false;
+            if (!std::isfinite(v[i])) return false;
             p_ = resto;
         }
         pula();

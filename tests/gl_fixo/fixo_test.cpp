@@ -290,4 +290,46 @@ const CasoMatriz casos_matriz[] = {
 INSTANTIATE_TEST_SUITE_P(GlFixo, FixoMatrizes, testing::ValuesIn(casos_matriz),
                          [](const testing::TestParamInfo<CasoMatriz>& i) { return std::string(i.param.nome); });
 
+// The inverse undoes the matrix: m * inversa(m) is the identity, and a point taken through m
+// and back is itself, for the matrices a view is made of and their products (a rotation about
+// a skew axis, an orthographic projection with unequal sides, a scale with a mirror).
+struct CasoInversa {
+    const char* nome;
+    void (*monta)(fixo::Estado&);
+};
+
+const CasoInversa casos_inversa[] = {
+    {"Identidade", [](fixo::Estado&) {}},
+    {"RotacaoObliqua", [](fixo::Estado& e) { e.rotate(37, 1, 2, -0.5f); }},
+    {"OrtoVistaEscala",
+     [](fixo::Estado& e) {
+         e.matrix_mode(fixo::PROJECTION);
+         e.ortho(-3, 5, -2, 1, -10, 40);
+         e.matrix_mode(fixo::MODELVIEW);
+         e.rotate(-20, 0, 1, 0);
+         e.rotate(65, 1, 0, 0);
+         e.scale(1.7f, 1.7f, 1.7f);
+         e.translate(0, -2.5f, 0);
+     }},
+    {"Espelho", [](fixo::Estado& e) { e.scale(-2, 0.25f, 3); e.translate(4, 0, -1); }},
+};
+
+class FixoInversa : public testing::TestWithParam<CasoInversa> {};
+
+TEST_P(FixoInversa, DesfazAMatriz)
+{
+    fixo::Estado e;
+    GetParam().monta(e);
+    const fixo::Matriz m = fixo::produto(e.topo(fixo::PROJECTION), e.topo(fixo::MODELVIEW));
+    const fixo::Matriz inv = fixo::inversa(m), um = fixo::produto(m, inv), id = fixo::identidade();
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(um[i], id[i], 1e-12) << i;
+    for (const std::array<double, 3> p : {std::array<double, 3>{0, 0, 0}, {1, -2, 3}, {-0.5, 0.25, 7}}) {
+        const auto ida = fixo::aplica(m, p[0], p[1], p[2]), volta = fixo::aplica(inv, ida[0], ida[1], ida[2]);
+        for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(volta[c], p[c], 1e-12) << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GlFixo, FixoInversa, testing::ValuesIn(casos_inversa),
+                         [](const testing::TestParamInfo<CasoInversa>& i) { return std::string(i.param.nome); });
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "comum/saida_padrao.h"
 #include "gravador/gl_gravador.h"
 #include "shell/callbacks.h"
+#include "shell/teclado.h"
 #include "shell/projecao.h"
 #include "surface/relatorio.h"
 #include "surface/superficie.h"
@@ -176,6 +177,35 @@ TEST_F(Callbacks, KeysFollowTheKeyTableAndEachAsksForOneRedisplay)
         EXPECT_EQ(vista.posv, c.esperada.posv);
         EXPECT_EQ(gravacao().size(), c.teclas.size());
         for (const auto& g : gravacao()) EXPECT_EQ(g.tipo, Chamada::PostRedisplay);
+    }
+}
+
+// Selecting a vertex directly lands where the keys do from 1,1 (j - 1 q, k - 1 w), at every
+// corner and edge of the range; outside it nothing changes.
+TEST(SelecionaVertice, LandsWhereTheKeysDoAndRefusesOutsideTheRange)
+{
+    const struct {
+        int j, k;
+        bool aceito;
+    } casos[] = {{1, 1, true},   {35, 28, true},  {1, 28, true},   {35, 1, true},   {17, 9, true},   {0, 1, false},
+                 {1, 0, false},  {36, 1, false},  {1, 29, false},  {-1, -1, false}, {36, 29, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.j) + "," + std::to_string(c.k));
+        Vista direta;
+        direta.posu = 3;
+        direta.posv = 4;
+        const Vista antes = direta;
+        ASSERT_EQ(seleciona_vertice(direta, c.j, c.k), c.aceito);
+        if (!c.aceito) {
+            EXPECT_EQ(direta.posu, antes.posu);
+            EXPECT_EQ(direta.posv, antes.posv);
+            continue;
+        }
+        Vista teclas;
+        for (int i = 1; i < c.j; ++i) aplica_tecla(teclas, 'q');
+        for (int i = 1; i < c.k; ++i) aplica_tecla(teclas, 'w');
+        EXPECT_EQ(direta.posu, teclas.posu);
+        EXPECT_EQ(direta.posv, teclas.posv);
     }
 }
 

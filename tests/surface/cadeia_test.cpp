@@ -322,6 +322,38 @@ TEST(Juncoes, ACylinderMeetingAHemisphereJumpsAndTwoQuarterCirclesDoNot)
     for (int k = 1; k < 4; ++k) EXPECT_TRUE(sem_salto.interior(k)) << k;
 }
 
+// Whether a curvature jumps is judged against the profile's own size, wherever it stands: a
+// straight segment meeting, G1, a quadratic that bends away by delta over its length, so the
+// curvature jumps from 0 to about delta / (2 L) (K by that times the parallel's -1/R).
+TEST(Juncoes, AJumpIsJudgedAgainstTheProfilesSizeWhereverItStands)
+{
+    struct Caso {
+        const char* nome;
+        double escala, altura, delta;  // the chain scaled by escala, raised by altura, its bend
+        bool salta_K, salta_k1;
+    } casos[] = {
+        {"a bend of 1e-12: rounding, no jump", 1, 0, 2e-12, false, false},
+        {"the same bend raised to y = 1e5", 1, 1e5, 2e-12, false, false},
+        {"a bend of 1e-7: a jump, 100 times the tolerance", 1, 0, 2e-7, true, true},
+        {"the same raised to y = 1e5", 1, 1e5, 2e-7, true, true},
+        {"a 1000 times larger profile, K jumping by 1e-7 of its 1/L^2", 1000, 0, 2e-4, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const double L = c.escala, y0 = c.altura;
+        char texto[300];
+        std::snprintf(texto, sizeof texto, "%.17g,%.17g %.17g,%.17g; %.17g,%.17g %.17g,%.17g %.17g,%.17g", L, y0, L, y0 + L, L, y0 + L, L,
+                      y0 + 2 * L, L + c.delta, y0 + 3 * L);
+        const Perfil p = lido(texto);
+        ASSERT_FALSE(recusa_perfil(p).has_value()) << recusa_perfil(p)->texto;
+        const auto j = juncoes(p);
+        ASSERT_EQ(j.size(), 1u);
+        EXPECT_EQ(j[0].salta(Quantidade::K), c.salta_K) << j[0].antes.K << " " << j[0].depois.K;
+        EXPECT_EQ(j[0].salta(Quantidade::k1), c.salta_k1) << j[0].antes.k1 << " " << j[0].depois.k1;
+        EXPECT_EQ(juncoes_com_salto(p).size(), c.salta_K || c.salta_k1 ? 1u : 0u);
+    }
+}
+
 // ---- Closed grids.
 
 struct Contagem {
@@ -381,6 +413,27 @@ TEST(GradeFechada, ATorusWrapsInTWithNoRimNoPoleAndEulerCharacteristicZero)
         m.paralelo(M - 1, v);
         EXPECT_EQ(v[0].ponto.t, double(M - 1) / M);
     }
+}
+
+// A closed grid's index wraps in both directions: ring N is ring 0, parallel M is parallel 0;
+// the last strip's triangles are made from it, so they join parallel M - 1 to parallel 0.
+TEST(GradeFechada, TheIndexWrapsRoundTheRingsAndRoundTheTube)
+{
+    Grade g;
+    g.aneis = 5;
+    g.passos = 4;
+    const Malha m(lido("toro:3,1"), g);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(m.indice(5, k), m.indice(0, k));
+        EXPECT_EQ(m.indice(-1, k), m.indice(4, k));
+        EXPECT_EQ(m.indice(2, k), 5 * k + 2);
+    }
+    EXPECT_EQ(m.indice(3, 4), m.indice(3, 0));
+    std::vector<Triangulo> t;
+    m.faixa(3, t);
+    std::set<std::int32_t> usados;
+    for (const Triangulo& x : t) usados.insert({x.a, x.b, x.c});
+    EXPECT_EQ(usados, (std::set<std::int32_t>{0, 1, 2, 3, 4, 15, 16, 17, 18, 19}));
 }
 
 TEST(GradeFechada, AlternatingDiagonalsCloseOnlyWithEvenCounts)
@@ -517,6 +570,134 @@ INSTANTIATE_TEST_SUITE_P(
         Recusado{"esfera:1,2", "esfera:R"}, Recusado{"esfera", "esfera:R"}, Recusado{"esfera:x", "esfera:R"},
         Recusado{"elipsoide:1,0", "c > 0"}, Recusado{"toro:1e6,1", "its points must lie within +-1e6"}, Recusado{"padrao:1", "no parameters"}),
     [](const testing::TestParamInfo<Recusado>& caso) { return "caso_" + std::to_string(caso.index); });
+
+// The radius along long stretches of constant radius (every sample as small as its
+// neighbours) with, in the middle, nothing, a dip touching the axis between two samples (only
+// the search about the smallest samples can see it), a dip to the axis at a joint, a crossing.
+TEST(Raio, ConstantStretchesAreAcceptedAndADipToTheAxisAmongThemFound)
+{
+    // The cubic (1, k) (1, k+0.5) (c, k+0.5) (d, k+1) whose x touches 0 at u = 0.50025, with
+    // zero slope there: x(u) is linear in c and d, so both conditions are a 2 x 2 system.
+    const double u = 0.50025, m = 1 - u;
+    const double a0 = m * m * m + 3 * m * m * u, da0 = -3 * m * m + 3 * (m * m - 2 * m * u);
+    const double gc = 3 * m * u * u, gd = u * u * u, dgc = 3 * (2 * u * m - u * u), dgd = 3 * u * u;
+    const double det = gc * dgd - gd * dgc, c = (-a0 * dgd + gd * da0) / det, d = (-gc * da0 + dgc * a0) / det;
+    const auto vertical = [](int de, int ate) {
+        std::string t;
+        for (int i = de; i < ate; ++i) t += (t.empty() ? "" : "; ") + ("1," + std::to_string(i) + " 1," + std::to_string(i + 1));
+        return t;
+    };
+    char toque[300], junta[200], cruza[200];
+    std::snprintf(toque, sizeof toque, "1,1500 1,1500.5 %.17g,1500.5 %.17g,1501; %.17g,1501 %.17g,1501.5 1,1502 1,1502.5; 1,1502.5 1,1503", c, d, d,
+                  2 * d - c);
+    std::snprintf(junta, sizeof junta, "1,1500 1,1500.5 0,1500.5 0,1501; 0,1501 0,1501.5 1,1501.5 1,1502; 1,1502 1,1503");
+    std::snprintf(cruza, sizeof cruza, "1,1500 1,1500.5 -0.01,1500.5 -0.01,1501; -0.01,1501 -0.01,1501.5 1,1501.5 1,1502; 1,1502 1,1503");
+    struct Caso {
+        const char* nome;
+        std::string meio;  // between two constant stretches of 1500 segments
+        const char* diz;   // part of the refusal, or nullptr: accepted
+    } casos[] = {
+        {"constant throughout", vertical(1500, 1503), nullptr},
+        {"a dip touching the axis between samples", toque, "segment 1501 meets the axis at t = "},
+        {"a dip to the axis at a joint", junta, "segment 1501 meets the axis at t = "},
+        {"a dip across the axis", cruza, "the radius is negative on segment 1501"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const Perfil p = lido(vertical(0, 1500) + "; " + k.meio + "; " + vertical(1503, 3003));
+        const auto r = recusa_perfil(p);
+        if (!k.diz) {
+            EXPECT_FALSE(r.has_value()) << r->texto;
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_NE(r->texto.find(k.diz), std::string::npos) << r->texto;
+    }
+}
+
+// The text form's edges: a start at the right x but the wrong y, coordinates at the limit and
+// past it, presets whose parameters pass it, and zero written back without its sign.
+TEST(TextoPerfil, EdgesOfTheTextForm)
+{
+    struct Caso {
+        const char* texto;
+        const char* diz;     // part of the refusal, or nullptr: accepted
+        const char* escrito; // the text written back, when accepted and it matters
+    } casos[] = {
+        {"1,0 2,0; 2,5 3,0", "segment 2 starts at (2, 5), not where segment 1 ends, (2, 0)", nullptr},
+        {"1,0 1,1; 1,1.5 1,2", "segment 2 starts at (1, 1.5), not where segment 1 ends, (1, 1)", nullptr},
+        {"1000000,-1000000 1000000,1000000", nullptr, "1e+06,-1e+06 1e+06,1e+06"},
+        {"1000000.0000001,0 1000000,1", "within +-1e6", nullptr},
+        {"1,0 1,-1000000.0000001", "within +-1e6", nullptr},
+        {"elipsoide:1,1e6", nullptr, nullptr},
+        {"elipsoide:1,2e6", "elipsoide:1,2e+06: its points must lie within +-1e6", nullptr},
+        {"elipsoide:2e6,1", "elipsoide:2e+06,1: its points must lie within +-1e6", nullptr},
+        {"esfera:2e6", "esfera:2e+06: its points must lie within +-1e6", nullptr},
+        {"esfera:1e6", nullptr, nullptr},
+        {"1,-0 1,1", nullptr, "1,0 1,1"},
+        {"-0,0 1,0 1,1", nullptr, "0,0 1,0 1,1"},
+        {"1,0 1,1,-0", "a weight must be a finite number greater than 0", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        auto lido_ = le_perfil(c.texto);
+        std::string razao;
+        if (auto* erro = std::get_if<std::string>(&lido_))
+            razao = *erro;
+        else if (auto r = recusa_perfil(std::get<Perfil>(lido_)))
+            razao = r->texto;
+        if (!c.diz) {
+            EXPECT_EQ(razao, "");
+            if (c.escrito && razao.empty()) {
+                EXPECT_EQ(std::get<Perfil>(lido_).texto(), c.escrito);
+            }
+            continue;
+        }
+        EXPECT_NE(razao.find(c.diz), std::string::npos) << razao;
+    }
+    // Refused by the reader itself, before any check of the chain.
+    for (const char* texto : {"1,0 1,1,0", "1,0 1,1,-0", "1,0 1,1,-2", "1000000.0000001,0 1,1", "1,0 1,-1000000.0000001", "elipsoide:1,2e6"}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(le_perfil(texto))) << texto;
+    }
+}
+
+// The same checks on a chain made directly of segments, as a reader of another form makes it:
+// weights of 0, coordinates at and past the limit, a segment starting off the last one's end.
+TEST(Dominio, AChainOfSegmentsKeepsTheTextFormsRules)
+{
+    const auto reta = [](double x0, double y0, double x1, double y1, double w1 = 1) {
+        Segmento g;
+        g.grau = 1;
+        g.x = {x0, x1, 0, 0};
+        g.y = {y0, y1, 0, 0};
+        g.w = {1, w1, 1, 1};
+        return g;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Segmento> segmentos;
+        const char* diz;  // nullptr: accepted
+    } casos[] = {
+        {"a weight of 0", {reta(1, 0, 1, 1, 0)}, "a weight must be a finite number greater than 0"},
+        {"a weight of -0", {reta(1, 0, 1, 1, -0.0)}, "a weight must be a finite number greater than 0"},
+        {"a tiny weight", {reta(1, 0, 1, 1, 1e-300)}, "degenerate"},
+        {"x exactly at the limit", {reta(1e6, 0, 1e6, 1)}, nullptr},
+        {"y exactly at the limit", {reta(1, -1e6, 1, 1e6)}, nullptr},
+        {"x just past it", {reta(std::nextafter(1e6, 2e6), 0, 1e6, 1)}, "within +-1e6"},
+        {"y just past it", {reta(1, 0, 1, -std::nextafter(1e6, 2e6))}, "within +-1e6"},
+        {"a start at the right x, the wrong y", {reta(1, 0, 1, 1), reta(1, 2, 1, 3)}, "segment 2 does not start where segment 1 ends"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto r = recusa_perfil(Perfil(c.segmentos, "chain"));
+        if (!c.diz) {
+            EXPECT_FALSE(r.has_value()) << r->texto;
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        EXPECT_NE(r->texto.find(c.diz), std::string::npos) << r->texto;
+    }
+}
 
 TEST(Juncoes, ANearlySmoothJointWithin1e9RadIsAcceptedBeyondItRefused)
 {

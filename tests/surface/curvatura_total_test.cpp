@@ -218,6 +218,28 @@ TEST(AngleDefects, EveryTriangulationOfAClosedSurface)
     }
 }
 
+// At a pole every ring's triangle has its own angle; with an odd number of rings, too, the
+// grid in place (which sums one quad and counts the rest) gives each pole the defect the same
+// grid summed triangle by triangle gives, and the closed surface its 4 pi.
+TEST(AngleDefects, AtAPoleWithAnOddNumberOfRings)
+{
+    for (const char* texto : {"esfera:1", "elipsoide:1,2"}) {
+        for (const auto& [N, M] : {std::pair{3, 2}, std::pair{7, 5}, std::pair{9, 6}, std::pair{8, 4}}) {
+            SCOPED_TRACE(std::string(texto) + " " + std::to_string(N) + "," + std::to_string(M));
+            const Perfil p = le(texto);
+            Grade em_lugar;
+            em_lugar.aneis = N;
+            em_lugar.passos = M;
+            Grade quase = em_lugar;
+            quase.tremor = 1e-13;  // moves no pole, but sums every vertex on its own
+            const std::vector<double> a = defeitos_por_paralelo(Malha(p, em_lugar)), b = defeitos_por_paralelo(Malha(p, quase));
+            EXPECT_NEAR(soma_defeitos(a, false, 0, 1), 4 * PI, 1e-9);
+            EXPECT_NEAR(a.front(), b.front(), 1e-9);
+            EXPECT_NEAR(a.back(), b.back(), 1e-9);
+        }
+    }
+}
+
 // A torus band across t = 0 = 1 (its joint where the chain closes) in two pieces, as the page
 // sums them, is the sum of the two integrals.
 TEST(ChainTotalCurvatureTorus, BandAcrossTheClosingJoint)

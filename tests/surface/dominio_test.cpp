@@ -73,6 +73,13 @@ TEST_P(Dominio, AcceptsOrRefusesWithTheReason)
     auto s = std::make_unique<Superficie>();
     s->MaiorGauss = 12345.0f;  // a mark: a refused profile leaves the store as it was
     const auto recusa = constroi_se_aceito(c.P, *s);
+    // The check alone, with no store, says the same.
+    const auto sem_store = recusa_superficie(perfil_de(c.P));
+    ASSERT_EQ(sem_store.has_value(), recusa.has_value());
+    if (recusa) {
+        EXPECT_EQ(sem_store->motivo, recusa->motivo);
+        EXPECT_EQ(sem_store->texto, recusa->texto);
+    }
     if (!c.esperado) {
         EXPECT_FALSE(recusa.has_value()) << recusa->texto;
         // Accepted means built, without a single non-finite value.

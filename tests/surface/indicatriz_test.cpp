@@ -10,6 +10,7 @@
 #include "surface/indicatriz.h"
 #include "surface/perfil.h"
 #include "surface/raizes.h"
+#include "surface/texto_perfil.h"
 
 namespace {
 
@@ -69,6 +70,31 @@ TEST_P(Indicatrix, KindAxesRadiiAndCentres)
 
 INSTANTIATE_TEST_SUITE_P(Points, Indicatrix, testing::ValuesIn(casos),
                          [](const testing::TestParamInfo<CasoPonto>& i) { return std::string(i.param.nome); });
+
+// What counts as zero scales with the surface: the profile y = (x - 2)^3, x in [1, 3] (a
+// planar point at t = 1/2, where both curvatures vanish), scaled from 1e-12 to 1e5, has the
+// same kind of point at the same t at every scale; 1e-11 from the planar point its curvatures
+// are 1e-10 of the profile's 1/L, zero to the floor.
+TEST(IndicatrixScale, TheKindOfAPointDoesNotDependOnTheProfilesSize)
+{
+    for (const double t : {0.5, 0.5 + 1e-11, 0.5 + 1e-3, 0.2}) {
+        SCOPED_TRACE(t);
+        TipoIndicatriz em_1 = TipoIndicatriz::plano;
+        for (const double s : {1.0, 1e-12, 1e-6, 1e5}) {
+            char texto[200];
+            std::snprintf(texto, sizeof texto, "%.17g,%.17g %.17g,%.17g %.17g,%.17g %.17g,%.17g", s, -s, 5 * s / 3, s, 7 * s / 3, -s, 3 * s, s);
+            auto lido = le_perfil(texto);
+            ASSERT_TRUE(std::holds_alternative<Perfil>(lido));
+            const Perfil& p = std::get<Perfil>(lido);
+            const TipoIndicatriz tipo = indicatriz_de(analisa_ponto(p, t, 0.3), p.extensao()).tipo;
+            if (s == 1.0) em_1 = tipo;
+            EXPECT_EQ(nome_de(tipo), std::string(nome_de(em_1))) << "scale " << s;
+        }
+        if (t == 0.5 + 1e-11) {
+            EXPECT_EQ(em_1, TipoIndicatriz::plano);
+        }
+    }
+}
 
 // On a cylinder the parallel's circle is centred on the axis; on the closed cubic's pole both
 // circles coincide (umbilic).

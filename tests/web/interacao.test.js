@@ -159,7 +159,8 @@ describe('the address', () => {
 
   for (const [consulta, nome] of [['?zoom=0', 'zoom'], ['?zoom=abc', 'zoom'], ['?zoom=1e9', 'zoom'], ['?x=1e999', 'x'],
     ['?y=', 'y'], ['?centro=NaN', 'centro'], ['?modo=z', 'modo'], ['?modo=gm', 'modo'], ['?vertice=36,1', 'vertice'],
-    ['?vertice=1,29', 'vertice'], ['?vertice=0,5', 'vertice'], ['?vertice=2.5,3', 'vertice'], ['?vertice=4', 'vertice']]) {
+    ['?vertice=1,29', 'vertice'], ['?vertice=0,5', 'vertice'], ['?vertice=2.5,3', 'vertice'], ['?vertice=4', 'vertice'],
+    ['?vertice=4294967297,1', 'vertice'], ['?vertice=1,99999999999999999999', 'vertice']]) {
     it(`refuses ${consulta}, names it and takes its default`, async () => {
       const p = await a.Pagina.de(ambiente, consulta + '&x=3');
       assert.match(await p.texto('#avisos'), new RegExp('\\b' + nome + ' must be'));
@@ -169,6 +170,21 @@ describe('the address', () => {
       await p.fecha();
     });
   }
+});
+
+describe('the address\'s vertex', () => {
+  // The limits are the key table's, stated by the program: the last ring and sample the keys reach.
+  it('is refused with the limits the keys select within', async () => {
+    const p = await a.Pagina.de(ambiente, '?vertice=36,28');
+    assert.equal(await p.texto('#avisos'),
+      'In the link: vertice must be ring,sample with the ring 1..35 and the sample 1..28, not "36,28": using 1,1.');
+    const s = await p.estado();
+    assert.deepEqual([s.posu, s.posv], [1, 1]);
+    await p.teclas('es');
+    const t = await p.estado();
+    assert.deepEqual([t.posu, t.posv], [35, 28]);
+    await p.fecha();
+  });
 });
 
 describe('the editor', () => {

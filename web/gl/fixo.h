@@ -65,5 +65,11 @@ private:
 
 Matriz identidade();
 Matriz produto(const Matriz& a, const Matriz& b);  // a * b
+// The inverse by cofactors; `m` must be invertible (a view's matrices are), else the entries
+// are not finite.
+Matriz inversa(const Matriz& m);
+// The point (x, y, z, 1) under `m`, divided by its w: a clip-space point back to model units
+// under an inverse, say.
+std::array<double, 3> aplica(const Matriz& m, double x, double y, double z);
 
 }  // namespace fixo

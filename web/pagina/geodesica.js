@@ -65,15 +65,11 @@
   const g6 = (x) => Number(x.toPrecision(6)).toString();
 
   function guardaNoEndereco(psi, comprimento, leque) {
-    const url = new URL(window.location.href);
-    if (inicio && campo('geodesica-mostra').checked) {
-      url.searchParams.set('geodesica', [inicio.t, inicio.teta, psi, comprimento].map(texto).join(','));
-      url.searchParams.set('leque', String(leque));
-    } else {
-      url.searchParams.delete('geodesica');
-      url.searchParams.delete('leque');
-    }
-    window.history.replaceState(null, '', url);
+    const mostra = inicio && campo('geodesica-mostra').checked;
+    endereco.define({
+      geodesica: mostra ? [inicio.t, inicio.teta, psi, comprimento].map(texto).join(',') : null,
+      leque: mostra ? String(leque) : null,
+    });
   }
 
   function mostraInicio() {
@@ -163,7 +159,7 @@
 
   // geodesica=t,teta,psi,comprimento and leque=n from the address.
   function doEndereco() {
-    const consulta = new URLSearchParams(window.location.search);
+    const consulta = endereco.parametros();
     const g = consulta.get('geodesica');
     if (g === null) return;
     const partes = g.split(',');

@@ -67,12 +67,7 @@
   }
 
   function guardaL() {
-    const url = new URL(window.location.href);
-    for (const nome of Object.keys(PADROES_L)) {
-      if (licao[nome] === PADROES_L[nome]) url.searchParams.delete(nome);
-      else url.searchParams.set(nome, licao[nome]);
-    }
-    if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+    endereco.define(Object.fromEntries(Object.keys(PADROES_L).map((nome) => [nome, licao[nome]])), PADROES_L);
   }
 
   function aviso(texto) {
@@ -634,7 +629,7 @@
     return parametros;
   }
 
-  function inicia(parametros = new URLSearchParams(window.location.search)) {
+  function inicia(parametros = endereco.parametros()) {
     paineis();
     doEndereco(parametros);
     aoAtualizar.push(acompanha);

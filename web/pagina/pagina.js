@@ -370,21 +370,14 @@ function confere(nome, texto) {
   return texto === '0' || texto === '1' ? { valor: texto } : { erro: `${nome} must be 0 or 1` };
 }
 
-// The grid of settings `a` as the program's functions take it: rings, steps, diagonals, tremor, seed.
-function argumentosGrade(a) {
-  const [aneis, passos] = a.resolucao.split(',').map(Number);
-  return [aneis, passos, OPCOES.diagonais.indexOf(a.diagonais), Number(a.tremor), a.semente];
-}
-const TIPOS_GRADE = ['number', 'number', 'number', 'number', 'string'];
-
 // Why revolucao_dados would refuse the grid of settings `a` for the profile shown (its own
 // check, recusa_grade), or ''.
-function recusaGrade(a) { return chama('revolucao_recusa_grade', TIPOS_GRADE, argumentosGrade(a)); }
+function recusaGrade(a) { return chama('revolucao_recusa_grade', ['string'], [JSON.stringify(a)]); }
 
+// The settings cross as the page holds them, one object of the address's names and texts.
 function enviaAjustes() {
-  Module.ccall('revolucao_define_ajustes', null, ['number', ...TIPOS_GRADE, ...Array(6).fill('number')], [ajustes.vista === 'superficie' ? 1 : 0,
-    ...argumentosGrade(ajustes), OPCOES.quantidade.indexOf(ajustes.quantidade), OPCOES.mapa.indexOf(ajustes.mapa),
-    OPCOES.faixa.indexOf(ajustes.faixa), +ajustes.zeros, +ajustes.contornos, +ajustes.direcoes]);
+  const recusa = chama('revolucao_define_ajustes', ['string'], [JSON.stringify(ajustes)]);
+  if (recusa) console.error('the program refused the settings: ' + recusa);
 }
 
 // A new profile may not take the grid shown (both ends on the axis at one step, say): then the
@@ -780,24 +773,20 @@ document.getElementById('desfaz').addEventListener('click', () => {
 
 const VIEWER = [0, 0, 6, 0, -1, 4, 3, 4];
 function guardaNoEndereco(s) {
-  const url = new URL(window.location.href);
   const p = s.pontos;
-  const define = (nome, valor, padrao) => {
-    if (valor === padrao) url.searchParams.delete(nome);
-    else url.searchParams.set(nome, valor);
-  };
-  define('pontos', !p || p.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i])) ? null : p.map(textoFloat).join(','), null);
-  define('perfil', p ? null : s.perfil, null);
-  define('x', textoFloat(s.xRot), '0');
-  define('y', textoFloat(s.yRot), '0');
-  define('zoom', String(Number(s.zoom.toPrecision(6))), '1');
-  define('centro', String(Number(s.centro.toPrecision(6))), '0');
-  define('modo', s.modo, 'n');
-  define('vertice', s.posu + ',' + s.posv, '1,1');
-  for (const nome of Object.keys(PADROES)) define(nome, ajustes[nome], PADROES[nome]);
   const e = estadoPagina.le('escolhido');
-  define('sonda', e ? [e.t, e.theta].map((x) => Number(x.toPrecision(15))).join(',') : null, null);
-  if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+  endereco.define({
+    pontos: !p || p.every((x, i) => Math.fround(x) === Math.fround(VIEWER[i])) ? null : p.map(textoFloat).join(','),
+    perfil: p ? null : s.perfil,
+    x: textoFloat(s.xRot),
+    y: textoFloat(s.yRot),
+    zoom: String(Number(s.zoom.toPrecision(6))),
+    centro: String(Number(s.centro.toPrecision(6))),
+    modo: s.modo,
+    vertice: s.posu + ',' + s.posv,
+    ...ajustes,
+    sonda: e ? [e.t, e.theta].map((x) => Number(x.toPrecision(15))).join(',') : null,
+  }, { x: '0', y: '0', zoom: '1', centro: '0', modo: 'n', vertice: '1,1', ...PADROES });
 }
 
 // The preset list shows the profile shown: its preset, or a line naming it the link's.
@@ -858,17 +847,12 @@ function vistaDoEndereco(parametros, recusaPerfil) {
     else avisos.push(`modo must be n, g or m, not "${modo}": using n`);
   }
   Module.ccall('revolucao_define_vista', null, ['number', 'number', 'number', 'number'], [xRot, yRot, zoom, centro]);
-  // the selected vertex, ring,sample, reached with the keys' own steps from 1,1
+  // the selected vertex, ring,sample, within the limits the program states
   const vertice = parametros.get('vertice');
   if (vertice !== null) {
     const m = /^\s*(\d+)\s*,\s*(\d+)\s*$/.exec(vertice);
-    const [j, k] = m ? [Number(m[1]), Number(m[2])] : [0, 0];
-    if (j >= 1 && j <= 35 && k >= 1 && k <= 28) {
-      for (let i = 1; i < j; ++i) Module.ccall('revolucao_tecla', null, ['number'], ['q'.charCodeAt(0)]);
-      for (let i = 1; i < k; ++i) Module.ccall('revolucao_tecla', null, ['number'], ['w'.charCodeAt(0)]);
-    } else {
-      avisos.push(`vertice must be ring,sample with the ring 1..35 and the sample 1..28, not "${vertice}": using 1,1`);
-    }
+    const regra = chama('revolucao_define_vertice', ['number', 'number'], m ? [Number(m[1]), Number(m[2])] : [0, 0]);
+    if (regra) avisos.push(`vertice must be ${regra}, not "${vertice}": using 1,1`);
   }
   for (const nome of Object.keys(PADROES)) {
     const texto = parametros.get(nome);
@@ -913,7 +897,7 @@ var Module = {
     pronto = true;
     document.getElementById('carregando').hidden = true;
     mostrado = perfilDe(estado());  // the program's own, until a link says otherwise
-    const parametros = new URLSearchParams(window.location.search);
+    const parametros = endereco.parametros();
     vistaDoEndereco(parametros, perfilDoEndereco(parametros));
     mostraPredefinido(estado());
     mostraRelatorio(nomeMostrado === 'the viewer\'s profile' ? relatorioInicial.join('\n') + '\n' : chama('revolucao_relatorio'));

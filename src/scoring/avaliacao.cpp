@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <type_traits>
@@ -43,7 +43,12 @@ void medianas_da_quantidade(std::vector<T>& erros, std::vector<T>& exatos, doubl
     using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
     constexpr std::size_t BALDES = std::size_t(1) << 16;
     constexpr int DESLOCA = int(sizeof(T)) * 8 - 1 - 16;  // the 16 bits below the sign
-    auto balde = [](T x) { return std::size_t(std::bit_cast<Bits>(std::abs(x)) >> DESLOCA); };
+    auto balde = [](T x) {
+        const T a = std::abs(x);
+        Bits b;
+        std::memcpy(&b, &a, sizeof b);
+        return std::size_t(b >> DESLOCA);
+    };
     // Sets: |error| over the interior, over all; the relative error over the interior, over all.
     std::vector<std::uint32_t> contagem(4 * BALDES, 0);
     std::uint32_t* const h[4] = {contagem.data(), contagem.data() + BALDES, contagem.data() + 2 * BALDES, contagem.data() + 3 * BALDES};

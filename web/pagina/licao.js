@@ -2,14 +2,16 @@
 // osculating circles and Dupin's indicatrix at the picked point (named in #sonda), the Gauss
 // map (#gauss), Gauss-Bonnet (#integral), and the layout for a projector or a phone (#aula).
 // Every number comes from the program (ponte_licao.cpp); this file draws and passes settings.
-// In the address: grafico=K,H  banda=a,b  circulos=1  indicatriz=1  gauss=1  aula=1  escala=F (text larger).
+// In the address: grafico=K,H  banda=a,b  circulos=1  indicatriz=1  gauss=1  aula=1  escala=F (text larger)
+// secao=φ (the normal section at the picked point, φ degrees from d1)  meusnier=α (its plane
+// tilted α degrees from the normal)  linhas=1 (the meridian and the parallel there).
 'use strict';
 
 (() => {
   const QUANTIDADES = ['K', 'H', 'k1', 'k2'];
   const UNIDADES = { K: '1/units²', H: '1/units', k1: '1/units', k2: '1/units' };
   const CORES_Q = { K: '#c0392b', H: '#2c6fbb', k1: '#d35400', k2: '#0097a7' };
-  const PADROES_L = { grafico: 'K', banda: '', circulos: '0', indicatriz: '0', gauss: '0', aula: '0', escala: '1' };
+  const PADROES_L = { grafico: 'K', banda: '', circulos: '0', indicatriz: '0', gauss: '0', aula: '0', escala: '1', secao: '', meusnier: '0', linhas: '0' };
   const licao = { ...PADROES_L };
   const NUM = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
   const ns = 'http://www.w3.org/2000/svg';
@@ -17,7 +19,9 @@
   let curvas = null;       // the program's samples along t for the profile `chavePerfil`
   let chavePerfil = '';
   let chavePonto = '';     // the pick, profile and settings the circles were last drawn for
+  let chaveSecao = '';     // and the section and lines of curvature
   let noPonto = null;      // what the program said about the picked point
+  let naSecao = null;      // and about its section and lines of curvature
   let ultimoEstado = null;
   let leitura = null;      // the values under the pointer on the plot
   let arrastoBanda = null; // [t0, t1] while a band is dragged on the plot
@@ -58,6 +62,13 @@
       if (!(v[0] >= 0 && v[1] <= 1 && v[0] < v[1])) return { erro: 'banda must be a,b with 0 <= a < b <= 1' };
       return { valor: v.map((x) => Number(x.toPrecision(12))).join(',') };
     }
+    if (nome === 'secao' || nome === 'meusnier') {
+      if (nome === 'secao' && texto === '') return { valor: '' };
+      const x = Number(texto), limite = nome === 'secao' ? 360 : 85;
+      if (!(NUM.test(texto.trim()) && Math.abs(x) <= limite))
+        return { erro: nome === 'secao' ? 'secao must be an angle in degrees from d1, -360 to 360' : 'meusnier must be an angle in degrees from the normal, -85 to 85' };
+      return { valor: String(Number(x.toPrecision(12))) };
+    }
     if (nome === 'escala') {
       const x = Number(texto);
       if (!(NUM.test(texto.trim()) && x >= 0.5 && x <= 3)) return { erro: 'escala must be a number from 0.5 to 3 (the text\'s size, 1 as it is)' };
@@ -95,8 +106,17 @@
         elem('label', {}, elem('input', { type: 'checkbox', id: 'indicatriz' }), ' Dupin\'s indicatrix'),
         elem('label', {}, elem('input', { type: 'checkbox', id: 'gauss-mostra' }), ' Gauss map'),
         elem('label', {}, elem('input', { type: 'checkbox', id: 'aula-mostra' }), ' projector / phone layout')),
+      elem('div', { class: 'linha-ajustes' },
+        elem('label', {}, elem('input', { type: 'checkbox', id: 'secao-mostra' }), ' normal section'),
+        elem('label', {}, 'φ ', elem('input', { type: 'range', id: 'secao-phi', min: 0, max: 180, step: 1, value: 0, 'aria-label': 'the section\'s direction, degrees from d1' }),
+          elem('output', { id: 'secao-phi-valor' }, '0°')),
+        elem('label', {}, 'Meusnier α ', elem('input', { type: 'range', id: 'meusnier-alfa', min: -85, max: 85, step: 1, value: 0, 'aria-label': 'the plane\'s tilt, degrees from the normal' }),
+          elem('output', { id: 'meusnier-alfa-valor' }, '0°')),
+        elem('label', {}, elem('input', { type: 'checkbox', id: 'linhas' }), ' meridian and parallel')),
       elem('p', { class: 'nota' }, 'At the picked point (click the surface): the circles of the two principal normal sections ' +
-        '(orange along d1, blue along d2) and the indicatrix k1 x² + k2 y² = ±1 in the tangent plane (violet), drawn over the surface.'));
+        '(orange along d1, blue along d2) and the indicatrix k1 x² + k2 y² = ±1 in the tangent plane (violet), drawn over the surface. ' +
+        'The normal section (gold): the plane through the normal and the direction φ from d1 (pale blue outline), its curve on the surface and its ' +
+        'osculating circle; Meusnier\'s α tilts that plane from the normal. The meridian and the parallel, the lines of curvature, in the colours of their directions.'));
     const grafico = elem('div', { class: 'painel', id: 'grafico' },
       elem('h2', {}, 'Curvatures along the profile'),
       elem('div', { class: 'linha-ajustes', id: 'grafico-quantidades' },
@@ -120,6 +140,11 @@
         define(nome, e.target.checked ? '1' : '0');
         if (nome === 'aula' && e.target.checked) preparaAula();
       });
+    id('linhas').addEventListener('change', (e) => define('linhas', e.target.checked ? '1' : '0'));
+    id('secao-mostra').addEventListener('change', (e) => define('secao', e.target.checked ? id('secao-phi').value : ''));
+    // dragging a slider turns the plane as it moves: the address and the drawing follow each step
+    id('secao-phi').addEventListener('input', (e) => define('secao', e.target.value));
+    id('meusnier-alfa').addEventListener('input', (e) => define('meusnier', e.target.value));
     id('grafico-quantidades').addEventListener('change', () => {
       define('grafico', [...document.querySelectorAll('#grafico-quantidades input')].filter((c) => c.checked).map((c) => c.dataset.q).join(','));
     });
@@ -287,6 +312,32 @@
     for (const [nome, valor] of partes) t.append(elem('tr', { 'data-campo': nome }, elem('td', {}, nome), elem('td', {}, valor)));
     sonda.append(elem('h2', { class: 'segundo' }, 'Its indicatrix, circles and Gauss image'), t,
       elem('p', { class: 'nota', id: 'sonda-indicatriz' }, indicatrizEmPalavras(d)));
+    mostraSecao(sonda);
+  }
+
+  // The section's and the lines of curvature's rows: each value in full, its number in data-valor.
+  function mostraSecao(sonda) {
+    const s = naSecao;
+    if (!s || (licao.secao === '' && licao.linhas !== '1')) return;
+    const linhas = [];
+    const v = (x) => (x === null ? {} : { 'data-valor': String(x) });
+    if (licao.secao !== '') {
+      linhas.push(['direcao', 'direction φ from d1', `${g9(s.phi)}°`, null],
+        ['euler', 'Euler: k(φ) = k1 cos²φ + k2 sin²φ', g9(s.euler), s.euler],
+        ['tracada', 'the traced curve\'s own curvature', s.tracada === null ? 'not traced' : g9(s.tracada), s.tracada]);
+      if (Number(licao.meusnier) !== 0)
+        linhas.push(['alfa', 'Meusnier: the plane tilted α from the normal', `${g9(s.alfa)}°`, null],
+          ['secao', 'the section\'s curvature k(φ) / cos α', g9(s.secao), s.secao]);
+      linhas.push(['raio', 'its osculating circle, radius', s.raio === null ? '∞ (a line)' : g9(s.raio), s.raio],
+        ['centro', 'centre', '(' + s.centro.map(g9).join(', ') + ')', null]);
+    }
+    if (licao.linhas === '1')
+      linhas.push(['meridiano', `meridian, a line of curvature (along ${s.meridiano_d1 ? 'd1' : 'd2'}): k`, g9(s.km), s.km],
+        ['paralelo', `parallel, a line of curvature (along ${s.meridiano_d1 ? 'd2' : 'd1'}): k`, g9(s.kp), s.kp]);
+    const t = elem('table', { id: 'sonda-secao' });
+    for (const [campo, nome, texto, valor] of linhas)
+      t.append(elem('tr', { 'data-campo': campo }, elem('td', {}, nome), elem('td', v(valor), texto)));
+    sonda.append(elem('h2', { class: 'segundo' }, licao.secao !== '' ? 'Its normal section' + (Number(licao.meusnier) !== 0 ? ' and Meusnier' : '') : 'Its lines of curvature'), t);
   }
 
   function indicatrizEmPalavras(d) {
@@ -571,9 +622,15 @@
   function aplicaTudo() {
     for (const [caixa, nome] of [['circulos', 'circulos'], ['indicatriz', 'indicatriz'], ['gauss-mostra', 'gauss'], ['aula-mostra', 'aula']])
       id(caixa).checked = licao[nome] === '1';
+    id('linhas').checked = licao.linhas === '1';
+    id('secao-mostra').checked = licao.secao !== '';
+    if (licao.secao !== '') id('secao-phi').value = ((Number(licao.secao) % 180) + 180) % 180;
+    id('meusnier-alfa').value = licao.meusnier;
+    id('secao-phi-valor').textContent = `${licao.secao || id('secao-phi').value}°`;
+    id('meusnier-alfa-valor').textContent = `${licao.meusnier}°`;
     const b = banda();
     Module.ccall('revolucao_define_banda', null, ['number', 'number'], b ? b : [-1, -1]);
-    chavePonto = '';
+    chavePonto = chaveSecao = '';
     dispoe();
     guardaL();
     agendaAtualizacao();
@@ -597,6 +654,14 @@
       const r = chamaL('revolucao_no_ponto', ['number', 'number', 'number', 'number'],
         p ? [p.t, p.theta, +licao.circulos, +licao.indicatriz] : [-1, 0, 0, 0]);
       noPonto = r ? JSON.parse(r) : null;
+    }
+    const chaveS = [perfil, p ? p.t + ',' + p.theta : '', licao.secao, licao.meusnier, licao.linhas].join(';');
+    if (chaveS !== chaveSecao) {
+      chaveSecao = chaveS;
+      const liga = p && (licao.secao !== '' || licao.linhas === '1');
+      const r = chamaL('revolucao_secao', ['number', 'number', 'number', 'number', 'number', 'number'],
+        liga ? [p.t, p.theta, Number(licao.secao || 0), Number(licao.meusnier), +(licao.secao !== ''), +licao.linhas] : [-1, 0, 0, 0, 0, 0]);
+      naSecao = r ? JSON.parse(r) : null;
     }
     mostraNoPonto();
     // each drawing again only when what it shows changed
@@ -637,7 +702,7 @@
     if (licao.aula === '1') preparaAula(parametros);
     window.addEventListener('resize', dispoe);
     acompanha(estado());
-    window.revolucaoLicao = { licao, curvas: () => curvas, noPonto: () => noPonto, estado: () => ultimoEstado, partes: { desenhaGrafico, desenhaGauss, mostraIntegral, mostraNoPonto } };
+    window.revolucaoLicao = { licao, curvas: () => curvas, noPonto: () => noPonto, naSecao: () => naSecao, estado: () => ultimoEstado, partes: { desenhaGrafico, desenhaGauss, mostraIntegral, mostraNoPonto } };
   }
 
   aoIniciar.push(inicia);

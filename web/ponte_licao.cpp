@@ -3,6 +3,7 @@
 // point (drawn over every view), a band of parallels highlighted on the surface, and the
 // total curvature beside the grid's angle defects. Every number from the model
 // (surface/curvatura_total.h, surface/indicatriz.h, surface/raizes.h); numbers only, as JSON.
+#include <GL/gl.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -32,7 +33,8 @@ namespace {
 constexpr double PI = std::numbers::pi;
 constexpr int AMOSTRAS_GRAFICO = 1024;          // equal pieces of t, before the ends and the zeros are added
 constexpr int REFINO_PONTAS = 24;               // t = 2^-11 .. 2^-24 from each end: the plot near a pole
-constexpr double MEIA_FAIXA_GAUSS = 1e-3;       // in t: the patch whose Gauss image's area the probe compares
+constexpr double MEIA_FAIXA_GAUSS = 1e-3;
+      // in t: the patch whose Gauss image's area the probe compares
 constexpr Cor COR_INDICATRIZ{0.85f, 0.45f, 1.0f};
 constexpr Cor COR_BANDA{0.25f, 1.0f, 0.55f};
 constexpr Cor COR_UMBILICO{0.92f, 0.92f, 0.92f};
@@ -222,9 +224,10 @@ extern "C" {
 // The four curvatures along the profile shown, at theta = 0, from the exact analysis:
 // {"n", "amostras", "zeros": {"K": {"t": [...], "constante"}, ...}, "juntas": [t of the
 //  chain's joints], "polos": [at t = 0, at t = 1], "tamanho" (model units)}, the n samples
-// as seven arrays of n doubles one after the other at byte "amostras" of the page's memory
+// as eight arrays of n doubles one after the other at byte "amostras" of the page's memory
 // (valid until the next call): t, K, H, k1, k2 (1/units^2, 1/units), nr, ny (the unit
-// normal's radial and axial parts, whose parallels are the Gauss map's image). The samples: 1024 equal pieces, refined geometrically towards
+// normal's radial and axial parts, whose parallels are the Gauss map's image), s (the arc
+// length of the profile from t = 0, units). The samples: 1024 equal pieces, refined geometrically towards
 // both ends, every zero of the four at its exact t, and every joint; where a curvature jumps
 // at a joint its t comes twice, the values from below first.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
@@ -262,9 +265,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
         }
         amostra(t, analisa_ponto(p, t, 0));
     }
-    // the samples as doubles in the page's memory, seven arrays one after the other
+    // the arc length from t = 0 at every sample, piece by piece between neighbours
+    std::vector<double> arco(ts_com_saltos.size(), 0.0);
+    for (std::size_t k = 1; k < ts_com_saltos.size(); ++k) arco[k] = arco[k - 1] + comprimento_arco(p, ts_com_saltos[k - 1], ts_com_saltos[k], 1);
+    // the samples as doubles in the page's memory, eight arrays one after the other
     amostras.clear();
-    for (const std::vector<double>* v : {&ts_com_saltos, &valores[0], &valores[1], &valores[2], &valores[3], &nr, &ny})
+    for (const std::vector<double>* v : {&ts_com_saltos, &valores[0], &valores[1], &valores[2], &valores[3], &nr, &ny, &arco})
         amostras.insert(amostras.end(), v->begin(), v->end());
     Json r;
     r.abre_objeto().chave("n").inteiro(static_cast<long long>(ts_com_saltos.size()));
@@ -421,6 +427,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
         r.nulo();
     }
     return responde(r.fecha_objeto());
+}
+
+// The view's background: white for a bright room (claro != 0), else the viewer's black. Redraws.
+EMSCRIPTEN_KEEPALIVE void revolucao_fundo(int claro)
+{
+    const float c = claro ? 1.0f : 0.0f;
+    glClearColor(c, c, c, 0.0f);
+    pede_redesenho();
 }
 
 // The canvas was made `lado` pixels square (64..4096) by the page: the view is drawn on all of

@@ -315,7 +315,7 @@
     svg.dataset.eixo = porArco() ? 's' : 't';
     svg.dataset.comprimento = String(total);
     svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: ESQ + LARGURA_AREA / 2, y: eixo + 4 + 2.2 * F, 'text-anchor': 'middle' },
-      porArco() ? `arc length s along the profile from P0 (units; ${g6(total)} in all)` : 't (0 at P0, 1 at the profile\'s end)'));
+      porArco() ? `s: arc length from P0 (${g6(total)} in all)` : 't (0 at P0, 1 at the profile\'s end)'));
     if (cursor !== null)
       svg.append(svgEl('line', { id: 'grafico-cursor', x1: xDe(cursor), x2: xDe(cursor), y1: TOPO + 1.6 * F, y2: eixo, stroke: '#e6b800', 'stroke-width': 2, 'data-t': cursor }));
     if (leitura) {

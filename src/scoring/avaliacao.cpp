@@ -217,6 +217,18 @@ Pontuacao::Parte::Parte(Pontuacao& p, Verdade& v, std::unique_ptr<Verdade> propr
 
 Pontuacao::Parte::~Parte() = default;
 
+std::unique_ptr<Pontuacao::Parte> Pontuacao::Parte::retira()
+{
+    std::unique_ptr<Parte> r(new Parte(p_, p_.verdade_, nullptr));
+    std::swap(r->colunas_, colunas_);
+    std::swap(r->flutuantes_, flutuantes_);
+    std::swap(r->posicoes_, posicoes_);
+    std::swap(r->alcances_, alcances_);
+    std::swap(r->alcance_k_, alcance_k_);
+    std::swap(r->alcance_K_, alcance_K_);
+    return r;
+}
+
 void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
 {
     if (std::isnan(x)) return;

@@ -119,6 +119,10 @@ public:
         // Also notes how finely the positions are given (Avaliacao::avisos).
         bool mesma_posicao(std::int64_t v, const double p[3]);
         Verdade& verdade() { return *verdade_; }
+        // What this part has scored since it was made or last taken from, as a part of its
+        // own (on the scores' exact mesh, for Pontuacao::junta only); this one starts again
+        // from nothing. Parts joined in a fixed order give the same sums, to the last bit.
+        std::unique_ptr<Parte> retira();
 
     private:
         friend class Pontuacao;

@@ -1,5 +1,7 @@
 // The CSV of estimates, a row at a time: on this thread, or in blocks of lines on several,
-// each scoring its rows into its own part of the scores (Pontuacao::Parte).
+// each block's rows scored into sums of its own (Pontuacao::Parte::retira) and the blocks'
+// sums joined in the file's order, so that a file scores to the same bits on any number of
+// threads above one.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -179,6 +182,7 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
 struct Bloco {
     std::string texto;
     std::size_t primeira = 0;  // the number of its first line
+    std::size_t ordem = 0;     // blocks before it
 };
 
 // What a thread found in its blocks: the first fault, and the last line with anything on it.
@@ -203,6 +207,10 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     std::vector<Achado> achados(static_cast<std::size_t>(linhas));
     std::vector<std::unique_ptr<Pontuacao::Parte>> partes;
     for (int i = 0; i < linhas; ++i) partes.push_back(pontos.parte());
+    // The blocks' sums, joined in block order as each one's turn comes.
+    std::mutex m_somas;
+    std::map<std::size_t, std::unique_ptr<Pontuacao::Parte>> prontas;
+    std::size_t a_juntar = 0;
     auto trabalha = [&](int eu) {
         Achado& a = achados[std::size_t(eu)];
         Pontuacao::Parte& p = *partes[std::size_t(eu)];
@@ -235,6 +243,9 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
                 if (auto erro = linha_csv(linha, numero, ordem, h, p, c, outra)) a.falhou(numero, std::move(*erro));
                 if (outra) a.falhou(outra->linha, std::move(outra->texto), true);
             }
+            std::lock_guard<std::mutex> trava(m_somas);
+            prontas.emplace(b.ordem, p.retira());
+            for (auto i = prontas.begin(); i != prontas.end() && i->first == a_juntar; i = prontas.erase(i), ++a_juntar) pontos.junta(*i->second);
         }
     };
     std::vector<std::thread> t;
@@ -242,7 +253,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     constexpr std::size_t TAMANHO = std::size_t(1) << 19;
     std::size_t proxima = l.linhas_lidas() + 1;
     std::optional<std::size_t> longa;  // the line too long to be cut into a block
-    for (;;) {
+    for (std::size_t ordem = 0;; ++ordem) {
         Bloco b;
         l.bloco(TAMANHO, b.texto);
         if (l.linha_longa()) {
@@ -252,6 +263,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
         }
         if (b.texto.empty()) break;
         b.primeira = proxima;
+        b.ordem = ordem;
         // Its lines, counted here (the next block's numbers depend on them): memchr goes far
         // faster than a byte at a time.
         std::size_t n = 0;
@@ -273,7 +285,6 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     for (auto& x : t) x.join();
     if (longa) total.falhou(*longa, recusa_linha_longa(*longa));
     for (std::size_t i = 0; i < partes.size(); ++i) {
-        pontos.junta(*partes[i]);
         const Achado& a = achados[i];
         if (a.falha) total.falhou(a.falha->linha, a.falha->texto, a.falha->repeticao);
         if (a.branca && (!total.branca || *a.branca < *total.branca)) total.branca = a.branca;

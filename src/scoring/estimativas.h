@@ -84,6 +84,7 @@ struct Campo {
 
 // Reads the estimates from `entrada` and scores them against `verdade`. With `guarda`, the
 // Avaliacao also keeps every estimate (for a map of the errors). `linhas` threads read a
-// CSV's rows and score them at once (1: this thread alone; the figures agree to rounding).
+// CSV's rows and score them at once (1: this thread alone; any number above one gives the
+// same figures to the last bit, and one thread's to rounding).
 std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos,
                                                         bool guarda = false, int linhas = 1);

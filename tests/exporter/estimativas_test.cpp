@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "scoring/avaliacao.h"
@@ -523,11 +524,16 @@ void PrintTo(const CasoParalelo& c, std::ostream* os) { *os << c.nome; }
 
 class ScorerReadsInParallel : public testing::TestWithParam<CasoParalelo> {};
 
-TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
+// A jittered grid and its CSV of estimates (positions, a text column, K, H, k1, k2 a little off).
+const Malha& malha_paralela()
 {
     static const Malha m(perfil_de(ctrlpoints), Grade{160, 120, Diagonais::iguais, 0.2, 3});
+    return m;
+}
+const std::string& csv_paralelo()
+{
     static const std::string csv = [] {
-        const auto e = exatos_da_grade(m);
+        const auto e = exatos_da_grade(malha_paralela());
         std::string t = "i,k,x,y,z,note,K,H,k1,k2\n";
         for (std::size_t v = 0; v < e.size(); ++v) {
             t += std::to_string(e[v].indice) + "," + std::to_string(e[v].k);
@@ -538,7 +544,13 @@ TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
         }
         return t;
     }();
-    const std::string texto = GetParam().estraga(csv);
+    return csv;
+}
+
+TEST_P(ScorerReadsInParallel, AsOneThreadDoes)
+{
+    const Malha& m = malha_paralela();
+    const std::string texto = GetParam().estraga(csv_paralelo());
     ASSERT_GT(texto.size(), std::size_t(3) << 20);  // several of the 1 MiB blocks
     auto pontua = [&](int linhas) {
         auto v = verdade_da_grade(m);
@@ -604,5 +616,30 @@ INSTANTIATE_TEST_SUITE_P(
         CasoParalelo{"LineLongerThanTheBound", [](std::string s) { return com_linha(s, 13000, std::string(MAIOR_LINHA_DE_TESTE, '1')); }},
         CasoParalelo{"NanAsMissing", [](std::string s) { return com_linha(s, 7000, "1,55,nan,nan,nan,x,nan,nan,1,nan"); }}),
     [](const testing::TestParamInfo<CasoParalelo>& i) { return std::string(i.param.nome); });
+
+// On several threads, the same file gives the same figures every time, to the last bit, on
+// any number of them (however the blocks fall to the threads), and one thread's to rounding.
+TEST(ScorerInParallel, SameBitsEveryTime)
+{
+    auto pontua = [](int linhas) {
+        auto v = verdade_da_grade(malha_paralela());
+        EntradaTexto e(csv_paralelo());
+        auto r = avalia_estimativas(e, *v, {}, false, linhas);
+        EXPECT_TRUE(std::holds_alternative<Avaliacao>(r)) << std::get<std::string>(r);
+        return std::get<Avaliacao>(std::move(r));
+    };
+    const Avaliacao um = pontua(1), varios = pontua(4);
+    const std::string json = json_avaliacao(varios);
+    for (const int linhas : {4, 4, 4, 2, 3, 8}) EXPECT_EQ(json_avaliacao(pontua(linhas)), json) << linhas << " threads";
+    ASSERT_EQ(um.quantidades.size(), varios.quantidades.size());
+    for (std::size_t q = 0; q < um.quantidades.size(); ++q)
+        for (const auto& [x, y] : {std::pair{&um.quantidades[q].todos, &varios.quantidades[q].todos},
+                                   std::pair{&um.quantidades[q].interior, &varios.quantidades[q].interior}}) {
+            EXPECT_EQ(x->n, y->n);
+            EXPECT_NEAR(x->rms, y->rms, 1e-12 * x->rms);
+            EXPECT_EQ(x->mediana, y->mediana);
+            EXPECT_EQ(x->maximo, y->maximo);
+        }
+}
 
 }  // namespace

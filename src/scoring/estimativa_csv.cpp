@@ -180,7 +180,7 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
 
 // A block of whole lines and where it starts.
 struct Bloco {
-    std::string texto;
+    Pedaco texto;
     std::size_t primeira = 0;  // the number of its first line
     std::size_t ordem = 0;     // blocks before it
 };
@@ -203,6 +203,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     std::mutex m;
     std::condition_variable tem_bloco, tem_vaga;
     std::deque<Bloco> fila;
+    std::vector<Pedaco> livres;  // blocks' memory scored, for the next blocks
     bool acabou = false;
     std::vector<Achado> achados(static_cast<std::size_t>(linhas));
     std::vector<std::unique_ptr<Pontuacao::Parte>> partes;
@@ -225,7 +226,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
                 fila.pop_front();
             }
             tem_vaga.notify_one();
-            std::string_view resto = b.texto;
+            std::string_view resto = b.texto.texto();
             for (std::size_t numero = b.primeira; !resto.empty(); ++numero) {
                 const auto fim = resto.find('\n');
                 std::string_view linha = resto.substr(0, fim);
@@ -243,9 +244,13 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
                 if (auto erro = linha_csv(linha, numero, ordem, h, p, c, outra)) a.falhou(numero, std::move(*erro));
                 if (outra) a.falhou(outra->linha, std::move(outra->texto), true);
             }
-            std::lock_guard<std::mutex> trava(m_somas);
-            prontas.emplace(b.ordem, p.retira());
-            for (auto i = prontas.begin(); i != prontas.end() && i->first == a_juntar; i = prontas.erase(i), ++a_juntar) pontos.junta(*i->second);
+            {
+                std::lock_guard<std::mutex> trava(m_somas);
+                prontas.emplace(b.ordem, p.retira());
+                for (auto i = prontas.begin(); i != prontas.end() && i->first == a_juntar; i = prontas.erase(i), ++a_juntar) pontos.junta(*i->second);
+            }
+            std::lock_guard<std::mutex> trava(m);
+            livres.push_back(std::move(b.texto));
         }
     };
     std::vector<std::thread> t;
@@ -255,22 +260,30 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     std::optional<std::size_t> longa;  // the line too long to be cut into a block
     for (std::size_t ordem = 0;; ++ordem) {
         Bloco b;
+        {
+            std::lock_guard<std::mutex> trava(m);
+            if (!livres.empty()) {
+                b.texto = std::move(livres.back());
+                livres.pop_back();
+            }
+        }
         l.bloco(TAMANHO, b.texto);
         if (l.linha_longa()) {
             longa = proxima;
             l.esquece_linha_longa();  // refused here, unless an earlier line is at fault
             break;
         }
-        if (b.texto.empty()) break;
+        if (b.texto.tamanho == 0) break;
         b.primeira = proxima;
         b.ordem = ordem;
         // Its lines, counted here (the next block's numbers depend on them): memchr goes far
         // faster than a byte at a time.
         std::size_t n = 0;
-        for (const char *p = b.texto.data(), *fim = p + b.texto.size(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fim - p))));
+        const std::string_view texto = b.texto.texto();
+        for (const char *p = texto.data(), *fim = p + texto.size(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fim - p))));
              ++p)
             ++n;
-        proxima += n + (b.texto.back() == '\n' ? 0 : 1);
+        proxima += n + (texto.back() == '\n' ? 0 : 1);
         std::unique_lock<std::mutex> trava(m);
         tem_vaga.wait(trava, [&] { return fila.size() < std::size_t(linhas); });
         fila.push_back(std::move(b));

@@ -95,24 +95,53 @@ bool Leitor::bytes(std::size_t n, const char*& p)
     return true;
 }
 
-void Leitor::bloco(std::size_t n, std::string& destino)
+void Pedaco::reserva(std::size_t n)
 {
-    destino.clear();
+    if (capacidade >= n) return;
+    std::unique_ptr<char[]> novo(new char[n]);
+    if (tamanho > 0) std::memcpy(novo.get(), dados.get(), tamanho);
+    dados = std::move(novo);
+    capacidade = n;
+}
+
+void Leitor::bloco(std::size_t n, Pedaco& destino)
+{
+    destino.tamanho = 0;
     for (std::size_t pedido = n;; pedido *= 2) {
-        enche(pedido);
-        const std::size_t tem = fim_ - ini_;
+        destino.reserva(pedido);
+        // What the buffer holds first, then the stream straight into the block.
+        const std::size_t guardados = std::min(fim_ - ini_, pedido - destino.tamanho);
+        if (guardados > 0) std::memcpy(destino.dados.get() + destino.tamanho, b_.data() + ini_, guardados);
+        ini_ += guardados;
+        destino.tamanho += guardados;
+        while (destino.tamanho < pedido && !acabou_) {
+            const std::size_t r = e_.le(destino.dados.get() + destino.tamanho, pedido - destino.tamanho);
+            if (r == 0) acabou_ = true;
+            destino.tamanho += r;
+        }
+        const std::size_t tem = destino.tamanho;
         if (tem == 0) return;
-        const char* inicio = b_.data() + ini_;
-        const std::size_t olha = std::min(tem, pedido);
-        std::size_t corte = olha;
+        const char* const inicio = destino.dados.get();
+        std::size_t corte = tem;
         while (corte > 0 && inicio[corte - 1] != '\n') --corte;
-        if (corte == 0 && acabou_ && tem <= pedido) corte = tem;  // the last line, without its LF
+        if (corte == 0 && acabou_ && ini_ == fim_) corte = tem;  // the last line, without its LF
         if (corte > 0) {
-            destino.assign(inicio, corte);
-            ini_ += corte;
+            // The cut line's start back to the buffer: where it came from when the buffer still
+            // holds more (its bytes are still there), else alone at its start.
+            const std::size_t volta = tem - corte;
+            if (ini_ != fim_) {
+                ini_ -= volta;
+            } else {
+                if (b_.size() < volta) b_.resize(volta);
+                if (volta > 0) std::memcpy(b_.data(), inicio + corte, volta);
+                ini_ = 0;
+                fim_ = volta;
+            }
+            destino.tamanho = corte;
             return;
         }
-        if (olha >= MAIOR_LINHA) {
+        if (tem >= MAIOR_LINHA) {
+            destino.tamanho = 0;
             longa(0);
             return;
         }
@@ -148,13 +177,6 @@ void Leitor::resto(std::string& destino)
         if (r == 0) acabou_ = true;
         destino.append(b.data(), r);
     }
-}
-
-std::string_view apara(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 void palavras(std::string_view texto, std::vector<std::string_view>& p)

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,16 @@ inline constexpr std::size_t MAIOR_LINHA = std::size_t(1) << 26;  // 64 MiB
 
 // The sentence that refuses a line longer than MAIOR_LINHA, line number `linha`.
 std::string recusa_linha_longa(std::size_t linha);
+
+// Bytes in memory that is kept from use to use: once large enough, filling it again costs no
+// allocation and no zeroing.
+struct Pedaco {
+    std::unique_ptr<char[]> dados;
+    std::size_t tamanho = 0, capacidade = 0;  // in bytes
+    std::string_view texto() const { return {dados.get(), tamanho}; }
+    // Room for at least n bytes, the first `tamanho` kept.
+    void reserva(std::size_t n);
+};
 
 class Leitor {
 public:
@@ -44,9 +55,10 @@ public:
     // Forgets it, once a reader has refused the file for it (or for a fault before it).
     void esquece_linha_longa() { longa_.reset(); }
     // Up to about n bytes of whole lines (the last line of the stream may lack its LF) into
-    // `destino`, replacing it; empty at the end. Lines read this way are not counted. A line
-    // longer than MAIOR_LINHA ends the stream there (linha_longa() then gives 0: not counted).
-    void bloco(std::size_t n, std::string& destino);
+    // `destino`, replacing it; empty at the end. Read into it from the stream, not through the
+    // buffer: only a cut line's start is copied back. Lines read this way are not counted. A
+    // line longer than MAIOR_LINHA ends the stream there (linha_longa() then gives 0: not counted).
+    void bloco(std::size_t n, Pedaco& destino);
 
 private:
     bool enche(std::size_t n);  // at least n unread bytes in the buffer, unless the stream ends
@@ -58,7 +70,13 @@ private:
     bool acabou_ = false;
 };
 
-std::string_view apara(std::string_view s);
+// `s` without its leading and trailing spaces and tabs. Inline: every field of a CSV is trimmed.
+inline std::string_view apara(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
 // The words of `texto`, separated by spaces and tabs, into `p` (replacing it).
 void palavras(std::string_view texto, std::vector<std::string_view>& p);
 

@@ -117,7 +117,7 @@ public:
     const Exato& vertice(std::int64_t v) override
     {
         if (!tabela_.empty()) return tabela_[std::size_t(v)];
-        if (k_ < 0 || v < m_.primeiro(k_) || v >= m_.primeiro(k_) + m_.vertices_no_paralelo(k_)) {
+        if (v < inicio_ || v >= fim_) {
             int k = 0;
             for (int a = 0, b = m_.paralelos() - 1; a <= b;) {  // the last parallel starting at or before v
                 const int c = a + (b - a) / 2;
@@ -130,7 +130,7 @@ public:
             }
             prepara(k);
         }
-        return atual_[std::size_t(v - m_.primeiro(k_))];
+        return atual_[std::size_t(v - inicio_)];
     }
     const ChavesDaGrade* chaves() const override { return &chaves_; }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeMalha>(m_); }
@@ -219,7 +219,8 @@ private:
             m_.faixa(faixa, triangulos_);
             for (const Triangulo& t : triangulos_) soma_areas(posicao(t.a), posicao(t.b), posicao(t.c), destino(t.a), destino(t.b), destino(t.c));
         }
-        k_ = k;
+        inicio_ = base;
+        fim_ = base + std::int64_t(atual_.size());
     }
 
     const Malha& m_;
@@ -231,7 +232,7 @@ private:
     };
     std::array<Guardado, 4> cache_;
     std::uint64_t relogio_ = 0;
-    int k_ = -1;
+    std::int64_t inicio_ = 0, fim_ = 0;  // the vertices of the parallel prepared last (none before the first)
     std::vector<Exato> atual_;
     // The areas' shares of parallel faixa_seguinte_ + 1 from strip faixa_seguinte_ (-1: none).
     std::vector<Exato> seguinte_;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "render/rampa.h"
+#include "surface/intervalo.h"
 
 enum class Mapa {
     rampa,       // the viewer's red-green-blue ramp (render/rampa.h)
@@ -15,10 +16,6 @@ enum class TipoFaixa {
     dados,      // the data's smallest to largest value
     simetrica,  // -max|v| .. +max|v|
     p2_98,      // the 2nd to the 98th percentile, by the weights given (area)
-};
-
-struct Intervalo {
-    double menor, maior;  // menor <= maior; equal: a constant quantity
 };
 
 // The range of `valores` (finite) of the kind asked, each value counted with its weight

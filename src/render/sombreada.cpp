@@ -56,7 +56,7 @@ Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a)
         s.intervalo = intervalo_de(s.valores, s.areas, a.faixa);
     } else {
         const Extremos e = extremos(p, a.quantidade);
-        const double ambos[2] = {e.menor, e.maior};
+        const double ambos[2] = {e.valores.menor, e.valores.maior};
         s.intervalo = intervalo_de(ambos, {}, a.faixa);
     }
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,28 +1,22 @@
-// The two curvatures of the store as quantities: a value per vertex and the grid's range.
-// Code that picks one curvature by quantity (the colour maps, the report, the domain check)
-// reads it through valor() and faixa(); code that handles both values of every vertex as they
-// are stored (the builder that writes them and their ranges, the file exports, the scorer of
-// estimates, the page's bridge, the benchmark's export floor) indexes curvaturas[j][k][0..1]
-// directly, in the order this enum gives.
+// The store's two curvatures as quantities (surface/ponto.h): a vertex's value and the grid's
+// range of K or H. The store holds K in curvaturas[j][k][0] and H in curvaturas[j][k][1]
+// (surface/superficie.h); indice_no_deposito() gives that index.
+//
+// The store keeps no k1 or k2: every function here takes only Quantidade::K or Quantidade::H.
 #pragma once
 
+#include "surface/intervalo.h"
+#include "surface/ponto.h"
 #include "surface/superficie.h"
 
-enum class Curvatura {
-    gauss = 0,  // Gaussian K, 1/units^2: curvaturas[..][..][0], range MenorGauss..MaiorGauss
-    media = 1,  // mean H, 1/units: curvaturas[..][..][1], range MenorMed..MaiorMed
-};
+// 0 for K (1/units^2), 1 for H (1/units).
+inline int indice_no_deposito(Quantidade q) { return q == Quantidade::K ? 0 : 1; }
 
-struct Faixa {
-    float menor, maior;  // smallest and largest value of the grid
-};
+// The stored value at ring j, parallel k (surface/superficie.h), in float as stored.
+inline float valor(const Superficie& s, Quantidade q, int j, int k) { return s.curvaturas[j][k][indice_no_deposito(q)]; }
 
-inline float valor(const Superficie& s, Curvatura qual, int j, int k)
+// The smallest and largest stored value of the grid (each a float, held exactly).
+inline Intervalo intervalo_no_deposito(const Superficie& s, Quantidade q)
 {
-    return s.curvaturas[j][k][static_cast<int>(qual)];
-}
-
-inline Faixa faixa(const Superficie& s, Curvatura qual)
-{
-    return qual == Curvatura::gauss ? Faixa{s.MenorGauss, s.MaiorGauss} : Faixa{s.MenorMed, s.MaiorMed};
+    return q == Quantidade::K ? Intervalo{s.MenorGauss, s.MaiorGauss} : Intervalo{s.MenorMed, s.MaiorMed};
 }

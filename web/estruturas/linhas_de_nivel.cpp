@@ -24,8 +24,7 @@ void Contornos::reconstroi(const Cena& cena)
     const Quantidade q = a.sombreada.quantidade;
     Intervalo i = cena.resumo.intervalo;
     if (!a.superficie || cena.malha_suja) {
-        const Extremos e = extremos(cena.perfil, q);
-        i = {e.menor, e.maior};
+        i = extremos(cena.perfil, q).valores;
     }
     for (int n = 1; n <= a.contornos && i.maior > i.menor; ++n) {
         const double nivel = i.menor + (i.maior - i.menor) * n / (a.contornos + 1);

@@ -29,6 +29,7 @@
 #include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -46,6 +47,14 @@ Pontos pontos_atuais = [] {
     return r;
 }();
 std::string resposta;  // what the last call returned, alive until the next
+
+// A formula's u of each parallel t (surface/perfil.h).
+std::vector<double> parametros_u(const Perfil& p, const std::vector<double>& ts)
+{
+    std::vector<double> u;
+    for (const double t : ts) u.push_back(parametro_u(p, t));
+    return u;
+}
 const char* exportado = "";  // the last file revolucao_exporta wrote
 
 // The page draws its own scene around the viewer's from the first frame on.
@@ -272,7 +281,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_define_ajustes(const char* json)
 
 // {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "u": a formula's u of each t (only
 //  for a formula), "saltos": the joints' t where it
-//  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}), "contornos"
+//  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}),
+//  "extremosK", "extremosH" ({"menor", "maior": {"valor", "t": its parallels, "u" (only for a
+//  formula)}, "constante"}; zero lines and extremes are empty while the zero lines are off), "contornos"
 //  ([[level, [t...]], ...]), "triangulos", "erro" (the quantity compared, while a comparison
 //  colours the surface), "mapa" (the map's colours at 0, 0.1, ..., 1)}:
 // what the legend shows, rebuilt first when a setting or the profile changed.
@@ -283,14 +294,19 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     r.abre_objeto().chave("intervalo").numeros({l.intervalo.menor, l.intervalo.maior}).chave("histograma").numeros(l.histograma);
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
         r.chave(nome).abre_objeto().chave("t").numeros(n->t);
-        if (perfil_mostrado().formula()) {  // a formula's zeros also in its own parameter
-            std::vector<double> u;
-            for (const double t : n->t) u.push_back(parametro_u(perfil_mostrado(), t));
-            r.chave("u").numeros(u);
-        }
+        if (perfil_mostrado().formula()) r.chave("u").numeros(parametros_u(perfil_mostrado(), n->t));  // also in its own parameter
         r.chave("saltos").numeros(n->saltos);
         r.chave("trechos").numeros(std::vector<double>(n->trechos.begin(), n->trechos.end()));
         r.chave("constante").logico(n->constante).fecha_objeto();
+    }
+    for (const auto& [nome, e] : {std::pair{"extremosK", &l.extremos_K}, std::pair{"extremosH", &l.extremos_H}}) {
+        r.chave(nome).abre_objeto();
+        for (const auto& [lado, valor, ts] : {std::tuple{"menor", e->valores.menor, &e->t_menor}, std::tuple{"maior", e->valores.maior, &e->t_maior}}) {
+            r.chave(lado).abre_objeto().chave("valor").numero(valor).chave("t").numeros(*ts);
+            if (perfil_mostrado().formula()) r.chave("u").numeros(parametros_u(perfil_mostrado(), *ts));
+            r.fecha_objeto();
+        }
+        r.chave("constante").logico(e->constante).fecha_objeto();
     }
     r.chave("contornos").abre_lista();
     for (const auto& [nivel, ts] : l.contornos) r.abre_lista().numero(nivel).numeros(ts).fecha_lista();

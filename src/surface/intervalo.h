@@ -3,6 +3,4 @@
 
 struct Intervalo {
     double menor, maior;  // menor <= maior; equal: a constant quantity (or an empty grid: 0, 0)
-
-    double largura() const { return maior - menor; }
 };

@@ -7,6 +7,8 @@ void Zeros::reconstroi(const Cena& cena)
 {
     K = cena.ajustes.zeros ? parallelos_no_nivel(cena.perfil, Quantidade::K, 0) : Nivel{};
     H = cena.ajustes.zeros ? parallelos_no_nivel(cena.perfil, Quantidade::H, 0) : Nivel{};
+    extremos_K = cena.ajustes.zeros ? extremos(cena.perfil, Quantidade::K) : Extremos{};
+    extremos_H = cena.ajustes.zeros ? extremos(cena.perfil, Quantidade::H) : Extremos{};
 }
 
 void Zeros::desenha(const Cena& cena, Camada camada) const

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "escala.h"
 #include "surface/ponto.h"
 #include "surface/superficie.h"
 #include "surface/texto_perfil.h"
@@ -14,13 +15,6 @@
 namespace {
 
 using Relogio = std::chrono::steady_clock;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // Seconds per point for one pass over `pontos`; the sum keeps the work from being dropped.
 double passagem(const Perfil& p, const std::vector<std::pair<double, double>>& pontos, double& soma)
@@ -59,5 +53,5 @@ MedidaCadeia mede_analise_cadeia(const std::string& cadeia)
         razoes.push_back(tk / tc);
     }
     if (soma == 12345.678) throw std::runtime_error("");  // uses the sum
-    return {mediana(a) * 1e9, mediana(b) * 1e9, mediana(razoes)};
+    return {mediana_de(a) * 1e9, mediana_de(b) * 1e9, mediana_de(razoes)};
 }

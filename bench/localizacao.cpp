@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "escala.h"
 #include "surface/localiza.h"
 #include "surface/ponto.h"
 #include "surface/texto_perfil.h"
@@ -14,13 +15,6 @@
 namespace {
 
 using Relogio = std::chrono::steady_clock;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Alvo {
     double t, theta;
@@ -77,5 +71,5 @@ MedidaLocalizacao mede_localizacao(const std::string& perfil)
         razoes.push_back(tl / ta);
     }
     if (soma == 12345.678) throw std::runtime_error("");  // uses the sum
-    return {mediana(a) * 1e9, mediana(b) * 1e9, mediana(razoes)};
+    return {mediana_de(a) * 1e9, mediana_de(b) * 1e9, mediana_de(razoes)};
 }

@@ -1,12 +1,12 @@
 #include "surface/dominio.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "surface/dominio_formula.h"
+#include "surface/formata.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
 
@@ -112,17 +112,6 @@ std::optional<Recusa> recusa_do_perfil(const float pontos[4][3])
     }
 
     return std::nullopt;
-}
-
-std::string formata(const char* formato, ...) __attribute__((format(printf, 1, 2)));
-std::string formata(const char* formato, ...)
-{
-    char b[400];
-    va_list a;
-    va_start(a, formato);
-    std::vsnprintf(b, sizeof b, formato, a);
-    va_end(a);
-    return b;
 }
 
 // Whether the speed test below (its smallest sample over 1e-9 of its largest) surely passes

@@ -51,7 +51,7 @@ std::optional<Ponto> ponto_sob(double x, double y)
     std::vector<Triangulo> ts;
     double melhor = INFINITY;
     for (int k = 0; k < m.passos(); ++k) {
-        m.faixa(k, ts);
+        m.tira(k, ts);
         for (const Triangulo& tri : ts) {
             const Vertice &a = todos[static_cast<std::size_t>(tri.a)], &b = todos[static_cast<std::size_t>(tri.b)],
                           &c = todos[static_cast<std::size_t>(tri.c)];

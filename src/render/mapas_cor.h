@@ -12,7 +12,7 @@ enum class Mapa {
     viridis,     // matplotlib's viridis, dark purple to yellow, through 9 of its stops
 };
 
-enum class TipoFaixa {
+enum class TipoIntervalo {
     dados,      // the data's smallest to largest value
     simetrica,  // -max|v| .. +max|v|
     p2_98,      // the 2nd to the 98th percentile, by the weights given (area)
@@ -22,7 +22,7 @@ enum class TipoFaixa {
 // (>= 0; all zero or empty: counted alike). Empty values: [0, 0]. Values that differ by no
 // more than rounding (a spread under 1e-12 of their magnitude) are a constant quantity: the
 // range is then their middle, twice.
-Intervalo intervalo_de(std::span<const double> valores, std::span<const double> pesos, TipoFaixa tipo);
+Intervalo intervalo_de(std::span<const double> valores, std::span<const double> pesos, TipoIntervalo tipo);
 
 // Where `valor` falls on the map's scale, 0..1, clipped at the ends. Rampa and viridis run
 // menor..maior (a zero range: 0.5). Divergente puts 0 at 0.5 and scales both sides by

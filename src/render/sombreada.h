@@ -16,7 +16,7 @@ struct AjustesSombreada {
     Grade grade{.aneis = 144, .passos = 120};  // the mesh's grid, diagonals and tremor: one recusa_grade accepts
     Quantidade quantidade = Quantidade::K;
     Mapa mapa = Mapa::rampa;
-    TipoFaixa faixa = TipoFaixa::dados;
+    TipoIntervalo tipo_intervalo = TipoIntervalo::dados;
 };
 
 inline constexpr int FLOATS_POR_VERTICE = 9;  // x y z (model units), nx ny nz (unit), r g b (0..1)

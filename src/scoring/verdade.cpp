@@ -146,7 +146,7 @@ private:
                                                              : cima[std::size_t(n - inicio_cima)].ponto.position;
             };
             auto destino = [&](std::int32_t n) -> Exato& { return dentro(n, base, atual_.size()) ? atual_[std::size_t(n - base)] : fora; };
-            m_.faixa(faixa, triangulos_);
+            m_.tira(faixa, triangulos_);
             for (const Triangulo& t : triangulos_) soma_areas(posicao(t.a), posicao(t.b), posicao(t.c), destino(t.a), destino(t.b), destino(t.c));
         }
         k_ = k;

@@ -100,7 +100,7 @@ public:
     std::int64_t triangulos() const;
     // Triangles between parallels k and k + 1 (k = 0..M-1; closed: k + 1 mod M): N next to a
     // pole, else 2 N.
-    int triangulos_na_faixa(int k) const { return polo(k) || polo(k + 1) ? grade_.aneis : 2 * grade_.aneis; }
+    int triangulos_na_tira(int k) const { return polo(k) || polo(k + 1) ? grade_.aneis : 2 * grade_.aneis; }
 
     // The parameters (t, theta) of vertex (i, k), 0 <= i < N, tremor included.
     void parametros(int i, int k, double& t, double& theta) const;
@@ -116,8 +116,8 @@ public:
     //   pole at k:               [P (i,k+1) (j,k+1)]
     //   pole at k + 1:           [(i,k) P (j,k)]
     // or only those of i = de..ate-1 (0 <= de <= ate <= N).
-    void faixa(int k, std::vector<Triangulo>& saida) const;
-    void faixa(int k, int de, int ate, std::vector<Triangulo>& saida) const;
+    void tira(int k, std::vector<Triangulo>& saida) const;
+    void tira(int k, int de, int ate, std::vector<Triangulo>& saida) const;
 
 private:
     Perfil perfil_;

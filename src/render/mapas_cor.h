@@ -1,4 +1,5 @@
-// The colour maps and ranges of the page's shaded surface. Pure computation, no GL.
+// Colour maps over a range of values, and the range of a set of weighted values by kind.
+// Pure computation, no GL.
 #pragma once
 
 #include <span>
@@ -7,7 +8,7 @@
 #include "surface/intervalo.h"
 
 enum class Mapa {
-    rampa,       // the viewer's red-green-blue ramp (render/rampa.h)
+    rampa,       // the red-green-blue ramp of render/rampa.h
     divergente,  // cool to warm: negative blue, zero the neutral grey, positive red
     viridis,     // matplotlib's viridis, dark purple to yellow, through 9 of its stops
 };

@@ -1,4 +1,4 @@
-// The page's shaded surface as arrays ready for one GPU buffer: every vertex of the mesh on a
+// The shaded surface as arrays ready for one GPU buffer: every vertex of the mesh on a
 // grid of rings by parallels (surface/grade.h) with its exact normal and the colour of its
 // exact value of a quantity, the triangles as indices, and each vertex's share of the area
 // (for ranges by percentile and the histogram). Pure computation, no GL.

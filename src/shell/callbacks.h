@@ -14,9 +14,9 @@ extern Vista vista;
 // callbacks without GLUT sets its own.
 extern void (*pede_redesenho)();
 
-// What display draws under the view's rotation. The viewer's is desenha_visualizador, the
-// store in the current mode; the web page puts its own views here (its shaded surface and
-// the lines it draws over every view), around the same call.
+// What display draws, after clearing colour and depth and with the view's rotation (xRot
+// about X, then yRot about the axis Y) on the modelview matrix, restored after; by default
+// desenha_visualizador, the store in the current mode.
 extern void (*desenha_cena)();
 void desenha_visualizador();
 

@@ -1,6 +1,6 @@
 // The surface meshed on any grid of rings by parallels, with its exact values at every
-// vertex: the mesh of `revolucao_dados --grade N,M`, produced one parallel at a time so a
-// writer can stream it.
+// vertex, produced one parallel (and one strip of triangles) at a time, so that a mesh of any
+// size can be streamed in bounded memory.
 //
 // Vertex (i, k): ring i = 0..N-1 at theta = 2 pi i / N, parallel k = 0..M at t = k / M (the
 // end point t = 1 included). Vertices are numbered parallel-major (for k = 0..M, for i =

@@ -21,6 +21,7 @@
 #include "render/rampa.h"
 #include "shell/callbacks.h"
 #include "shell/teclado.h"
+#include "surface/curvatura.h"
 #include "surface/dominio.h"
 #include "surface/edita_cadeia.h"
 #include "surface/grade.h"
@@ -111,11 +112,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     r.chave("posu").inteiro(j).chave("posv").inteiro(k).chave("t").numero(static_cast<double>(k) / aSteps);
     r.chave("ponto").numeros(superficie.pts_super[j][k], 3).chave("normal").numeros(superficie.normais[j][k], 3);
     r.chave("tangente1").numeros(superficie.tangente1[j][k], 3).chave("tangente2").numeros(superficie.tangente2[j][k], 3);
-    r.chave("K").numero(superficie.curvaturas[j][k][0], 9).chave("H").numero(superficie.curvaturas[j][k][1], 9);
-    r.chave("k1").numero(superficie.principais[j][k][0], 9).chave("k2").numero(superficie.principais[j][k][1], 9);
+    for (const Quantidade q : QUANTIDADES) r.chave(nome_de(q)).numero(valor(superficie, q, j, k), 9);
     r.chave("escala").numero(perfil_mostrado().extensao());
-    r.chave("faixaK").numeros({superficie.MenorGauss, superficie.MaiorGauss}, 9);
-    r.chave("faixaH").numeros({superficie.MenorMed, superficie.MaiorMed}, 9);
+    for (const auto& [nome, q] : {std::pair{"faixaK", Quantidade::K}, std::pair{"faixaH", Quantidade::H}}) {
+        const Intervalo i = intervalo_no_deposito(superficie, q);
+        r.chave(nome).numeros({i.menor, i.maior}, 9);
+    }
     r.chave("cores").abre_objeto();
     cor(r, "malha", CINZA_MALHA);
     cor(r, "normal", COR_NORMAL);

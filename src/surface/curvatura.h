@@ -1,21 +1,30 @@
-// The store's two curvatures as quantities (surface/ponto.h): a vertex's value and the grid's
-// range of K or H. The store holds K in curvaturas[j][k][0] and H in curvaturas[j][k][1]
-// (surface/superficie.h); indice_no_deposito() gives that index.
-//
-// The store keeps no k1 or k2: every function here takes only Quantidade::K or Quantidade::H.
+// The store's curvatures by quantity (surface/ponto.h): a vertex's stored value of K, H, k1 or
+// k2, and the grid's range of K or H (the two whose ranges the store keeps). K and H are
+// curvaturas[j][k][0] and [1], k1 and k2 principais[j][k][0] and [1] (surface/superficie.h).
+// Units: K in 1/units^2, the others in 1/units.
 #pragma once
+
+#include <utility>
 
 #include "surface/intervalo.h"
 #include "surface/ponto.h"
 #include "surface/superficie.h"
 
-// 0 for K (1/units^2), 1 for H (1/units).
-inline int indice_no_deposito(Quantidade q) { return q == Quantidade::K ? 0 : 1; }
+// The store's slot of quantity q at ring j, parallel k, in float as stored.
+inline const float& valor(const Superficie& s, Quantidade q, int j, int k)
+{
+    switch (q) {
+    case Quantidade::K: return s.curvaturas[j][k][0];
+    case Quantidade::H: return s.curvaturas[j][k][1];
+    case Quantidade::k1: return s.principais[j][k][0];
+    case Quantidade::k2: break;
+    }
+    return s.principais[j][k][1];
+}
+inline float& valor(Superficie& s, Quantidade q, int j, int k) { return const_cast<float&>(valor(std::as_const(s), q, j, k)); }
 
-// The stored value at ring j, parallel k (surface/superficie.h), in float as stored.
-inline float valor(const Superficie& s, Quantidade q, int j, int k) { return s.curvaturas[j][k][indice_no_deposito(q)]; }
-
-// The smallest and largest stored value of the grid (each a float, held exactly).
+// The smallest and largest stored value of K or H over the grid (each a float, held exactly);
+// q is K or H.
 inline Intervalo intervalo_no_deposito(const Superficie& s, Quantidade q)
 {
     return q == Quantidade::K ? Intervalo{s.MenorGauss, s.MaiorGauss} : Intervalo{s.MenorMed, s.MaiorMed};

@@ -72,6 +72,9 @@ struct Cabecalho {
 struct Falha {
     std::size_t linha = 0;
     std::string texto;
+    // A repeated vertex, found by the earlier row's thread: read in order, the later row would
+    // have met it before any fault further along that row, so on the same line it comes first.
+    bool repeticao = false;
 };
 
 // Row `linha` of the file (its number `numero`; by order, the vertex `ordem`), scored into `p`;
@@ -105,7 +108,7 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         if (h.dados[std::size_t(v) / 64].fetch_or(bit) & bit) {
             const std::size_t antes = h.outra_linha(v, numero);
             if (antes < numero) return na_linha(numero, "the vertex " + par + " was already given on line " + std::to_string(antes));
-            outra = Falha{antes, na_linha(antes, "the vertex " + par + " was already given on line " + std::to_string(numero))};
+            outra = Falha{antes, na_linha(antes, "the vertex " + par + " was already given on line " + std::to_string(numero)), true};
         }
     }
     if (h.com_posicoes) {
@@ -144,9 +147,10 @@ struct Achado {
     std::optional<Falha> falha;
     std::optional<std::size_t> branca;  // the first blank line (a fault if a row follows it)
     std::size_t ultima_cheia = 0;
-    void falhou(std::size_t linha, std::string texto)
+    void falhou(std::size_t linha, std::string texto, bool repeticao = false)
     {
-        if (!falha || linha < falha->linha) falha = Falha{linha, std::move(texto)};
+        if (!falha || linha < falha->linha || (linha == falha->linha && repeticao && !falha->repeticao))
+            falha = Falha{linha, std::move(texto), repeticao};
     }
 };
 
@@ -190,7 +194,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
                 if (ordem >= h.n) continue;  // too many rows: said once all is read
                 std::optional<Falha> outra;
                 if (auto erro = linha_csv(linha, numero, ordem, h, p, c, outra)) a.falhou(numero, std::move(*erro));
-                if (outra) a.falhou(outra->linha, std::move(outra->texto));
+                if (outra) a.falhou(outra->linha, std::move(outra->texto), true);
             }
         }
     };
@@ -232,7 +236,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     for (std::size_t i = 0; i < partes.size(); ++i) {
         pontos.junta(*partes[i]);
         const Achado& a = achados[i];
-        if (a.falha) total.falhou(a.falha->linha, a.falha->texto);
+        if (a.falha) total.falhou(a.falha->linha, a.falha->texto, a.falha->repeticao);
         if (a.branca && (!total.branca || *a.branca < *total.branca)) total.branca = a.branca;
         total.ultima_cheia = std::max(total.ultima_cheia, a.ultima_cheia);
     }

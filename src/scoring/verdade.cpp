@@ -111,14 +111,22 @@ public:
     }
 
 private:
+    // Parallel k's vertices, analysed or kept. The least recently used is the one replaced, so
+    // the parallel just looked up outlives the next lookup: a strip holds both of its own.
     const std::vector<Vertice>& bruto(int k)
     {
-        for (auto& c : cache_)
-            if (c.k == k) return c.v;
-        auto& c = cache_[proximo_++ % cache_.size()];
-        c.k = k;
-        m_.paralelo(k, c.v);
-        return c.v;
+        Guardado* velho = &cache_[0];
+        for (auto& c : cache_) {
+            if (c.k == k) {
+                c.uso = ++relogio_;
+                return c.v;
+            }
+            if (c.uso < velho->uso) velho = &c;
+        }
+        velho->k = k;
+        velho->uso = ++relogio_;
+        m_.paralelo(k, velho->v);
+        return velho->v;
     }
     void prepara(int k)
     {
@@ -155,10 +163,11 @@ private:
     const Malha& m_;
     struct Guardado {
         int k = -1;
+        std::uint64_t uso = 0;  // when last looked up, by relogio_
         std::vector<Vertice> v;
     };
     std::array<Guardado, 4> cache_;
-    std::size_t proximo_ = 0;
+    std::uint64_t relogio_ = 0;
     int k_ = -1;
     std::vector<Exato> atual_;
     std::vector<Triangulo> triangulos_;

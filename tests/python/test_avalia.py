@@ -297,3 +297,37 @@ def test_on_the_unit_sphere_negated_H_is_three_mistakes_alike():
     nomes = {d["name"]: set(d["alike"]) for d in r["diagnoses"]}
     assert nomes == {"other normal": {"K and H exchanged", "magnitudes"}, "K and H exchanged": {"other normal", "magnitudes"},
                      "magnitudes": {"other normal", "K and H exchanged"}}
+
+
+# Meshes whose rows are given out of order: a rim and a pole, two poles, a closed chain jittered.
+EM_ORDEM = [([], 24, 18, 0.0), (["--pontos", DOIS_POLOS], 20, 16, 0.0), (["--perfil", "toro:3,1"], 24, 18, 0.3)]
+
+
+@pytest.mark.parametrize("opcao,n,m,tremor", EM_ORDEM, ids=["visualizador", "dois polos", "toro"])
+def test_rows_in_any_order_score_as_in_vertex_order(opcao, n, m, tremor, dados, tmp_path):
+    perfil = (cubica(opcao[1]) if opcao[0] == "--pontos" else revolucao.Perfil(opcao[1])) if opcao else revolucao.Perfil()
+    malha = revolucao.malha(perfil, n, m, tremor=tremor, semente=4)
+    V, F = malha.V, malha.F
+    area = np.linalg.norm(np.cross(V[F[:, 1]] - V[F[:, 0]], V[F[:, 2]] - V[F[:, 0]]), axis=1) / 2
+    A = np.zeros(len(V))
+    for c in range(3):
+        np.add.at(A, F[:, c], area / 3)
+    # every value times its vertex's barycentric area, so that every vertex's areas are scored
+    colunas = np.stack([malha.i, malha.k] + [getattr(malha, q) * A for q in ("K", "H", "k1", "k2")], axis=1)
+    opcoes = ["--grade", f"{n},{m}", "--tremor", repr(tremor), "--semente", "4"] + opcao
+    notas = []
+    for nome, linhas in (("ordem", colunas), ("embaralhadas", colunas[np.random.default_rng(5).permutation(len(V))])):
+        texto = "\n".join("%d,%d," % (a[0], a[1]) + ",".join("%.17g" % x for x in a[2:]) for a in linhas)
+        (tmp_path / f"{nome}.csv").write_text("i,k,K,H,k1,k2\n" + texto + "\n")
+        notas.append(json.loads(dados(*opcoes, "--avalia", str(tmp_path / f"{nome}.csv"), "--json", "-").stdout))
+    em_ordem, embaralhadas = notas
+    for nota in notas:
+        assert sorted((d["name"], d["quantity"]) for d in nota["diagnoses"]) == sorted(
+            ("integrated, barycentric area", q) for q in ("K", "H", "k1", "k2")), nota["diagnoses"]
+        for d in nota["diagnoses"]:
+            assert d["rms_after"] <= 1e-12 * d["rms_before"], d
+    for q in ("K", "H", "k1", "k2"):
+        for conjunto in (em_ordem[q], em_ordem[q]["interior"]):
+            outro = embaralhadas[q] if conjunto is em_ordem[q] else embaralhadas[q]["interior"]
+            for figura in ("n", "missing", "rms", "median", "max", "rel_median", "rel_max"):
+                assert outro[figura] == pytest.approx(conjunto[figura], rel=1e-12), (q, figura)

@@ -224,7 +224,8 @@ Extremos extremos(const Perfil& p, Quantidade q)
         std::vector<Candidato> achados;
         for (const Candidato& c : candidatos) {
             if (std::abs(c.valor - alvo) > folga || (p.fechado() && c.t == 1)) continue;
-            const auto perto = std::find_if(achados.begin(), achados.end(), [&](const Candidato& a) { return std::abs(a.t - c.t) < 1e-6; });
+            const auto perto =
+                std::find_if(achados.begin(), achados.end(), [&](const Candidato& a) { return std::abs(a.t - c.t) < 1e-6; });
             if (perto == achados.end())
                 achados.push_back(c);
             else if (sinal * c.valor > sinal * perto->valor)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -46,16 +48,16 @@ TEST_P(EncontroDoRaio, MeetsTheSurfaceAtThePointItWasAimedThrough)
     const Ponto X = analisa_ponto(p, c.t, c.theta);
     Vetor d;
     double norma = 0;
-    for (int i = 0; i < 3; ++i) {
-        d[static_cast<std::size_t>(i)] = -X.normal[static_cast<std::size_t>(i)] + c.inclinacao * X.tangente1[static_cast<std::size_t>(i)];
-        norma += d[static_cast<std::size_t>(i)] * d[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < 3; ++i) {
+        d[i] = -X.normal[i] + c.inclinacao * X.tangente1[i];
+        norma += d[i] * d[i];
     }
     for (double& x : d) x /= std::sqrt(norma);
     const double s0 = 0.5;  // X is o + s0 d
     const Vetor o{X.position[0] - s0 * d[0], X.position[1] - s0 * d[1], X.position[2] - s0 * d[2]};
     const Encontro e = encontro_do_raio(Localizador(p), o, d, s0 + c.desvio);
     const Ponto Y = analisa_ponto(p, e.onde.t, e.onde.theta);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Y.position[static_cast<std::size_t>(i)], X.position[static_cast<std::size_t>(i)], 1e-12) << i;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(Y.position[i], X.position[i], 1e-12) << i;
     EXPECT_NEAR(e.s, s0, 1e-12);
     EXPECT_LE(std::abs(e.onde.distancia), 1e-13);
     // the same parallel and meridian (a closed chain's t = 1 is its t = 0)
@@ -63,6 +65,7 @@ TEST_P(EncontroDoRaio, MeetsTheSurfaceAtThePointItWasAimedThrough)
     EXPECT_NEAR(std::remainder(e.onde.theta - c.theta, 2 * std::numbers::pi), 0, 1e-10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, EncontroDoRaio, testing::ValuesIn(casos), [](const testing::TestParamInfo<CasoRaio>& i) { return std::string(i.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, EncontroDoRaio, testing::ValuesIn(casos),
+                         [](const testing::TestParamInfo<CasoRaio>& i) { return std::string(i.param.nome); });
 
 }  // namespace

@@ -2,5 +2,5 @@
 #pragma once
 
 struct Intervalo {
-    double menor, maior;  // menor <= maior; equal: a constant quantity (or an empty grid: 0, 0)
+    double menor = 0, maior = 0;  // menor <= maior; equal: a constant quantity (or none: 0, 0)
 };

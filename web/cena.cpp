@@ -34,7 +34,7 @@ struct Registradas {
     Contornos contornos;
     Direcoes direcoes;
     Erros erros;
-    Polilinhas geodesicas, banda, circulos, indicatriz;
+    Polilinhas geodesicas, banda, linhas_curvatura, circulos, indicatriz, secao;
     MarcaPonto marca;
 };
 
@@ -54,8 +54,10 @@ Cena nova_cena()
                     {ESTRUTURA_ERROS, &r.erros},
                     {ESTRUTURA_GEODESICAS, &r.geodesicas},
                     {ESTRUTURA_BANDA, &r.banda},
+                    {ESTRUTURA_LINHAS_CURVATURA, &r.linhas_curvatura},
                     {ESTRUTURA_CIRCULOS, &r.circulos},
                     {ESTRUTURA_INDICATRIZ, &r.indicatriz},
+                    {ESTRUTURA_SECAO, &r.secao},
                     {ESTRUTURA_MARCA, &r.marca}};
     return c;
 }

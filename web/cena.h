@@ -42,6 +42,8 @@ inline constexpr const char* ESTRUTURA_GEODESICAS = "geodesicas";
 inline constexpr const char* ESTRUTURA_BANDA = "banda";
 inline constexpr const char* ESTRUTURA_CIRCULOS = "circulos";
 inline constexpr const char* ESTRUTURA_INDICATRIZ = "indicatriz";
+inline constexpr const char* ESTRUTURA_SECAO = "secao";
+inline constexpr const char* ESTRUTURA_LINHAS_CURVATURA = "linhas_curvatura";
 
 // The profile shown; every structure and the shaded surface are rebuilt from it.
 void define_perfil(const float pontos[4][3]);

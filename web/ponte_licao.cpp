@@ -3,6 +3,7 @@
 // point (drawn over every view), a band of parallels highlighted on the surface, and the
 // total curvature beside the grid's angle defects. Every number from the model
 // (surface/curvatura_total.h, surface/indicatriz.h, surface/raizes.h); numbers only, as JSON.
+#include <GL/gl.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -22,18 +23,23 @@
 #include "surface/grade.h"
 #include "surface/indicatriz.h"
 #include "surface/juncoes.h"
+#include "surface/linhas_curvatura.h"
 #include "surface/ponto.h"
 #include "surface/raizes.h"
+#include "surface/secao_normal.h"
 
 namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr int AMOSTRAS_GRAFICO = 1024;          // equal pieces of t, before the ends and the zeros are added
 constexpr int REFINO_PONTAS = 24;               // t = 2^-11 .. 2^-24 from each end: the plot near a pole
-constexpr double MEIA_FAIXA_GAUSS = 1e-3;       // in t: the patch whose Gauss image's area the probe compares
+constexpr double MEIA_FAIXA_GAUSS = 1e-3;
+      // in t: the patch whose Gauss image's area the probe compares
 constexpr Cor COR_INDICATRIZ{0.85f, 0.45f, 1.0f};
 constexpr Cor COR_BANDA{0.25f, 1.0f, 0.55f};
 constexpr Cor COR_UMBILICO{0.92f, 0.92f, 0.92f};
+constexpr Cor COR_SECAO{1.0f, 0.88f, 0.15f};       // the section's curve and its circle: gold, apart from d1, d2 and the band
+constexpr Cor COR_PLANO{0.7f, 0.85f, 1.0f};        // its plane's outline
 
 std::string resposta;         // what the last call returned, alive until the next
 std::vector<double> amostras;  // revolucao_curvas's samples, likewise
@@ -76,6 +82,48 @@ Polilinha circulo_osculador(const Ponto& p, const Vetor& d, double k, double L, 
         l.pontos.push_back(em_float(q));
     }
     return l;
+}
+
+std::vector<std::array<float, 3>> em_float(const std::vector<Vetor>& v)
+{
+    std::vector<std::array<float, 3>> r;
+    r.reserve(v.size());
+    for (const Vetor& x : v) r.push_back(em_float(x));
+    return r;
+}
+
+// The section's drawing: its curve on the surface, its plane as a square of side L about
+// the point with the tangent and the tilted normal across it, and its osculating circle (in
+// the plane, through the point, about s.centro; the arc within 1.5 L either way, a line
+// where the curvature is 0).
+std::vector<Polilinha> desenho_secao(const SecaoPlana& s, double L)
+{
+    std::vector<Polilinha> linhas;
+    const Vetor& p = s.ponto.position;
+    const auto em = [&](double a, double b) {
+        Vetor q;
+        for (int c = 0; c < 3; ++c) q[c] = p[c] + a * s.direcao[c] + b * s.inclinada[c];
+        return em_float(q);
+    };
+    const double m = 0.5 * L;
+    linhas.push_back({{em(-m, -m), em(m, -m), em(m, m), em(-m, m), em(-m, -m)}, COR_PLANO, true});
+    linhas.push_back({{em(-m, 0), em(m, 0)}, COR_PLANO, true});
+    linhas.push_back({{em(0, -m), em(0, m)}, COR_PLANO, true});
+    linhas.push_back({em_float(s.curva), COR_SECAO, true});
+    Polilinha circulo{{}, COR_SECAO, true};
+    if (!std::isfinite(s.raio)) {
+        circulo.pontos = {em(-1.5 * L, 0), em(1.5 * L, 0)};
+    } else {
+        // p at angle 0; the centre at b = cos(alpha) / k along the tilted normal
+        const double b = std::cos(s.alfa) / s.k_euler, R = s.raio, abertura = std::min(PI, 1.5 * L / R);
+        constexpr int LADOS = 192;
+        for (int i = 0; i <= LADOS; ++i) {
+            const double a = -abertura + 2 * abertura * i / LADOS;
+            circulo.pontos.push_back(em(R * std::sin(a), b * (1 - std::cos(a))));
+        }
+    }
+    linhas.push_back(std::move(circulo));
+    return linhas;
 }
 
 // k1 x^2 + k2 y^2 = +-1 about p, x along d1 and y along d2, drawn `f` times its size.
@@ -176,9 +224,10 @@ extern "C" {
 // The four curvatures along the profile shown, at theta = 0, from the exact analysis:
 // {"n", "amostras", "zeros": {"K": {"t": [...], "constante"}, ...}, "juntas": [t of the
 //  chain's joints], "polos": [at t = 0, at t = 1], "tamanho" (model units)}, the n samples
-// as seven arrays of n doubles one after the other at byte "amostras" of the page's memory
+// as eight arrays of n doubles one after the other at byte "amostras" of the page's memory
 // (valid until the next call): t, K, H, k1, k2 (1/units^2, 1/units), nr, ny (the unit
-// normal's radial and axial parts, whose parallels are the Gauss map's image). The samples: 1024 equal pieces, refined geometrically towards
+// normal's radial and axial parts, whose parallels are the Gauss map's image), s (the arc
+// length of the profile from t = 0, units). The samples: 1024 equal pieces, refined geometrically towards
 // both ends, every zero of the four at its exact t, and every joint; where a curvature jumps
 // at a joint its t comes twice, the values from below first.
 EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
@@ -216,9 +265,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_curvas()
         }
         amostra(t, analisa_ponto(p, t, 0));
     }
-    // the samples as doubles in the page's memory, seven arrays one after the other
+    // the arc length from t = 0 at every sample, piece by piece between neighbours
+    std::vector<double> arco(ts_com_saltos.size(), 0.0);
+    for (std::size_t k = 1; k < ts_com_saltos.size(); ++k) arco[k] = arco[k - 1] + comprimento_arco(p, ts_com_saltos[k - 1], ts_com_saltos[k], 1);
+    // the samples as doubles in the page's memory, eight arrays one after the other
     amostras.clear();
-    for (const std::vector<double>* v : {&ts_com_saltos, &valores[0], &valores[1], &valores[2], &valores[3], &nr, &ny})
+    for (const std::vector<double>* v : {&ts_com_saltos, &valores[0], &valores[1], &valores[2], &valores[3], &nr, &ny, &arco})
         amostras.insert(amostras.end(), v->begin(), v->end());
     Json r;
     r.abre_objeto().chave("n").inteiro(static_cast<long long>(ts_com_saltos.size()));
@@ -284,6 +336,45 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
     return responde(r.fecha_objeto());
 }
 
+// At (t, theta) of the surface shown: draws the plane section in direction phi (degrees from
+// d1 towards d2) tilted by alfa (degrees from the normal; 0 the normal section) with its curve
+// and osculating circle (secao != 0), and the meridian and the parallel through the point, its
+// lines of curvature, in the colours of d1 and d2 (linhas != 0); t < 0 removes both. Answers
+// {"phi", "alfa" (degrees, alfa as clamped to +-89), "k1", "k2", "euler" (k1 cos^2 phi + k2
+// sin^2 phi), "secao" (euler / cos alfa), "tracada" (the traced curve's own curvature at the
+// point; null where it could not be traced), "raio" (of the osculating circle; null for a
+// line), "centro", "fechada" (the curve is closed), "vertices", "km", "kp" (the meridian's and
+// the parallel's curvatures), "meridiano_d1" (the meridian is along d1)}; curvatures in
+// 1/units, against the point's normal.
+EMSCRIPTEN_KEEPALIVE const char* revolucao_secao(double t, double theta, double phi, double alfa, int secao, int linhas)
+{
+    if (!(t >= 0 && t <= 1) || !std::isfinite(theta) || !std::isfinite(phi) || !std::isfinite(alfa)) {
+        define_polilinhas(ESTRUTURA_SECAO, {});
+        define_polilinhas(ESTRUTURA_LINHAS_CURVATURA, {});
+        pede_redesenho();
+        return responde(Json());
+    }
+    const Perfil& p = perfil_mostrado();
+    const double L = tamanho();
+    const SecaoPlana s = secao_plana(p, t, theta, phi * PI / 180, alfa * PI / 180, secao ? 0 : L / 100);
+    const Ponto& q = s.ponto;
+    const bool meridiano_d1 = q.d1 == q.tangente1;
+    define_polilinhas(ESTRUTURA_SECAO, secao ? desenho_secao(s, L) : std::vector<Polilinha>{});
+    std::vector<Polilinha> lc;
+    if (linhas) {
+        lc.push_back({em_float(meridiano(p, theta)), meridiano_d1 ? COR_D1 : COR_D2, true});
+        lc.push_back({em_float(paralelo(p, t)), meridiano_d1 ? COR_D2 : COR_D1, true});
+    }
+    define_polilinhas(ESTRUTURA_LINHAS_CURVATURA, std::move(lc));
+    pede_redesenho();
+    Json r;
+    r.abre_objeto().chave("phi").numero(phi).chave("alfa").numero(s.alfa * 180 / PI).chave("k1").numero(q.k1).chave("k2").numero(q.k2);
+    r.chave("euler").numero(s.k_euler).chave("secao").numero(s.k_secao).chave("tracada").numero(s.k_tracada);
+    r.chave("raio").numero(s.raio).chave("centro").numeros(s.centro.data(), 3).chave("fechada").logico(s.fechada);
+    r.chave("vertices").inteiro(static_cast<long long>(s.curva.size())).chave("km").numero(q.km).chave("kp").numero(q.kp);
+    return responde(r.chave("meridiano_d1").logico(meridiano_d1).fecha_objeto());
+}
+
 // Highlights the band of parallels t in [a, b] on the surface shown: its two edges, parallels
 // and meridians between them; a < 0 removes it.
 EMSCRIPTEN_KEEPALIVE void revolucao_define_banda(double a, double b)
@@ -336,6 +427,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
         r.nulo();
     }
     return responde(r.fecha_objeto());
+}
+
+// The view's background: white for a bright room (claro != 0), else the viewer's black. Redraws.
+EMSCRIPTEN_KEEPALIVE void revolucao_fundo(int claro)
+{
+    const float c = claro ? 1.0f : 0.0f;
+    glClearColor(c, c, c, 0.0f);
+    pede_redesenho();
 }
 
 // The canvas was made `lado` pixels square (64..4096) by the page: the view is drawn on all of

@@ -117,10 +117,12 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
     await p.fecha();
 
     // The lecture's panels at 288 x 240 (the plot of all four curvatures, the circles, the
-    // indicatrix, the Gauss map, a band, a picked point): what they add to a step of a drag
+    // indicatrix, the Gauss map, a band, a picked point, its normal section tilted by Meusnier's
+    // angle, its meridian and parallel): what they add to a step of a drag
     // (a new view, the page's update, the frame) and to a profile change (the build, the
     // update, the frame), in alternating blocks of 5 with and without them; ms per step.
-    const l = await a.Pagina.de(ambiente, '?vista=superficie&resolucao=288,240&grafico=K,H,k1,k2&circulos=1&indicatriz=1&gauss=1&sonda=0.5,0.3&banda=0.2,0.4');
+    const l = await a.Pagina.de(ambiente, '?vista=superficie&resolucao=288,240&grafico=K,H,k1,k2&circulos=1&indicatriz=1&gauss=1&sonda=0.5,0.3&banda=0.2,0.4' +
+      '&secao=30&meusnier=20&linhas=1');
     const licao = await l.page.evaluate(() => {
       const gl = Module.ctx, pixel = new Uint8Array(4), proprios = [...aoAtualizar];
       const perfis = [[0, 0, 1, 0, 2, 1, 3, 3], [0, 0, 6, 0, -1, 4, 3, 4]];
@@ -141,21 +143,32 @@ const mediana = (v) => { const s = [...v].sort((x, y) => x - y); const n = s.len
         if (com) aoAtualizar.push(...proprios);
         Module.ccall('revolucao_no_ponto', 'string', Array(4).fill('number'), com ? [estadoPagina.le('escolhido').t, estadoPagina.le('escolhido').theta, 1, 1] : [-1, 0, 0, 0]);
         Module.ccall('revolucao_define_banda', null, ['number', 'number'], com ? [0.2, 0.4] : [-1, -1]);
+        const e = estadoPagina.le('escolhido');
+        Module.ccall('revolucao_secao', 'string', Array(6).fill('number'), com ? [e.t, e.theta, 30, 20, 1, 1] : [-1, 0, 0, 0, 0, 0]);
         const t0 = performance.now();
         for (let i = 0; i < 5; ++i) faz();
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
         return (performance.now() - t0) / 5;
       };
-      const r = { arrastoCom: [], arrastoSem: [], perfilCom: [], perfilSem: [] };
+      // a step of the φ slider (or of the point along its meridian): the section traced again
+      // and drawn, against the frame alone
+      let phi = 30;
+      const giraPlano = (com) => () => {
+        const e = estadoPagina.le('escolhido');
+        if (com) Module.ccall('revolucao_secao', 'string', Array(6).fill('number'), [e.t, e.theta, (phi += 7) % 180, 20, 1, 1]);
+        Module.ccall('revolucao_desenha', null, [], []);
+      };
+      const r = { arrastoCom: [], arrastoSem: [], perfilCom: [], perfilSem: [], phiCom: [], phiSem: [] };
       for (let i = 0; i < 12; ++i) {
-        const x = [bloco(arrasto, true), bloco(arrasto, false), bloco(perfil, true), bloco(perfil, false)];
-        if (i >= 2) { r.arrastoCom.push(x[0]); r.arrastoSem.push(x[1]); r.perfilCom.push(x[2]); r.perfilSem.push(x[3]); }
+        const x = [bloco(arrasto, true), bloco(arrasto, false), bloco(perfil, true), bloco(perfil, false), bloco(giraPlano(true), true), bloco(giraPlano(false), true)];
+        if (i >= 2) { r.arrastoCom.push(x[0]); r.arrastoSem.push(x[1]); r.perfilCom.push(x[2]); r.perfilSem.push(x[3]); r.phiCom.push(x[4]); r.phiSem.push(x[5]); }
       }
       aoAtualizar.length = 0;
       aoAtualizar.push(...proprios);
       return r;
     });
-    for (const [nome, com, sem] of [['a drag step', licao.arrastoCom, licao.arrastoSem], ['a profile change', licao.perfilCom, licao.perfilSem]]) {
+    for (const [nome, com, sem] of [['a drag step', licao.arrastoCom, licao.arrastoSem], ['a profile change', licao.perfilCom, licao.perfilSem],
+      ['a step of the section\'s φ', licao.phiCom, licao.phiSem]]) {
       const mais = mediana(com) - mediana(sem);
       linha(`lecture: added to ${nome} at 288,240`, mais.toFixed(1) + ' ms', mediana(sem).toFixed(1) + ' ms', undefined, undefined);
       linhas[linhas.length - 1][4] = '<= 16 ms';

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <type_traits>
@@ -24,15 +26,95 @@ constexpr double PISO_DIAGNOSTICO = 1e-6;
 // (plus the floor above) explain the estimate equally: the mesh cannot tell them apart.
 constexpr double FATOR_IGUAIS = 1.25;
 
+// The medians of |error| and of the relative error of one quantity, over the interior and
+// over all, and the largest relative errors.
+struct Medianas {
+    double abs_interior = 0, abs_todos = 0, rel_interior = 0, rel_todos = 0;
+    double rel_max_interior = 0, rel_max_todos = 0;
+};
+
+// From `erros` (per vertex the error, negated at an exterior vertex, NaN where none) and
+// `exatos` (|exact|, made here the relative error in the error's sign): selection by the
+// values' leading bits (the order of non-negative floats), a histogram each, then the few
+// values in the buckets of the middle ranks. The same values as sorting.
 template <class T>
-double mediana(T* v, std::size_t n)
+void medianas_da_quantidade(std::vector<T>& erros, std::vector<T>& exatos, double piso, Medianas& m)
 {
-    const std::size_t meio = n / 2;
-    std::nth_element(v, v + meio, v + n);
-    const double alto = v[meio];
-    if (n % 2 == 1) return alto;
-    const double baixo = *std::max_element(v, v + meio);
-    return baixo + (alto - baixo) / 2;
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    constexpr std::size_t BALDES = std::size_t(1) << 16;
+    constexpr int DESLOCA = int(sizeof(T)) * 8 - 1 - 16;  // the 16 bits below the sign
+    auto balde = [](T x) {
+        const T a = std::abs(x);
+        Bits b;
+        std::memcpy(&b, &a, sizeof b);
+        return std::size_t(b >> DESLOCA);
+    };
+    // Sets: |error| over the interior, over all; the relative error over the interior, over all.
+    std::vector<std::uint32_t> contagem(4 * BALDES, 0);
+    std::uint32_t* const h[4] = {contagem.data(), contagem.data() + BALDES, contagem.data() + 2 * BALDES, contagem.data() + 3 * BALDES};
+    std::size_t interiores = 0, todos = 0;
+    const std::size_t n = erros.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const T e = erros[i];
+        if (std::isnan(e)) continue;
+        const double r = std::abs(double(e)) / std::max(double(exatos[i]), piso);
+        const T relativo = static_cast<T>(std::copysign(r, double(e)));
+        exatos[i] = relativo;
+        const double guardado = std::abs(double(relativo));
+        const std::size_t ba = balde(e), br = balde(relativo);
+        ++todos;
+        m.rel_max_todos = std::max(m.rel_max_todos, guardado);
+        ++h[1][ba];
+        ++h[3][br];
+        if (!std::signbit(e)) {
+            ++interiores;
+            m.rel_max_interior = std::max(m.rel_max_interior, guardado);
+            ++h[0][ba];
+            ++h[2][br];
+        }
+    }
+    // Per set: the buckets of ranks n/2 - 1 (n even) and n/2, and how many lie below them.
+    struct Faixa {
+        std::size_t total = 0, de = 0, ate = 0, abaixo = 0;
+        std::vector<T> valores;
+    };
+    Faixa f[4];
+    for (int c = 0; c < 4; ++c) {
+        f[c].total = c % 2 == 0 ? interiores : todos;
+        if (f[c].total == 0) continue;
+        const std::size_t meio = f[c].total / 2, baixo = f[c].total % 2 == 1 ? meio : meio - 1;
+        std::size_t acumulado = 0, b = 0;
+        for (; acumulado + h[c][b] <= baixo; ++b) acumulado += h[c][b];
+        f[c].de = b;
+        f[c].abaixo = acumulado;
+        for (; acumulado + h[c][b] <= meio; ++b) acumulado += h[c][b];
+        f[c].ate = b;
+    }
+    auto junta = [&](Faixa& x, T v) {
+        const std::size_t b = balde(v);
+        if (x.total > 0 && b >= x.de && b <= x.ate) x.valores.push_back(std::abs(v));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const T e = erros[i];
+        if (std::isnan(e)) continue;
+        const T r = exatos[i];
+        if (!std::signbit(e)) junta(f[0], e), junta(f[2], r);
+        junta(f[1], e), junta(f[3], r);
+    }
+    double* const saida[4] = {&m.abs_interior, &m.abs_todos, &m.rel_interior, &m.rel_todos};
+    for (int c = 0; c < 4; ++c) {
+        if (f[c].total == 0) continue;
+        std::vector<T>& v = f[c].valores;
+        const std::size_t meio = f[c].total / 2 - f[c].abaixo;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(meio), v.end());
+        const double alto = v[meio];
+        if (f[c].total % 2 == 1) {
+            *saida[c] = alto;
+        } else {
+            const double baixo = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(meio));
+            *saida[c] = baixo + (alto - baixo) / 2;
+        }
+    }
 }
 
 // Sums over one set that every figure and diagnosis is made from.
@@ -49,31 +131,46 @@ struct Somas {
     double baricentrica = 0, mista = 0;  // (x / area - exact)^2
     bool areas = true;                   // every vertex of the set has both areas
 
-    void soma(double x, const Exato& e, Quantidade g, std::int64_t v)
+    // x into these sums, and into `tambem`'s as well when given (the interior's): each term
+    // computed once.
+    void soma(double x, const Exato& e, Quantidade g, std::int64_t v, Somas* tambem = nullptr)
     {
         const double exato = e.valor[std::size_t(g)];
         const double erro = std::abs(x - exato);
-        ++n;
-        quadrados += erro * erro;
-        exatos += exato * exato;
-        estimados += x * x;
-        if (erro > maximo) maximo = erro, lugar = {v, e.indice, e.k, e.t};
+        std::array<double, 2 * QUANTIDADES.size()> t;
         for (std::size_t p = 0; p < QUANTIDADES.size(); ++p) {
             const double a = x - e.valor[p], b = x + e.valor[p];
-            trocas[2 * p] += a * a;
-            trocas[2 * p + 1] += b * b;
+            t[2 * p] = a * a;
+            t[2 * p + 1] = b * b;
         }
-        const double m = std::copysign(x, exato) - exato;
-        magnitude += m * m;
-        dobro += (x / 2 - exato) * (x / 2 - exato);
-        metade += (2 * x - exato) * (2 * x - exato);
-        minimo = std::min(minimo, x);
-        if (e.area_baricentrica > 0 && e.area_mista > 0) {
+        const double q = erro * erro, ex = exato * exato, es = x * x;
+        const double m = std::copysign(x, exato) - exato, mm = m * m;
+        const double d = (x / 2 - exato) * (x / 2 - exato), h = (2 * x - exato) * (2 * x - exato);
+        const bool tem_areas = e.area_baricentrica > 0 && e.area_mista > 0;
+        double bb = 0, cc = 0;
+        if (tem_areas) {
             const double b = x / e.area_baricentrica - exato, c = x / e.area_mista - exato;
-            baricentrica += b * b;
-            mista += c * c;
-        } else {
-            areas = false;
+            bb = b * b;
+            cc = c * c;
+        }
+        for (Somas* s : {this, tambem}) {
+            if (!s) continue;
+            ++s->n;
+            s->quadrados += q;
+            s->exatos += ex;
+            s->estimados += es;
+            if (erro > s->maximo) s->maximo = erro, s->lugar = {v, e.indice, e.k, e.t};
+            for (std::size_t i = 0; i < t.size(); ++i) s->trocas[i] += t[i];
+            s->magnitude += mm;
+            s->dobro += d;
+            s->metade += h;
+            s->minimo = std::min(s->minimo, x);
+            if (tem_areas) {
+                s->baricentrica += bb;
+                s->mista += cc;
+            } else {
+                s->areas = false;
+            }
         }
     }
     double rms(double soma) const { return std::sqrt(soma / double(n)); }
@@ -126,8 +223,7 @@ void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
     const Exato& e = verdade_->vertice(v);
     const std::size_t q = std::size_t(g), i = std::size_t(v);
     Coluna& c = colunas_[q];
-    c.todos.soma(x, e, g, v);
-    if (e.interior) c.interior.soma(x, e, g, v);
+    c.todos.soma(x, e, g, v, e.interior ? &c.interior : nullptr);
     const double exato = std::abs(e.valor[q]), erro = std::abs(x - e.valor[q]);
     Armazem& a = *p_.armazem_;
     const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too
@@ -211,19 +307,6 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
     const std::size_t interiores = std::size_t(verdade_.interiores());
     Armazem& arm = *armazem_;
 
-    // The medians of each array, the interior's then all: its values (an exterior vertex's
-    // stored negated) parted into interior, exterior and none, in place; on `linhas` threads
-    // when asked, an array each.
-    struct Mediana {
-        std::size_t g;
-        bool relativa;
-        double interior = 0, todos = 0;
-    };
-    std::vector<Mediana> medianas;
-    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
-        if (dadas_[g])
-            for (const bool relativa : {false, true}) medianas.push_back({g, relativa});
-
     // `tarefas` jobs, on `linhas` threads when asked.
     auto em_linhas = [&](std::size_t tarefas, auto&& faz) {
         if (linhas > 1 && tarefas > 1) {
@@ -239,40 +322,17 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
         }
     };
 
-    // Each |exact| kept made the relative error, in the error's sign (its set), and the largest;
-    // a quantity each.
-    std::array<double, QUANTIDADES.size()> rel_todos{}, rel_interior{};
+    // A quantity each: every |exact| kept made the relative error, in the error's sign (its
+    // set), and the largest; then the medians of both arrays over the interior and over all.
+    std::array<Medianas, QUANTIDADES.size()> med{};
     em_linhas(QUANTIDADES.size(), [&](std::size_t g) {
         const Somas& s = principal_->colunas_[g].todos;
         if (!dadas_[g] || s.n == 0) return;
         const double escala = std::sqrt(s.exatos / double(s.n)), piso = escala > 0 ? PISO_RELATIVO * escala : 1;
-        auto relativos = [&](auto& erros, auto& exatos) {
-            for (std::size_t i = 0; i < arm.n; ++i) {
-                const double e = erros[i];
-                if (std::isnan(e)) continue;
-                const double r = std::abs(e) / std::max(double(exatos[i]), piso);
-                exatos[i] = static_cast<std::remove_reference_t<decltype(exatos[i])>>(std::copysign(r, e));
-                const double guardado = std::abs(double(exatos[i]));
-                rel_todos[g] = std::max(rel_todos[g], guardado);
-                if (!std::signbit(e)) rel_interior[g] = std::max(rel_interior[g], guardado);
-            }
-        };
-        if (arm.compacto) relativos(arm.abs_f[g], arm.rel_f[g]);
-        else relativos(arm.abs_d[g], arm.rel_d[g]);
+        Medianas& m = med[g];
+        if (arm.compacto) medianas_da_quantidade(arm.abs_f[g], arm.rel_f[g], piso, m);
+        else medianas_da_quantidade(arm.abs_d[g], arm.rel_d[g], piso, m);
     });
-    auto calcula = [&](Mediana& m) {
-        auto seleciona = [&](auto& v) {
-            const auto fim = std::partition(v.begin(), v.end(), [](auto x) { return !std::isnan(x); });
-            const auto fim_interior = std::partition(v.begin(), fim, [](auto x) { return !std::signbit(x); });
-            const std::size_t ni = std::size_t(fim_interior - v.begin()), n = std::size_t(fim - v.begin());
-            if (ni > 0) m.interior = mediana(v.data(), ni);
-            for (auto i = fim_interior; i != fim; ++i) *i = -*i;
-            if (n > 0) m.todos = mediana(v.data(), n);
-        };
-        if (arm.compacto) seleciona(m.relativa ? arm.rel_f[m.g] : arm.abs_f[m.g]);
-        else seleciona(m.relativa ? arm.rel_d[m.g] : arm.abs_d[m.g]);
-    };
-    em_linhas(medianas.size(), [&](std::size_t i) { calcula(medianas[i]); });
 
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (!dadas_[g]) continue;
@@ -284,14 +344,13 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
             if (s->n == 0) continue;
             e->rms = s->rms(s->quadrados);
             e->maximo = s->maximo;
-            e->rel_maximo = s == &c.todos ? rel_todos[g] : rel_interior[g];
+            e->rel_maximo = s == &c.todos ? med[g].rel_max_todos : med[g].rel_max_interior;
             e->lugar_do_maximo = s->lugar;
         }
-        for (const Mediana& m : medianas) {
-            if (m.g != g) continue;
-            (m.relativa ? r.interior.rel_mediana : r.interior.mediana) = m.interior;
-            (m.relativa ? r.todos.rel_mediana : r.todos.mediana) = m.todos;
-        }
+        r.interior.mediana = med[g].abs_interior;
+        r.todos.mediana = med[g].abs_todos;
+        r.interior.rel_mediana = med[g].rel_interior;
+        r.todos.rel_mediana = med[g].rel_todos;
         a.quantidades.push_back(r);
 
         // The diagnoses, over the interior when it has any value.

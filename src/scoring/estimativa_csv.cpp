@@ -28,19 +28,57 @@ void campos_da_linha(std::string_view linha, std::vector<std::string_view>& r)
 }
 
 // The first `k` fields of `linha`, trimmed, into `r`; returns how many fields it has in all
-// (the rest are only counted).
+// (the rest are only counted). A byte at a time: a row's fields are a few bytes each.
 std::size_t primeiros_campos(std::string_view linha, std::size_t k, std::vector<std::string_view>& r)
 {
     r.clear();
-    while (r.size() < k) {
-        const auto virgula = linha.find(',');
-        r.push_back(apara(linha.substr(0, virgula)));
-        if (virgula == std::string_view::npos) return r.size();
-        linha.remove_prefix(virgula + 1);
+    const char* p = linha.data();
+    const char* const fim = p + linha.size();
+    for (;;) {
+        const char* const inicio = p;
+        while (p != fim && *p != ',') ++p;
+        r.push_back(apara(std::string_view(inicio, std::size_t(p - inicio))));
+        if (p == fim) return r.size();
+        ++p;
+        if (r.size() == k) break;
     }
-    std::size_t n = r.size() + 1;
-    for (const char *p = linha.data(), *fim = p + linha.size(); (p = static_cast<const char*>(std::memchr(p, ',', std::size_t(fim - p)))); ++p) ++n;
-    return n;
+    return r.size() + 1 + std::size_t(std::count(p, fim, ','));
+}
+
+// A field as a number, as numero_de reads it: here the usual decimal text ([-]digits[.digits]
+// [e[+-]digits], at most 19 digits) whose digits and power of ten are both exact doubles, so
+// one multiplication or division is the correctly rounded value (Clinger's fast path); any
+// other text goes to numero_de.
+std::optional<double> numero_do_campo(std::string_view s)
+{
+    static constexpr double POTENCIAS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* const fim = p + s.size();
+    const bool negativo = p != fim && *p == '-';
+    if (negativo) ++p;
+    std::uint64_t m = 0;
+    int digitos = 0, fracao = 0;
+    for (; p != fim && unsigned(*p - '0') < 10; ++p, ++digitos) m = 10 * m + std::uint64_t(*p - '0');
+    if (p != fim && *p == '.') {
+        for (++p; p != fim && unsigned(*p - '0') < 10; ++p, ++digitos, ++fracao) m = 10 * m + std::uint64_t(*p - '0');
+    }
+    int expoente = 0;
+    if (p != fim && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool menos = p != fim && *p == '-';
+        if (p != fim && (*p == '-' || *p == '+')) ++p;
+        const char* const inicio = p;
+        for (; p != fim && unsigned(*p - '0') < 10 && p - inicio < 4; ++p) expoente = 10 * expoente + (*p - '0');
+        if (p == inicio) return numero_de(s);
+        if (menos) expoente = -expoente;
+    }
+    if (p != fim || digitos == 0 || digitos > 19 || m > (std::uint64_t(1) << 53)) return numero_de(s);
+    const int e = expoente - fracao;
+    if (e < -22 || e > 22) return numero_de(s);
+    double x = double(m);
+    x = e < 0 ? x / POTENCIAS[-e] : x * POTENCIAS[e];
+    return negativo ? -x : x;
 }
 
 // What the header says, and what every row is checked against.
@@ -96,9 +134,10 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
             return na_linha(numero, "the index " + h.anel + " = " + citado(c[std::size_t(h.coluna_anel)]) + " is not an integer");
         if (!k || *k < std::numeric_limits<int>::min() || *k > std::numeric_limits<int>::max())
             return na_linha(numero, "the index k = " + citado(c[std::size_t(h.coluna_k)]) + " is not an integer");
-        const std::string par = "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")";
+        // (for the sentences only: made where one is said)
+        const auto par = [&] { return "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")"; };
         v = verdade.indice_de(int(*i), int(*k));
-        if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par);
+        if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par());
         // Recorded before the bit is set, so a thread that finds the bit set finds the line.
         if (std::int64_t(numero) != v + 2) {
             std::lock_guard<std::mutex> t(h.trava);
@@ -107,15 +146,15 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         const std::uint64_t bit = std::uint64_t(1) << (std::size_t(v) % 64);
         if (h.dados[std::size_t(v) / 64].fetch_or(bit) & bit) {
             const std::size_t antes = h.outra_linha(v, numero);
-            if (antes < numero) return na_linha(numero, "the vertex " + par + " was already given on line " + std::to_string(antes));
-            outra = Falha{antes, na_linha(antes, "the vertex " + par + " was already given on line " + std::to_string(numero)), true};
+            if (antes < numero) return na_linha(numero, "the vertex " + par() + " was already given on line " + std::to_string(antes));
+            outra = Falha{antes, na_linha(antes, "the vertex " + par() + " was already given on line " + std::to_string(numero)), true};
         }
     }
     if (h.com_posicoes) {
         double x[3];
         for (int e = 0; e < 3; ++e) {
             const std::string_view campo = c[std::size_t(h.coluna_xyz[std::size_t(e)])];
-            const auto y = numero_de(campo);
+            const auto y = numero_do_campo(campo);
             if (!y || !std::isfinite(*y)) return na_linha(numero, std::string(1, char('x' + e)) + " = " + citado(campo) + " is not a finite number");
             x[e] = *y;
         }
@@ -126,7 +165,7 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
         const std::string_view campo = c[std::size_t(h.coluna[g])];
         if (campo.empty()) continue;  // no value: missing
         const std::string nome(nome_de(QUANTIDADES[g]));
-        const auto x = numero_de(campo);
+        const auto x = numero_do_campo(campo);
         if (!x)
             return na_linha(numero, nome + " = " + citado(campo) + " is not a finite number (leave the field empty where there is no value)");
         if (std::isnan(*x)) continue;  // nan, as numpy.savetxt writes it: missing

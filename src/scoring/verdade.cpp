@@ -141,9 +141,20 @@ private:
         const int P = m_.paralelos();
         Exato fora;  // the corners on the neighbouring parallels
         // The strips either side: strip f joins parallel f to f + 1 (mod P on a closed grid).
+        // The strip below was the one above when the parallel below was prepared: its shares
+        // of this parallel's areas were kept then, the first added to each vertex either way.
+        const int abaixo = m_.fechada() ? (k - 1 + P) % P : k - 1;
+        const bool guardada = faixa_seguinte_ >= 0 && faixa_seguinte_ == abaixo && seguinte_.size() == atual_.size();
+        if (guardada)
+            for (std::size_t i = 0; i < atual_.size(); ++i) {
+                atual_[i].area_baricentrica = seguinte_[i].area_baricentrica;
+                atual_[i].area_mista = seguinte_[i].area_mista;
+            }
+        faixa_seguinte_ = -1;
         for (int faixa : {k - 1, k}) {
             if (m_.fechada()) faixa = (faixa + P) % P;
             if (faixa < 0 || faixa >= m_.passos()) continue;
+            if (faixa == abaixo && guardada) continue;
             const int de = faixa, ate = (faixa + 1) % P;
             const auto& baixo = bruto(de);
             const auto& cima = bruto(ate);
@@ -153,7 +164,17 @@ private:
                 return dentro(n, inicio_baixo, baixo.size()) ? baixo[std::size_t(n - inicio_baixo)].ponto.position
                                                              : cima[std::size_t(n - inicio_cima)].ponto.position;
             };
-            auto destino = [&](std::int32_t n) -> Exato& { return dentro(n, base, atual_.size()) ? atual_[std::size_t(n - base)] : fora; };
+            // The strip above keeps its shares of the parallel above, for that parallel's turn.
+            const bool acima = faixa != abaixo && ate != k;
+            if (acima) {
+                seguinte_.assign(cima.size(), Exato{});
+                faixa_seguinte_ = faixa;
+            }
+            auto destino = [&](std::int32_t n) -> Exato& {
+                if (dentro(n, base, atual_.size())) return atual_[std::size_t(n - base)];
+                if (acima && dentro(n, inicio_cima, seguinte_.size())) return seguinte_[std::size_t(n - inicio_cima)];
+                return fora;
+            };
             m_.tira(faixa, triangulos_);
             for (const Triangulo& t : triangulos_) soma_areas(posicao(t.a), posicao(t.b), posicao(t.c), destino(t.a), destino(t.b), destino(t.c));
         }
@@ -170,6 +191,9 @@ private:
     std::uint64_t relogio_ = 0;
     int k_ = -1;
     std::vector<Exato> atual_;
+    // The areas' shares of parallel faixa_seguinte_ + 1 from strip faixa_seguinte_ (-1: none).
+    std::vector<Exato> seguinte_;
+    int faixa_seguinte_ = -1;
     std::vector<Triangulo> triangulos_;
     std::int64_t preparos_ = 0;
     std::vector<Exato> tabela_;

@@ -31,6 +31,12 @@ double curvatura_total(const Perfil& p, double a, double b);
 // 1e-12 for the cubic and the presets' arcs (sphere zones 2 pi R dy, torus bands).
 double area_da_banda(const Perfil& p, double a, double b);
 
+// The length of the profile from t = a to t = b (units; a > b gives minus [b, a]): the integral
+// of |γ'| dt by the same rule on `pedacos` (>= 1) equal pieces of each segment's part. The
+// circle's arcs of the presets to about 1e-15 relative with the default; one piece suffices
+// between neighbours a thousandth of t apart.
+double comprimento_arco(const Perfil& p, double a, double b, int pedacos = 64);
+
 // What Gauss-Bonnet compares the integral with: the surface's Euler characteristic chi. A
 // closed chain is a torus (chi 0, closed: integral K dA = 0, t = 1 being t = 0). Else from the
 // poles (an end of the profile on the axis closes that end with a disc): 0 poles an annulus

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <sstream>
@@ -224,6 +225,80 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPerturbado{"ScaledByIndex", {0, 2},
                        [](std::size_t v, std::size_t, double x) { return x * (1.0 + 0.01 * static_cast<double>(v % 5)); }, true}),
     nome_do_caso<CasoPerturbado>);
+
+// On a mesh too large for doubles (the errors kept as floats), every median is the middle of
+// the float-rounded values sorted, exactly: wherever the values fall (one magnitude, many,
+// ties, zeros), with an odd count over all and an even one over the interior, or with values
+// left out.
+struct CasoMediana {
+    const char* nome;
+    Estimativa f;  // NaN: left out
+};
+void PrintTo(const CasoMediana& c, std::ostream* os) { *os << c.nome; }
+
+class ScorerLargeMedians : public testing::TestWithParam<CasoMediana> {};
+
+TEST_P(ScorerLargeMedians, AreTheMiddleOfTheRoundedErrorsSorted)
+{
+    static const auto m = malha(600, 500);  // 300001 vertices, 299400 inside
+    const auto& f = GetParam().f;
+    std::string t = "K,H\n";
+    for (std::size_t v = 0; v < m.size(); ++v) {
+        for (std::size_t g = 0; g < 2; ++g) {
+            const double x = f(v, g, m[v].valor[g]);
+            t += (g ? "," : "") + (std::isnan(x) ? std::string() : g17(x));
+        }
+        t += '\n';
+    }
+    const auto a = avaliado(t, m);
+    ASSERT_EQ(a.quantidades.size(), 2u);
+    for (std::size_t g = 0; g < 2; ++g) {
+        double quadrados = 0;
+        std::size_t dados = 0;
+        for (std::size_t v = 0; v < m.size(); ++v)
+            if (!std::isnan(f(v, g, m[v].valor[g]))) quadrados += m[v].valor[g] * m[v].valor[g], ++dados;
+        const double piso = 1e-3 * std::sqrt(quadrados / double(dados));
+        std::vector<double> abs_todos, abs_int, rel_todos, rel_int;
+        for (std::size_t v = 0; v < m.size(); ++v) {
+            const double x = f(v, g, m[v].valor[g]);
+            if (std::isnan(x)) continue;
+            const float e = float(std::fabs(x - m[v].valor[g]));
+            const double r = double(float(double(e) / std::max(double(float(std::fabs(m[v].valor[g]))), piso)));
+            abs_todos.push_back(e), rel_todos.push_back(r);
+            if (m[v].interior) abs_int.push_back(e), rel_int.push_back(r);
+        }
+        auto med = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            const double alto = v[v.size() / 2];
+            if (v.size() % 2) return alto;
+            const double baixo = v[v.size() / 2 - 1];
+            return baixo + (alto - baixo) / 2;
+        };
+        SCOPED_TRACE(nome_de(QUANTIDADES[g]));
+        EXPECT_EQ(a.quantidades[g].todos.mediana, med(abs_todos));
+        EXPECT_EQ(a.quantidades[g].interior.mediana, med(abs_int));
+        EXPECT_EQ(a.quantidades[g].todos.rel_mediana, med(rel_todos));
+        EXPECT_EQ(a.quantidades[g].interior.rel_mediana, med(rel_int));
+        EXPECT_EQ(a.quantidades[g].todos.rel_maximo, *std::max_element(rel_todos.begin(), rel_todos.end()));
+        EXPECT_EQ(a.quantidades[g].interior.rel_maximo, *std::max_element(rel_int.begin(), rel_int.end()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scorer, ScorerLargeMedians,
+    testing::Values(
+        CasoMediana{"OverManyMagnitudes",
+                    [](std::size_t v, std::size_t g, double x) {
+                        return x + std::pow(10.0, -double((v * 13 + g) % 17)) * (double((v * 7) % 5) - 2.0);
+                    }},
+        // Every error within one part in 1e6 of the others: the values all share their leading bits.
+        CasoMediana{"OneMagnitude", [](std::size_t v, std::size_t, double x) { return x + 1.0 + 1e-9 * double((v * 7919) % 1000); }},
+        CasoMediana{"TiesAndZeros", [](std::size_t v, std::size_t, double x) { return v % 3 == 0 ? x : x + (v % 3 == 1 ? 0.25 : -0.25); }},
+        CasoMediana{"SomeLeftOut",
+                    [](std::size_t v, std::size_t g, double x) {
+                        return (v + g) % 4 == 0 ? std::numeric_limits<double>::quiet_NaN() : x + 1e-4 * double((v * 31 + g) % 101);
+                    }}),
+    nome_do_caso<CasoMediana>);
 
 TEST(Scorer, AConstantOffsetGivesItsSizeAsEveryAbsoluteFigure)
 {

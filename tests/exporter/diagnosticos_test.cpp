@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "scoring/avaliacao.h"
@@ -19,6 +20,7 @@
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
+#include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
 namespace {
@@ -155,6 +157,31 @@ TEST(ScorerDiagnosesAreas, TileTheMeshAndAreTheSecondComputations)
         }
         EXPECT_NEAR(soma_bar, total, 1e-12 * total);
         EXPECT_NEAR(soma_mista, total, 1e-12 * total);
+    }
+}
+
+// A walk of the grid in vertex order keeps each strip's shares of the parallel above for that
+// parallel's turn; a walk from the last vertex back prepares every parallel afresh. The same
+// bits either way, on open and closed profiles, with poles, tremor and alternating diagonals.
+TEST(ScorerDiagnosesAreas, AreTheSameBitsWalkedForwardsOrBackwards)
+{
+    const auto toro = le_perfil("toro:3,1");
+    ASSERT_TRUE(std::holds_alternative<Perfil>(toro));
+    const std::pair<Perfil, Grade> casos[] = {{perfil_de(ctrlpoints), MALHA_PEQUENA},
+                                              {perfil_de(ctrlpoints), Grade{9, 5, Diagonais::alternadas, 0.3, 4}},
+                                              {std::get<Perfil>(toro), Grade{12, 10}},
+                                              {std::get<Perfil>(toro), Grade{12, 4, Diagonais::alternadas, 0.2, 3}}};
+    for (const auto& [perfil, g] : casos) {
+        const Malha m(perfil, g);
+        const auto adiante = exatos_da_grade(m);
+        const auto verdade = verdade_da_grade(m);
+        for (std::int64_t v = m.vertices() - 1; v >= 0; --v) {
+            const Exato& e = verdade->vertice(v);
+            const Exato& a = adiante[std::size_t(v)];
+            EXPECT_EQ(std::memcmp(&e.area_baricentrica, &a.area_baricentrica, sizeof(double)), 0) << g.aneis << "x" << g.passos << ", vertex " << v;
+            EXPECT_EQ(std::memcmp(&e.area_mista, &a.area_mista, sizeof(double)), 0) << g.aneis << "x" << g.passos << ", vertex " << v;
+            EXPECT_GT(a.area_baricentrica, 0) << v;
+        }
     }
 }
 

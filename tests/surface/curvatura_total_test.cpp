@@ -118,6 +118,40 @@ TEST(BandArea, MatchesElementarySolids)
     EXPECT_EQ(area_da_banda(cone, 0.4, 0.4), 0.0);
 }
 
+// Arc length along the profile against closed forms: the cylinder's and the cone's lines, the
+// sphere's half circle pi R and its arcs R (angle), the torus's circle 2 pi r; one piece
+// between close neighbours as the page's plot sums it.
+TEST(ArcLength, MatchesLinesAndCircles)
+{
+    const Perfil cilindro = perfil_de(casos[1].pontos), cone = perfil_de(casos[2].pontos);
+    const auto le = [](const char* texto) { return std::get<Perfil>(le_perfil(texto)); };
+    const Perfil esfera = le("esfera:2"), toro = le("toro:3,1");
+    struct Caso {
+        const char* nome;
+        const Perfil& p;
+        double a, b, comprimento;
+    };
+    // the sphere's point at t = 0.25 (the middle of its first quarter circle): y = -R cos(angle)
+    const double y = avalia(esfera, 0.25).y, angulo = std::acos(-y / 2);
+    const Caso casos_arco[] = {
+        {"cylinder", cilindro, 0, 1, 3},
+        {"cylinder part", cilindro, 0.25, 0.5, 0.75},
+        {"cone", cone, 0, 1, std::sqrt(18.0)},
+        {"sphere half circle", esfera, 0, 1, 2 * PI},
+        {"sphere arc to t = 0.25", esfera, 0, 0.25, 2 * angulo},
+        {"sphere backwards", esfera, 1, 0, -2 * PI},
+        {"torus circle", toro, 0, 1, 2 * PI},
+    };
+    for (const Caso& c : casos_arco) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_NEAR(comprimento_arco(c.p, c.a, c.b), c.comprimento, 1e-13 * std::abs(c.comprimento));
+        double soma = 0;
+        for (int i = 0; i < 1000; ++i) soma += comprimento_arco(c.p, c.a + (c.b - c.a) * i / 1000, c.a + (c.b - c.a) * (i + 1) / 1000, 1);
+        EXPECT_NEAR(soma, c.comprimento, 1e-12 * std::abs(c.comprimento));
+    }
+    EXPECT_EQ(comprimento_arco(cone, 0.4, 0.4), 0.0);
+}
+
 // The chain presets: the sphere and the ellipsoid 4 pi, the torus 0; a band of the sphere
 // against its zone's 2 pi (y_b - y_a) / R, of the torus against 2 pi (sin phi_b - sin phi_a) =
 // 2 pi (y_b - y_a) / r (phi the angle round the tube), each from positions alone; the defects

@@ -2,14 +2,18 @@
 // osculating circles and Dupin's indicatrix at the picked point (named in #sonda), the Gauss
 // map (#gauss), Gauss-Bonnet (#integral), and the layout for a projector or a phone (#aula).
 // Every number comes from the program (ponte_licao.cpp); this file draws and passes settings.
-// In the address: grafico=K,H  banda=a,b  circulos=1  indicatriz=1  gauss=1  aula=1  escala=F (text larger).
+// In the address: grafico=K,H  banda=a,b  circulos=1  indicatriz=1  gauss=1  aula=1  escala=F (text larger)
+// secao=φ (the normal section at the picked point, φ degrees from d1)  meusnier=α (its plane
+// tilted α degrees from the normal)  linhas=1 (the meridian and the parallel there)
+// grafico_eixo=s (the plot against arc length)  tema=claro (a white background).
 'use strict';
 
 (() => {
   const QUANTIDADES = ['K', 'H', 'k1', 'k2'];
   const UNIDADES = { K: '1/units²', H: '1/units', k1: '1/units', k2: '1/units' };
   const CORES_Q = { K: '#c0392b', H: '#2c6fbb', k1: '#d35400', k2: '#0097a7' };
-  const PADROES_L = { grafico: 'K', banda: '', circulos: '0', indicatriz: '0', gauss: '0', aula: '0', escala: '1' };
+  const PADROES_L = { grafico: 'K', banda: '', circulos: '0', indicatriz: '0', gauss: '0', aula: '0', escala: '1', secao: '', meusnier: '0', linhas: '0',
+    grafico_eixo: 't', tema: 'escuro' };
   const licao = { ...PADROES_L };
   const NUM = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
   const ns = 'http://www.w3.org/2000/svg';
@@ -17,7 +21,9 @@
   let curvas = null;       // the program's samples along t for the profile `chavePerfil`
   let chavePerfil = '';
   let chavePonto = '';     // the pick, profile and settings the circles were last drawn for
+  let chaveSecao = '';     // and the section and lines of curvature
   let noPonto = null;      // what the program said about the picked point
+  let naSecao = null;      // and about its section and lines of curvature
   let ultimoEstado = null;
   let leitura = null;      // the values under the pointer on the plot
   let arrastoBanda = null; // [t0, t1] while a band is dragged on the plot
@@ -58,6 +64,15 @@
       if (!(v[0] >= 0 && v[1] <= 1 && v[0] < v[1])) return { erro: 'banda must be a,b with 0 <= a < b <= 1' };
       return { valor: v.map((x) => Number(x.toPrecision(12))).join(',') };
     }
+    if (nome === 'secao' || nome === 'meusnier') {
+      if (nome === 'secao' && texto === '') return { valor: '' };
+      const x = Number(texto), limite = nome === 'secao' ? 360 : 85;
+      if (!(NUM.test(texto.trim()) && Math.abs(x) <= limite))
+        return { erro: nome === 'secao' ? 'secao must be an angle in degrees from d1, -360 to 360' : 'meusnier must be an angle in degrees from the normal, -85 to 85' };
+      return { valor: String(Number(x.toPrecision(12))) };
+    }
+    if (nome === 'grafico_eixo') return texto === 't' || texto === 's' ? { valor: texto } : { erro: 'grafico_eixo must be t or s (arc length)' };
+    if (nome === 'tema') return texto === 'claro' || texto === 'escuro' ? { valor: texto } : { erro: 'tema must be claro or escuro' };
     if (nome === 'escala') {
       const x = Number(texto);
       if (!(NUM.test(texto.trim()) && x >= 0.5 && x <= 3)) return { erro: 'escala must be a number from 0.5 to 3 (the text\'s size, 1 as it is)' };
@@ -95,12 +110,24 @@
         elem('label', {}, elem('input', { type: 'checkbox', id: 'indicatriz' }), ' Dupin\'s indicatrix'),
         elem('label', {}, elem('input', { type: 'checkbox', id: 'gauss-mostra' }), ' Gauss map'),
         elem('label', {}, elem('input', { type: 'checkbox', id: 'aula-mostra' }), ' projector / phone layout')),
+      elem('div', { class: 'linha-ajustes' },
+        elem('label', {}, elem('input', { type: 'checkbox', id: 'secao-mostra' }), ' normal section'),
+        elem('label', {}, 'φ ', elem('input', { type: 'range', id: 'secao-phi', min: 0, max: 180, step: 1, value: 0, 'aria-label': 'the section\'s direction, degrees from d1' }),
+          elem('output', { id: 'secao-phi-valor' }, '0°')),
+        elem('label', {}, 'Meusnier α ', elem('input', { type: 'range', id: 'meusnier-alfa', min: -85, max: 85, step: 1, value: 0, 'aria-label': 'the plane\'s tilt, degrees from the normal' }),
+          elem('output', { id: 'meusnier-alfa-valor' }, '0°')),
+        elem('label', {}, elem('input', { type: 'checkbox', id: 'linhas' }), ' meridian and parallel')),
+      elem('p', {}, elem('button', { type: 'button', id: 'baixa-png-licao' }, 'PNG for slides (twice the pixels, with the key)'), ' ',
+        elem('label', {}, elem('input', { type: 'checkbox', id: 'png-paineis' }), ' with the plot and the Gauss map beside')),
       elem('p', { class: 'nota' }, 'At the picked point (click the surface): the circles of the two principal normal sections ' +
-        '(orange along d1, blue along d2) and the indicatrix k1 x² + k2 y² = ±1 in the tangent plane (violet), drawn over the surface.'));
+        '(orange along d1, blue along d2) and the indicatrix k1 x² + k2 y² = ±1 in the tangent plane (violet), drawn over the surface. ' +
+        'The normal section (gold): the plane through the normal and the direction φ from d1 (pale blue outline), its curve on the surface and its ' +
+        'osculating circle; Meusnier\'s α tilts that plane from the normal. The meridian and the parallel, the lines of curvature, in the colours of their directions.'));
     const grafico = elem('div', { class: 'painel', id: 'grafico' },
       elem('h2', {}, 'Curvatures along the profile'),
       elem('div', { class: 'linha-ajustes', id: 'grafico-quantidades' },
-        ...QUANTIDADES.map((q) => elem('label', {}, elem('input', { type: 'checkbox', 'data-q': q }), ' ' + q))),
+        ...QUANTIDADES.map((q) => elem('label', {}, elem('input', { type: 'checkbox', 'data-q': q }), ' ' + q)),
+        elem('label', {}, 'across ', elem('select', { id: 'grafico-eixo' }, elem('option', { value: 't' }, 't'), elem('option', { value: 's' }, 'arc length s')))),
       svgEl('svg', { id: 'grafico-svg', width: 460, height: 10, viewBox: '0 0 460 10', role: 'img', 'aria-label': 'the curvatures against t' }),
       elem('p', { class: 'nota', id: 'grafico-leitura' }, 'Point at the plot to read the values; drag across it to choose a band of t.'),
       elem('p', {}, elem('button', { type: 'button', id: 'baixa-svg' }, 'SVG of the plot'), ' ',
@@ -120,10 +147,16 @@
         define(nome, e.target.checked ? '1' : '0');
         if (nome === 'aula' && e.target.checked) preparaAula();
       });
+    id('linhas').addEventListener('change', (e) => define('linhas', e.target.checked ? '1' : '0'));
+    id('secao-mostra').addEventListener('change', (e) => define('secao', e.target.checked ? id('secao-phi').value : ''));
+    // dragging a slider turns the plane as it moves: the address and the drawing follow each step
+    id('secao-phi').addEventListener('input', (e) => define('secao', e.target.value));
+    id('meusnier-alfa').addEventListener('input', (e) => define('meusnier', e.target.value));
     id('grafico-quantidades').addEventListener('change', () => {
       define('grafico', [...document.querySelectorAll('#grafico-quantidades input')].filter((c) => c.checked).map((c) => c.dataset.q).join(','));
     });
     id('limpa-banda').addEventListener('click', () => define('banda', ''));
+    id('grafico-eixo').addEventListener('change', (e) => { e.stopPropagation(); define('grafico_eixo', e.target.value); });
     id('baixa-svg').addEventListener('click', () => {
       const texto = new XMLSerializer().serializeToString(id('grafico-svg'));
       baixa('revolucao_grafico.svg', new Blob(['<?xml version="1.0" encoding="UTF-8"?>\n' + texto], { type: 'image/svg+xml' }));
@@ -159,7 +192,26 @@
   // its box, where the zeros are named, clear of the curve.
   const TOPO = 4, DIR = 12;
   let LARGURA = 460, ESQ = 80, ALTURA_FAIXA = 150, EIXO = 48, FONTE = 14, LARGURA_AREA = LARGURA - ESQ - DIR;
-  const xDe = (t) => ESQ + t * LARGURA_AREA;
+  // Across the plot: t, or with grafico_eixo=s the arc length from t = 0 over the whole, s(t)
+  // interpolated between the samples (each exact) and inverted the same way for the pointer.
+  const porArco = () => licao.grafico_eixo === 's' && curvas;
+  function fracao(t) {
+    if (!porArco()) return t;
+    const ts = curvas.t, ss = curvas.s, n = ts.length, total = ss[n - 1];
+    let lo = 0, hi = n - 1;
+    while (hi - lo > 1) { const m = (lo + hi) >> 1; if (ts[m] <= t) lo = m; else hi = m; }
+    const u = ts[hi] > ts[lo] ? (t - ts[lo]) / (ts[hi] - ts[lo]) : 0;
+    return (ss[lo] + Math.min(1, Math.max(0, u)) * (ss[hi] - ss[lo])) / total;
+  }
+  function tDaFracao(f) {
+    if (!porArco()) return f;
+    const ts = curvas.t, ss = curvas.s, n = ts.length, alvo = f * ss[n - 1];
+    let lo = 0, hi = n - 1;
+    while (hi - lo > 1) { const m = (lo + hi) >> 1; if (ss[m] <= alvo) lo = m; else hi = m; }
+    const u = ss[hi] > ss[lo] ? (alvo - ss[lo]) / (ss[hi] - ss[lo]) : 0;
+    return ts[lo] + Math.min(1, Math.max(0, u)) * (ts[hi] - ts[lo]);
+  }
+  const xDe = (t) => ESQ + fracao(t) * LARGURA_AREA;
   function medidas() {
     const caixa = id('grafico'), estilo = getComputedStyle(caixa);
     const livre = caixa.clientWidth - parseFloat(estilo.paddingLeft) - parseFloat(estilo.paddingRight);
@@ -174,7 +226,7 @@
   function tDoPonteiro(e) {
     const svg = id('grafico-svg');
     const d = new DOMPoint(e.clientX, e.clientY).matrixTransform(svg.getScreenCTM().inverse());
-    return Math.min(1, Math.max(0, (d.x - ESQ) / LARGURA_AREA));
+    return tDaFracao(Math.min(1, Math.max(0, (d.x - ESQ) / LARGURA_AREA)));
   }
 
   // Ticks at 1, 2 or 5 times a power of ten.
@@ -238,7 +290,8 @@
       const pedacos = [];
       curvas.t.forEach((t, k) => {
         if (k > 0 && t === curvas.t[k - 1]) { pedacos.push(pedaco); pedaco = []; }
-        pedaco.push(xDe(t).toFixed(2) + ',' + yDe(v[k]).toFixed(2));
+        const x = porArco() ? ESQ + curvas.s[k] / curvas.s[curvas.n - 1] * LARGURA_AREA : xDe(t);
+        pedaco.push(x.toFixed(2) + ',' + yDe(v[k]).toFixed(2));
       });
       pedacos.push(pedaco);
       for (const p of pedacos) g.append(svgEl('polyline', { points: p.join(' '), fill: 'none', stroke: CORES_Q[q], 'stroke-width': 2 }));
@@ -252,12 +305,17 @@
     for (const t of curvas.juntas)
       svg.append(svgEl('line', { class: 'junta', x1: xDe(t), x2: xDe(t), y1: TOPO + 1.6 * F, y2: fundo - 0.6 * F, stroke: '#777', 'stroke-dasharray': '6 3', 'data-t': t }));
     const eixo = fundo - 0.6 * F;
-    for (const m of [0, 0.25, 0.5, 0.75, 1]) {
-      svg.append(svgEl('line', { x1: xDe(m), x2: xDe(m), y1: eixo, y2: eixo + 4, stroke: '#444' }));
-      svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: xDe(m), y: eixo + 4 + F, 'text-anchor': m === 0 ? 'start' : m === 1 ? 'end' : 'middle', 'font-family': 'monospace' }, String(m)));
+    // the ticks: t's quarters, or round arc lengths
+    const total = porArco() ? curvas.s[curvas.n - 1] : 1;
+    for (const m of porArco() ? marcas(0, total).filter((v) => v >= 0 && v <= total) : [0, 0.25, 0.5, 0.75, 1]) {
+      const x = ESQ + m / total * LARGURA_AREA, ponta = m === 0 ? 'start' : m === total ? 'end' : 'middle';
+      svg.append(svgEl('line', { x1: x, x2: x, y1: eixo, y2: eixo + 4, stroke: '#444' }));
+      svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico marca-eixo', x, y: eixo + 4 + F, 'text-anchor': ponta, 'font-family': 'monospace', 'data-valor': m }, g6(m)));
     }
+    svg.dataset.eixo = porArco() ? 's' : 't';
+    svg.dataset.comprimento = String(total);
     svg.append(svgEl('text', { ...fonte, class: 'rotulo-grafico', x: ESQ + LARGURA_AREA / 2, y: eixo + 4 + 2.2 * F, 'text-anchor': 'middle' },
-      't (0 at P0, 1 at the profile\'s end)'));
+      porArco() ? `s: arc length from P0 (${g6(total)} in all)` : 't (0 at P0, 1 at the profile\'s end)'));
     if (cursor !== null)
       svg.append(svgEl('line', { id: 'grafico-cursor', x1: xDe(cursor), x2: xDe(cursor), y1: TOPO + 1.6 * F, y2: eixo, stroke: '#e6b800', 'stroke-width': 2, 'data-t': cursor }));
     if (leitura) {
@@ -287,6 +345,32 @@
     for (const [nome, valor] of partes) t.append(elem('tr', { 'data-campo': nome }, elem('td', {}, nome), elem('td', {}, valor)));
     sonda.append(elem('h2', { class: 'segundo' }, 'Its indicatrix, circles and Gauss image'), t,
       elem('p', { class: 'nota', id: 'sonda-indicatriz' }, indicatrizEmPalavras(d)));
+    mostraSecao(sonda);
+  }
+
+  // The section's and the lines of curvature's rows: each value in full, its number in data-valor.
+  function mostraSecao(sonda) {
+    const s = naSecao;
+    if (!s || (licao.secao === '' && licao.linhas !== '1')) return;
+    const linhas = [];
+    const v = (x) => (x === null ? {} : { 'data-valor': String(x) });
+    if (licao.secao !== '') {
+      linhas.push(['direcao', 'direction φ from d1', `${g9(s.phi)}°`, null],
+        ['euler', 'Euler: k(φ) = k1 cos²φ + k2 sin²φ', g9(s.euler), s.euler],
+        ['tracada', 'the traced curve\'s own curvature', s.tracada === null ? 'not traced' : g9(s.tracada), s.tracada]);
+      if (Number(licao.meusnier) !== 0)
+        linhas.push(['alfa', 'Meusnier: the plane tilted α from the normal', `${g9(s.alfa)}°`, null],
+          ['secao', 'the section\'s curvature k(φ) / cos α', g9(s.secao), s.secao]);
+      linhas.push(['raio', 'its osculating circle, radius', s.raio === null ? '∞ (a line)' : g9(s.raio), s.raio],
+        ['centro', 'centre', '(' + s.centro.map(g9).join(', ') + ')', null]);
+    }
+    if (licao.linhas === '1')
+      linhas.push(['meridiano', `meridian, a line of curvature (along ${s.meridiano_d1 ? 'd1' : 'd2'}): k`, g9(s.km), s.km],
+        ['paralelo', `parallel, a line of curvature (along ${s.meridiano_d1 ? 'd2' : 'd1'}): k`, g9(s.kp), s.kp]);
+    const t = elem('table', { id: 'sonda-secao' });
+    for (const [campo, nome, texto, valor] of linhas)
+      t.append(elem('tr', { 'data-campo': campo }, elem('td', {}, nome), elem('td', v(valor), texto)));
+    sonda.append(elem('h2', { class: 'segundo' }, licao.secao !== '' ? 'Its normal section' + (Number(licao.meusnier) !== 0 ? ' and Meusnier' : '') : 'Its lines of curvature'), t);
   }
 
   function indicatrizEmPalavras(d) {
@@ -566,14 +650,129 @@
     agendaAtualizacao();
   }
 
+  // ---- For the room: the light theme, fullscreen, the panels' keys, the picture for slides ----
+
+  // tema=claro: the page and the view's background white (the surface's colours as they are).
+  function aplicaTema() {
+    const claro = licao.tema === 'claro';
+    document.body.classList.toggle('claro', claro);
+    id('tema').setAttribute('aria-pressed', String(claro));
+    Module.ccall('revolucao_fundo', null, ['number'], [claro ? 1 : 0]);
+  }
+
+  function alternaTelaCheia() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch((e) => aviso(`Fullscreen was refused: ${e.message}.`));
+  }
+
+  // The lecture's keys (the key table's), offered while no field has the focus.
+  function teclas(e) {
+    const alterna = (nome) => define(nome, licao[nome] === '1' ? '0' : '1');
+    const passoPhi = (d) => define('secao', String(((Number(licao.secao || 0) + d) % 360 + 360) % 360));
+    const acoes = {
+      c: () => alterna('circulos'), i: () => alterna('indicatriz'), k: () => alterna('gauss'), l: () => alterna('linhas'),
+      o: () => define('secao', licao.secao === '' ? id('secao-phi').value : ''), '[': () => passoPhi(-5), ']': () => passoPhi(5),
+      a: () => { alterna('aula'); if (licao.aula === '1') preparaAula(); }, f: alternaTelaCheia,
+      t: () => define('tema', licao.tema === 'claro' ? 'escuro' : 'claro'),
+      p: () => window.revolucaoAnima.proximo(), ' ': () => window.revolucaoAnima.alterna(),
+    };
+    const acao = acoes[e.key];
+    if (!acao) return false;
+    acao();
+    return true;
+  }
+
+  // The view at twice its pixels with the key of the overlays shown (and, asked, the plot and
+  // the Gauss map beside it), as a PNG: drawn at the doubled size and read in the same task.
+  function pngParaSlides() {
+    const lado = canvas.width, css = canvas.getBoundingClientRect().width || lado;
+    ladoDoCanvas(2 * lado);
+    Module.ccall('revolucao_pixels_por_css', null, ['number'], [2 * lado / css]);
+    Module.ccall('revolucao_desenha', null, [], []);
+    const vista = document.createElement('canvas');
+    [vista.width, vista.height] = [canvas.width, canvas.height];
+    vista.getContext('2d').drawImage(canvas, 0, 0);
+    ladoDoCanvas(lado);
+    Module.ccall('revolucao_pixels_por_css', null, ['number'], [lado / css]);
+    Module.ccall('revolucao_desenha', null, [], []);
+    const itens = chaveDasSobreposicoes();
+    const F = Math.round(vista.width / 40), linha = 1.6 * F;
+    const comPaineis = id('png-paineis').checked;
+    const gauss = comPaineis && licao.gauss === '1' ? id('gauss-vista') : null;
+    const svg = comPaineis && licao.grafico ? id('grafico-svg') : null;
+    const montar = (grafico) => {
+      const lateral = [gauss, grafico].filter(Boolean);
+      const escalaDe = (c) => vista.height / 2 / c.height;
+      const largLateral = Math.max(0, ...lateral.map((c) => c.width * escalaDe(c)));
+      const saida = document.createElement('canvas');
+      saida.width = Math.round(vista.width + largLateral);
+      saida.height = Math.round(vista.height + (itens.length ? linha * itens.length + F : 0));
+      const g = saida.getContext('2d');
+      g.fillStyle = '#fff';
+      g.fillRect(0, 0, saida.width, saida.height);
+      g.drawImage(vista, 0, 0);
+      let y = 0;
+      for (const c of lateral) {
+        const e = escalaDe(c);
+        g.drawImage(c, vista.width, y, c.width * e, c.height * e);
+        y += c.height * e;
+      }
+      g.font = `${F}px sans-serif`;
+      itens.forEach(([cor, texto], i) => {
+        const yy = vista.height + F * 0.6 + i * linha;
+        g.fillStyle = cor;
+        g.fillRect(F * 0.6, yy + 0.2 * F, 2 * F, 0.5 * F);
+        g.fillStyle = '#222';
+        g.fillText(texto, 3.2 * F, yy + 0.8 * F);
+      });
+      saida.toBlob((b) => baixa('revolucao_licao.png', b), 'image/png');
+    };
+    if (!svg) return montar(null);
+    // the plot through an image of its SVG, white behind it
+    const img = new Image();
+    img.onload = () => {
+      const c = document.createElement('canvas');
+      [c.width, c.height] = [2 * img.width, 2 * img.height];
+      c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
+      montar(c);
+    };
+    img.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(new XMLSerializer().serializeToString(svg));
+  }
+
+  // What each overlay's colour means, for those shown: [CSS colour, text].
+  function chaveDasSobreposicoes() {
+    const itens = [];
+    const escolhido = estadoPagina.le('escolhido');
+    if (escolhido) itens.push(['#ffff00', 'the picked point']);
+    if (escolhido && licao.circulos === '1')
+      itens.push(...(noPonto && noPonto.umbilico ? [['#ebebeb', 'every normal section\'s osculating circle (an umbilic)']]
+        : [['#ff8c00', 'osculating circle along d1'], ['#00bfff', 'osculating circle along d2']]));
+    if (escolhido && licao.indicatriz === '1') itens.push(['#d973ff', 'Dupin\'s indicatrix']);
+    if (escolhido && licao.secao !== '')
+      itens.push(['#ffe026', `the normal section at φ = ${licao.secao}° from d1` + (Number(licao.meusnier) ? `, tilted α = ${licao.meusnier}° (Meusnier)` : '') + ', and its circle'],
+        ['#b3d9ff', 'its plane']);
+    if (escolhido && licao.linhas === '1' && naSecao)
+      itens.push([naSecao.meridiano_d1 ? '#ff8c00' : '#00bfff', 'the meridian, a line of curvature'], [naSecao.meridiano_d1 ? '#00bfff' : '#ff8c00', 'the parallel, a line of curvature']);
+    if (licao.banda) itens.push(['#40ff8c', `the band t = ${licao.banda.replace(',', '..')}`]);
+    return itens;
+  }
+
   // ---- Following the page ----
 
   function aplicaTudo() {
     for (const [caixa, nome] of [['circulos', 'circulos'], ['indicatriz', 'indicatriz'], ['gauss-mostra', 'gauss'], ['aula-mostra', 'aula']])
       id(caixa).checked = licao[nome] === '1';
+    id('linhas').checked = licao.linhas === '1';
+    id('grafico-eixo').value = licao.grafico_eixo;
+    aplicaTema();
+    id('secao-mostra').checked = licao.secao !== '';
+    if (licao.secao !== '') id('secao-phi').value = ((Number(licao.secao) % 180) + 180) % 180;
+    id('meusnier-alfa').value = licao.meusnier;
+    id('secao-phi-valor').textContent = `${licao.secao || id('secao-phi').value}°`;
+    id('meusnier-alfa-valor').textContent = `${licao.meusnier}°`;
     const b = banda();
     Module.ccall('revolucao_define_banda', null, ['number', 'number'], b ? b : [-1, -1]);
-    chavePonto = '';
+    chavePonto = chaveSecao = '';
     dispoe();
     guardaL();
     agendaAtualizacao();
@@ -585,8 +784,8 @@
     if (perfil !== chavePerfil) {
       chavePerfil = perfil;
       curvas = JSON.parse(chamaL('revolucao_curvas'));
-      const todas = new Float64Array(Module.HEAPU8.buffer, curvas.amostras, 7 * curvas.n);
-      ['t', 'K', 'H', 'k1', 'k2', 'nr', 'ny'].forEach((nome, i) => { curvas[nome] = todas.slice(i * curvas.n, (i + 1) * curvas.n); });
+      const todas = new Float64Array(Module.HEAPU8.buffer, curvas.amostras, 8 * curvas.n);
+      ['t', 'K', 'H', 'k1', 'k2', 'nr', 'ny', 's'].forEach((nome, i) => { curvas[nome] = todas.slice(i * curvas.n, (i + 1) * curvas.n); });
       const b = banda();
       Module.ccall('revolucao_define_banda', null, ['number', 'number'], b ? b : [-1, -1]);
     }
@@ -598,11 +797,19 @@
         p ? [p.t, p.theta, +licao.circulos, +licao.indicatriz] : [-1, 0, 0, 0]);
       noPonto = r ? JSON.parse(r) : null;
     }
+    const chaveS = [perfil, p ? p.t + ',' + p.theta : '', licao.secao, licao.meusnier, licao.linhas].join(';');
+    if (chaveS !== chaveSecao) {
+      chaveSecao = chaveS;
+      const liga = p && (licao.secao !== '' || licao.linhas === '1');
+      const r = chamaL('revolucao_secao', ['number', 'number', 'number', 'number', 'number', 'number'],
+        liga ? [p.t, p.theta, Number(licao.secao || 0), Number(licao.meusnier), +(licao.secao !== ''), +licao.linhas] : [-1, 0, 0, 0, 0, 0]);
+      naSecao = r ? JSON.parse(r) : null;
+    }
     mostraNoPonto();
     // each drawing again only when what it shows changed
     const cursor = p ? p.t : null;
     const chaves = {
-      grafico: [perfil, licao.grafico, licao.banda, cursor].join(';'),
+      grafico: [perfil, licao.grafico, licao.grafico_eixo, licao.banda, cursor].join(';'),
       gauss: [perfil, licao.gauss, licao.banda, licao.aula, licao.escala, s.xRot, s.yRot, s.modo, p ? p.t + ',' + p.theta : '', ajustes.vista, ajustes.quantidade, ajustes.mapa, ajustes.faixa, ajustes.resolucao].join(';'),
       integral: [perfil, licao.banda, ajustes.resolucao, ajustes.diagonais, ajustes.tremor, ajustes.semente].join(';'),
     };
@@ -636,8 +843,13 @@
     aplicaTudo();
     if (licao.aula === '1') preparaAula(parametros);
     window.addEventListener('resize', dispoe);
+    document.addEventListener('fullscreenchange', dispoe);
+    id('tela-cheia').addEventListener('click', alternaTelaCheia);
+    id('tema').addEventListener('click', () => define('tema', licao.tema === 'claro' ? 'escuro' : 'claro'));
+    id('baixa-png-licao').addEventListener('click', pngParaSlides);
+    aoTeclar.push(teclas);
     acompanha(estado());
-    window.revolucaoLicao = { licao, curvas: () => curvas, noPonto: () => noPonto, estado: () => ultimoEstado, partes: { desenhaGrafico, desenhaGauss, mostraIntegral, mostraNoPonto } };
+    window.revolucaoLicao = { licao, define, curvas: () => curvas, noPonto: () => noPonto, naSecao: () => naSecao, estado: () => ultimoEstado, partes: { desenhaGrafico, desenhaGauss, mostraIntegral, mostraNoPonto } };
   }
 
   aoIniciar.push(inicia);

@@ -9,10 +9,22 @@ const NUMERO = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 const relatorioInicial = [];
 let pronto = false;
 
+// The panels' own keys: each f(e) is offered every keydown while no field has the focus (the
+// canvas included), and returns true when the key was its own, which then goes no further.
+const aoTeclar = [];
+const campoComFoco = () => {
+  const a = document.activeElement;
+  return Boolean(a && (a.isContentEditable || ['INPUT', 'TEXTAREA', 'SELECT'].includes(a.tagName)));
+};
 // GLUT listens on the whole window; a key is the program's only while the canvas has focus.
 // Registered before the program starts, so it runs before GLUT's own listener.
 for (const tipo of ['keydown', 'keyup', 'keypress']) {
   window.addEventListener(tipo, (e) => {
+    if (tipo === 'keydown' && pronto && !campoComFoco() && !e.ctrlKey && !e.metaKey && !e.altKey && aoTeclar.some((f) => f(e))) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      return;
+    }
     if (document.activeElement !== canvas) e.stopImmediatePropagation();
   }, true);
 }

@@ -49,6 +49,12 @@ describe('formulas on the page', () => {
       perto(e.menor.u[0], 0, 2e-7 * h, 'the waist in u');
       assert.deepEqual(e.maior.t, [0, 1]);
       assert.deepEqual(e.maior.u, [-h, h]);
+      // and the legend's list shows both, each with its parallels
+      const itens = await p.page.$$eval('#legenda-linhas li[data-extremo^="K-"]', (l) => l.map((e) => [e.dataset.extremo, e.dataset.t, e.textContent]));
+      assert.deepEqual(itens.map(([q]) => q), ['K-menor', 'K-maior']);
+      perto(Number(itens[0][1]), 0.5, 1e-7, 'the waist in the list');
+      assert.equal(itens[1][1], '0 1');
+      assert.match(itens[0][2], /^least K = -?\d\.\d+(e-?\d+)? at t = 0\.5\d* \(u = /);
       assert.deepEqual(p.erros, []);
       await p.fecha();
     });
@@ -61,6 +67,7 @@ describe('formulas on the page', () => {
     assert.equal(e.constante, true);
     assert.deepEqual([e.menor.t, e.maior.t], [[], []]);
     perto(e.menor.valor, 0, 1e-12, 'H');
+    assert.match(await p.texto('#legenda-linhas li[data-extremo="H"]'), /^H = 0 everywhere: no extreme$/);
     await p.fecha();
     const q = await a.Pagina.de(ambiente, '?perfil=catenoide:1,1');
     const l = await q.page.evaluate(() => JSON.parse(Module.ccall('revolucao_legenda', 'string', [], [])));

@@ -181,7 +181,7 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
 // A block of whole lines and where it starts.
 struct Bloco {
     Pedaco texto;
-    std::size_t primeira = 0;  // the number of its first line
+    std::size_t primeira = 0;  // the number of its first line (known once the blocks before it are counted)
     std::size_t ordem = 0;     // blocks before it
 };
 
@@ -212,6 +212,11 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     std::mutex m_somas;
     std::map<std::size_t, std::unique_ptr<Pontuacao::Parte>> prontas;
     std::size_t a_juntar = 0;
+    // The blocks' first lines, each known once the blocks before it are counted: each thread
+    // counts its own block's lines, then takes its turn in block order.
+    std::mutex m_linhas;
+    std::condition_variable contou;
+    std::size_t contados = 0, seguinte = l.linhas_lidas() + 1;
     auto trabalha = [&](int eu) {
         Achado& a = achados[std::size_t(eu)];
         Pontuacao::Parte& p = *partes[std::size_t(eu)];
@@ -227,6 +232,19 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
             }
             tem_vaga.notify_one();
             std::string_view resto = b.texto.texto();
+            // memchr goes far faster than a byte at a time.
+            std::size_t n = 0;
+            for (const char *q = resto.data(), *fim = q + resto.size(); (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(fim - q)))); ++q)
+                ++n;
+            n += resto.back() == '\n' ? 0 : 1;
+            {
+                std::unique_lock<std::mutex> trava(m_linhas);
+                contou.wait(trava, [&] { return contados == b.ordem; });
+                b.primeira = seguinte;
+                seguinte += n;
+                ++contados;
+            }
+            contou.notify_all();
             for (std::size_t numero = b.primeira; !resto.empty(); ++numero) {
                 const auto fim = resto.find('\n');
                 std::string_view linha = resto.substr(0, fim);
@@ -256,8 +274,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     std::vector<std::thread> t;
     for (int i = 0; i < linhas; ++i) t.emplace_back(trabalha, i);
     constexpr std::size_t TAMANHO = std::size_t(1) << 19;
-    std::size_t proxima = l.linhas_lidas() + 1;
-    std::optional<std::size_t> longa;  // the line too long to be cut into a block
+    bool longa = false;  // a line too long to be cut into a block ends the blocks
     for (std::size_t ordem = 0;; ++ordem) {
         Bloco b;
         {
@@ -269,21 +286,12 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
         }
         l.bloco(TAMANHO, b.texto);
         if (l.linha_longa()) {
-            longa = proxima;
+            longa = true;
             l.esquece_linha_longa();  // refused here, unless an earlier line is at fault
             break;
         }
         if (b.texto.tamanho == 0) break;
-        b.primeira = proxima;
         b.ordem = ordem;
-        // Its lines, counted here (the next block's numbers depend on them): memchr goes far
-        // faster than a byte at a time.
-        std::size_t n = 0;
-        const std::string_view texto = b.texto.texto();
-        for (const char *p = texto.data(), *fim = p + texto.size(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(fim - p))));
-             ++p)
-            ++n;
-        proxima += n + (texto.back() == '\n' ? 0 : 1);
         std::unique_lock<std::mutex> trava(m);
         tem_vaga.wait(trava, [&] { return fila.size() < std::size_t(linhas); });
         fila.push_back(std::move(b));
@@ -296,7 +304,7 @@ void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuacao& pontos, int linhas
     }
     tem_bloco.notify_all();
     for (auto& x : t) x.join();
-    if (longa) total.falhou(*longa, recusa_linha_longa(*longa));
+    if (longa) total.falhou(seguinte, recusa_linha_longa(seguinte));  // the line after every block
     for (std::size_t i = 0; i < partes.size(); ++i) {
         const Achado& a = achados[i];
         if (a.falha) total.falhou(a.falha->linha, a.falha->texto, a.falha->repeticao);

@@ -17,9 +17,9 @@ std::vector<VerticeCor> linhas(const Superficie& s, char modo, int posu, int pos
 {
     std::vector<VerticeCor> v;
     const auto qual = curvatura_do_modo(modo);
-    const Faixa f = qual ? faixa(s, *qual) : Faixa{0, 0};
+    const Intervalo f = qual ? intervalo_no_deposito(s, *qual) : Intervalo{0, 0};
     auto vertice = [&](int j, int k) {
-        const Cor c = qual ? cor_rampa(valor(s, *qual, j, k), f.menor, f.maior - f.menor) : CINZA_MALHA;
+        const Cor c = qual ? cor_rampa(valor(s, *qual, j, k), float(f.menor), float(f.maior) - float(f.menor)) : CINZA_MALHA;
         const float* p = s.pts_super[j][k];
         v.push_back({{p[0], p[1], p[2]}, {c.r, c.g, c.b}});
     };

@@ -36,9 +36,9 @@ void copia3(double* d, const Vetor& v)
 void preenche(const Malha& m, const Destino& d)
 {
     // Bands k = 0..M-1 (of a closed profile, the last joins parallel M-1 to parallel 0).
-    const int paralelos = m.paralelos(), faixas = m.passos();
-    std::vector<std::int64_t> primeiro_triangulo(std::size_t(faixas), 0);
-    for (int k = 0; k + 1 < faixas; ++k) primeiro_triangulo[std::size_t(k + 1)] = primeiro_triangulo[std::size_t(k)] + m.triangulos_na_faixa(k);
+    const int paralelos = m.paralelos(), tiras = m.passos();
+    std::vector<std::int64_t> primeiro_triangulo(std::size_t(tiras), 0);
+    for (int k = 0; k + 1 < tiras; ++k) primeiro_triangulo[std::size_t(k + 1)] = primeiro_triangulo[std::size_t(k)] + m.triangulos_na_tira(k);
     std::atomic<int> proximo{0};
     auto trabalha = [&] {
         std::vector<Vertice> vertices;
@@ -65,8 +65,8 @@ void preenche(const Malha& m, const Destino& d)
                 d.interior[n] = interior;
                 ++n;
             }
-            if (k < faixas) {
-                m.faixa(k, triangulos);
+            if (k < tiras) {
+                m.tira(k, triangulos);
                 std::int32_t* f = d.F + 3 * primeiro_triangulo[std::size_t(k)];
                 for (const Triangulo& x : triangulos) {
                     *f++ = x.a;

@@ -22,7 +22,7 @@ constexpr Nome DIAGONAIS[] = {{"iguais", int(Diagonais::iguais)}, {"alternadas",
 constexpr Nome QUANTIDADES_POR_NOME[] = {
     {"K", int(Quantidade::K)}, {"H", int(Quantidade::H)}, {"k1", int(Quantidade::k1)}, {"k2", int(Quantidade::k2)}};
 constexpr Nome MAPAS[] = {{"rampa", int(Mapa::rampa)}, {"divergente", int(Mapa::divergente)}, {"viridis", int(Mapa::viridis)}};
-constexpr Nome FAIXAS[] = {{"dados", int(TipoFaixa::dados)}, {"simetrica", int(TipoFaixa::simetrica)}, {"p2-98", int(TipoFaixa::p2_98)}};
+constexpr Nome TIPOS_INTERVALO[] = {{"dados", int(TipoIntervalo::dados)}, {"simetrica", int(TipoIntervalo::simetrica)}, {"p2-98", int(TipoIntervalo::p2_98)}};
 constexpr Nome INTERRUPTOR[] = {{"0", 0}, {"1", 1}};
 
 // The value named `texto` in `nomes`, or -1.
@@ -53,7 +53,7 @@ constexpr std::uint64_t INT = std::numeric_limits<int>::max(), U64 = std::numeri
 constexpr Membro MEMBROS[] = {
     {"vista", nomeado, VISTAS, 0},         {"resolucao", resolucao, {}, INT},  {"diagonais", nomeado, DIAGONAIS, 0},
     {"tremor", decimal, {}, 0},            {"semente", inteiro_ate, {}, U64},  {"quantidade", nomeado, QUANTIDADES_POR_NOME, 0},
-    {"mapa", nomeado, MAPAS, 0},           {"faixa", nomeado, FAIXAS, 0},      {"zeros", nomeado, INTERRUPTOR, 0},
+    {"mapa", nomeado, MAPAS, 0},           {"faixa", nomeado, TIPOS_INTERVALO, 0},      {"zeros", nomeado, INTERRUPTOR, 0},
     {"contornos", inteiro_ate, {}, INT},   {"direcoes", nomeado, INTERRUPTOR, 0},
 };
 
@@ -97,7 +97,7 @@ std::variant<AjustesPagina, std::string> le_ajustes(std::string_view json)
     g.semente = lido[4][0];
     a.sombreada.quantidade = static_cast<Quantidade>(lido[5][0]);
     a.sombreada.mapa = static_cast<Mapa>(lido[6][0]);
-    a.sombreada.faixa = static_cast<TipoFaixa>(lido[7][0]);
+    a.sombreada.tipo_intervalo = static_cast<TipoIntervalo>(lido[7][0]);
     a.zeros = lido[8][0] == 1;
     a.contornos = int(lido[9][0]);
     a.direcoes = lido[10][0] == 1;

@@ -14,6 +14,8 @@ const Legenda& legenda()
     const auto& zeros = estrutura<Zeros>(ESTRUTURA_ZEROS);
     l.zeros_K = zeros.K;
     l.zeros_H = zeros.H;
+    l.extremos_K = zeros.extremos_K;
+    l.extremos_H = zeros.extremos_H;
     l.contornos = estrutura<Contornos>(ESTRUTURA_CONTORNOS).niveis;
     return l;
 }

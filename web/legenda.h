@@ -15,6 +15,7 @@ struct Legenda {
     Intervalo intervalo{0, 0};             // of the shaded surface's colours
     std::vector<double> histograma;        // area shares over it, 40 bins
     Nivel zeros_K, zeros_H;                // where K = 0, H = 0 (with a chain's jumps across 0)
+    Extremos extremos_K{}, extremos_H{};   // K's and H's extremes and their parallels
     std::vector<std::pair<double, std::vector<double>>> contornos;  // level, its parallels t
     std::size_t triangulos = 0;
 };

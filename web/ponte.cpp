@@ -21,6 +21,7 @@
 #include "render/rampa.h"
 #include "shell/callbacks.h"
 #include "shell/teclado.h"
+#include "surface/curvatura.h"
 #include "surface/dominio.h"
 #include "surface/edita_cadeia.h"
 #include "surface/grade.h"
@@ -29,6 +30,7 @@
 #include "surface/texto_perfil.h"
 #include "surface/texto_pontos.h"
 
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -46,6 +48,14 @@ Pontos pontos_atuais = [] {
     return r;
 }();
 std::string resposta;  // what the last call returned, alive until the next
+
+// A formula's u of each parallel t (surface/perfil.h).
+std::vector<double> parametros_u(const Perfil& p, const std::vector<double>& ts)
+{
+    std::vector<double> u;
+    for (const double t : ts) u.push_back(parametro_u(p, t));
+    return u;
+}
 const char* exportado = "";  // the last file revolucao_exporta wrote
 
 // The page draws its own scene around the viewer's from the first frame on.
@@ -102,11 +112,12 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_estado()
     r.chave("posu").inteiro(j).chave("posv").inteiro(k).chave("t").numero(static_cast<double>(k) / aSteps);
     r.chave("ponto").numeros(superficie.pts_super[j][k], 3).chave("normal").numeros(superficie.normais[j][k], 3);
     r.chave("tangente1").numeros(superficie.tangente1[j][k], 3).chave("tangente2").numeros(superficie.tangente2[j][k], 3);
-    r.chave("K").numero(superficie.curvaturas[j][k][0], 9).chave("H").numero(superficie.curvaturas[j][k][1], 9);
-    r.chave("k1").numero(superficie.principais[j][k][0], 9).chave("k2").numero(superficie.principais[j][k][1], 9);
+    for (const Quantidade q : QUANTIDADES) r.chave(nome_de(q)).numero(valor(superficie, q, j, k), 9);
     r.chave("escala").numero(perfil_mostrado().extensao());
-    r.chave("faixaK").numeros({superficie.MenorGauss, superficie.MaiorGauss}, 9);
-    r.chave("faixaH").numeros({superficie.MenorMed, superficie.MaiorMed}, 9);
+    for (const auto& [nome, q] : {std::pair{"faixaK", Quantidade::K}, std::pair{"faixaH", Quantidade::H}}) {
+        const Intervalo i = intervalo_no_deposito(superficie, q);
+        r.chave(nome).numeros({i.menor, i.maior}, 9);
+    }
     r.chave("cores").abre_objeto();
     cor(r, "malha", CINZA_MALHA);
     cor(r, "normal", COR_NORMAL);
@@ -272,7 +283,9 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_define_ajustes(const char* json)
 
 // {"intervalo", "histograma", "zerosK", "zerosH" ({"t": [...], "u": a formula's u of each t (only
 //  for a formula), "saltos": the joints' t where it
-//  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}), "contornos"
+//  jumps across 0, "trechos": the segments where it is 0 throughout, "constante"}),
+//  "extremosK", "extremosH" ({"menor", "maior": {"valor", "t": its parallels, "u" (only for a
+//  formula)}, "constante"}; zero lines and extremes are empty while the zero lines are off), "contornos"
 //  ([[level, [t...]], ...]), "triangulos", "erro" (the quantity compared, while a comparison
 //  colours the surface), "mapa" (the map's colours at 0, 0.1, ..., 1)}:
 // what the legend shows, rebuilt first when a setting or the profile changed.
@@ -283,14 +296,19 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_legenda()
     r.abre_objeto().chave("intervalo").numeros({l.intervalo.menor, l.intervalo.maior}).chave("histograma").numeros(l.histograma);
     for (const auto& [nome, n] : {std::pair{"zerosK", &l.zeros_K}, std::pair{"zerosH", &l.zeros_H}}) {
         r.chave(nome).abre_objeto().chave("t").numeros(n->t);
-        if (perfil_mostrado().formula()) {  // a formula's zeros also in its own parameter
-            std::vector<double> u;
-            for (const double t : n->t) u.push_back(parametro_u(perfil_mostrado(), t));
-            r.chave("u").numeros(u);
-        }
+        if (perfil_mostrado().formula()) r.chave("u").numeros(parametros_u(perfil_mostrado(), n->t));  // also in its own parameter
         r.chave("saltos").numeros(n->saltos);
         r.chave("trechos").numeros(std::vector<double>(n->trechos.begin(), n->trechos.end()));
         r.chave("constante").logico(n->constante).fecha_objeto();
+    }
+    for (const auto& [nome, e] : {std::pair{"extremosK", &l.extremos_K}, std::pair{"extremosH", &l.extremos_H}}) {
+        r.chave(nome).abre_objeto();
+        for (const auto& [lado, valor, ts] : {std::tuple{"menor", e->valores.menor, &e->t_menor}, std::tuple{"maior", e->valores.maior, &e->t_maior}}) {
+            r.chave(lado).abre_objeto().chave("valor").numero(valor).chave("t").numeros(*ts);
+            if (perfil_mostrado().formula()) r.chave("u").numeros(parametros_u(perfil_mostrado(), *ts));
+            r.fecha_objeto();
+        }
+        r.chave("constante").logico(e->constante).fecha_objeto();
     }
     r.chave("contornos").abre_lista();
     for (const auto& [nivel, ts] : l.contornos) r.abre_lista().numero(nivel).numeros(ts).fecha_lista();

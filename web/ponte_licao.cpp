@@ -332,7 +332,7 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_no_ponto(double t, double theta, int 
     r.chave("semieixo1").numero(d.semieixo1).chave("semieixo2").numero(d.semieixo2).chave("raio1").numero(d.raio1).chave("raio2").numero(d.raio2);
     r.chave("centro1").numeros(d.centro1.data(), 3).chave("centro2").numeros(d.centro2.data(), 3).chave("escala").numero(f);
     r.chave("normal").numeros(q.normal.data(), 3).chave("K").numero(q.K);
-    r.chave("razao").numero(curvatura_total(p, a, b) / area_faixa(p, a, b)).chave("h").numero(MEIA_FAIXA_GAUSS);
+    r.chave("razao").numero(curvatura_total(p, a, b) / area_da_banda(p, a, b)).chave("h").numero(MEIA_FAIXA_GAUSS);
     return responde(r.fecha_objeto());
 }
 
@@ -415,14 +415,14 @@ EMSCRIPTEN_KEEPALIVE const char* revolucao_integral(double a, double b)
     const Topologia topo = topologia(p);
     const double total = curvatura_total(p, 0, 1);
     Json r;
-    r.abre_objeto().chave("total").numero(total).chave("area").numero(area_faixa(p, 0, 1));
+    r.abre_objeto().chave("total").numero(total).chave("area").numero(area_da_banda(p, 0, 1));
     r.chave("defeitos").numero(soma_defeitos(def.por_paralelo, def.fechada, 0, 1));
     r.chave("grade").abre_lista().inteiro(def.grade.aneis).inteiro(def.grade.passos).fecha_lista();
     r.chave("polos").inteiro(topo.polos).chave("chi").inteiro(topo.chi).chave("fechada").logico(topo.fechada);
     r.chave("borda").numero(2 * PI * topo.chi - total).chave("banda");
     if (a >= 0 && b >= a && b <= 1) {
         r.abre_objeto().chave("a").numero(a).chave("b").numero(b).chave("total").numero(curvatura_total(p, a, b));
-        r.chave("area").numero(area_faixa(p, a, b)).chave("defeitos").numero(soma_defeitos(def.por_paralelo, def.fechada, a, b)).fecha_objeto();
+        r.chave("area").numero(area_da_banda(p, a, b)).chave("defeitos").numero(soma_defeitos(def.por_paralelo, def.fechada, a, b)).fecha_objeto();
     } else {
         r.nulo();
     }

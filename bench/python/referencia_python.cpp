@@ -30,7 +30,7 @@ double malha(int n, int m)
     const auto vertices = std::make_unique_for_overwrite<Vertice[]>(std::size_t(malha.vertices()));
     const auto triangulos = std::make_unique_for_overwrite<Triangulo[]>(std::size_t(malha.triangulos()));
     std::vector<std::int64_t> primeiro_triangulo(std::size_t(malha.passos()), 0);
-    for (int k = 0; k + 1 < malha.passos(); ++k) primeiro_triangulo[std::size_t(k + 1)] = primeiro_triangulo[std::size_t(k)] + malha.triangulos_na_faixa(k);
+    for (int k = 0; k + 1 < malha.passos(); ++k) primeiro_triangulo[std::size_t(k + 1)] = primeiro_triangulo[std::size_t(k)] + malha.triangulos_na_tira(k);
     std::atomic<int> proximo{0};
     auto trabalha = [&] {
         std::vector<Vertice> v;
@@ -39,7 +39,7 @@ double malha(int n, int m)
             malha.paralelo(k, v);
             std::copy(v.begin(), v.end(), vertices.get() + malha.primeiro(k));
             if (k < malha.passos()) {
-                malha.faixa(k, t);
+                malha.tira(k, t);
                 std::copy(t.begin(), t.end(), triangulos.get() + primeiro_triangulo[std::size_t(k)]);
             }
         }

@@ -58,14 +58,14 @@ public:
     {
         const int k = bloco / pedacos_, n = m_.aneis();
         const std::int64_t antes = 2 * std::int64_t(n) * k - (k > 0 && m_.polo(0) ? n : 0);
-        const std::int64_t por_anel = m_.triangulos_na_faixa(k) / n;
+        const std::int64_t por_anel = m_.triangulos_na_tira(k) / n;
         return 3 * (antes + por_anel * std::min((bloco % pedacos_) * PEDACO, n));
     }
     void celulas(int bloco, std::vector<Celula>& saida) const override
     {
         thread_local std::vector<Triangulo> t;
         const int de = (bloco % pedacos_) * PEDACO;
-        m_.faixa(bloco / pedacos_, de, std::min(de + PEDACO, m_.aneis()), t);
+        m_.tira(bloco / pedacos_, de, std::min(de + PEDACO, m_.aneis()), t);
         saida.resize(t.size());
         for (std::size_t n = 0; n < t.size(); ++n) saida[n] = Celula{3, {t[n].a, t[n].b, t[n].c, 0}};
     }

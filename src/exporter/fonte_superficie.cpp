@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "exporter/plano.h"
+#include "surface/curvatura.h"
 #include "surface/segmentos.h"
 
 namespace {
@@ -29,10 +30,10 @@ public:
                 copia3(v.t2, s_.tangente2[j][k]);
                 copia3(v.d1, s_.direcao1[j][k]);
                 copia3(v.d2, s_.direcao2[j][k]);
-                v.K = s_.curvaturas[j][k][0];
-                v.H = s_.curvaturas[j][k][1];
-                v.k1 = s_.principais[j][k][0];
-                v.k2 = s_.principais[j][k][1];
+                v.K = valor(s_, Quantidade::K, j, k);
+                v.H = valor(s_, Quantidade::H, j, k);
+                v.k1 = valor(s_, Quantidade::k1, j, k);
+                v.k2 = valor(s_, Quantidade::k2, j, k);
                 v.t = static_cast<float>(static_cast<double>(k) / aSteps);
                 v.theta = theta;
                 v.i = j;

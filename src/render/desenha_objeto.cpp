@@ -4,11 +4,11 @@
 #include "render/mapa_curvatura.h"
 #include "render/vetores.h"
 
-std::optional<Curvatura> curvatura_do_modo(char tipo_obj)
+std::optional<Quantidade> curvatura_do_modo(char tipo_obj)
 {
     switch (tipo_obj) {
-    case 'g': return Curvatura::gauss;
-    case 'm': return Curvatura::media;
+    case 'g': return Quantidade::K;
+    case 'm': return Quantidade::H;
     default: return std::nullopt;
     }
 }

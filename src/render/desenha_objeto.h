@@ -8,7 +8,7 @@
 #include "surface/superficie.h"
 
 // The quantity a display mode colours by: 'g' Gaussian, 'm' mean; none for 'n' and others.
-std::optional<Curvatura> curvatura_do_modo(char tipo_obj);
+std::optional<Quantidade> curvatura_do_modo(char tipo_obj);
 
 // tipo_obj: 'n' grey wireframe with the frame at [posu][posv], 'g' Gaussian map, 'm' mean
 // map; any other value draws nothing. posu in 1..ANEIS-1, posv in 1..aSteps-2.

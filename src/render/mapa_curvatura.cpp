@@ -6,13 +6,13 @@
 #include "render/rampa.h"
 #include "surface/segmentos.h"
 
-void desenha_mapa(const Superficie& s, Curvatura qual)
+void desenha_mapa(const Superficie& s, Quantidade qual)
 {
-    const Faixa f = faixa(s, qual);
-    const float intervalo = f.maior - f.menor;
+    const Intervalo f = intervalo_no_deposito(s, qual);
+    const float menor = float(f.menor), intervalo = float(f.maior) - menor;  // in float, as stored
 
     auto vertice = [&](int j, int k) {
-        const Cor cor = cor_rampa(valor(s, qual, j, k), f.menor, intervalo);
+        const Cor cor = cor_rampa(valor(s, qual, j, k), menor, intervalo);
         glColor3f(cor.r, cor.g, cor.b);
         vertice_gl(s, j, k);
     };

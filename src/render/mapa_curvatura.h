@@ -5,5 +5,6 @@
 #include "surface/superficie.h"
 
 // Draws the segments of the wireframe, each vertex in the ramp colour of its own value of
-// `qual` on the grid's range of it, smooth-shaded so that colours blend along each segment.
-void desenha_mapa(const Superficie& s, Curvatura qual);
+// `qual` (K or H) on the grid's range of it, smooth-shaded so that colours blend along each
+// segment.
+void desenha_mapa(const Superficie& s, Quantidade qual);

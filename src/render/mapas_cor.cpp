@@ -52,7 +52,7 @@ double percentil(std::span<const double> v, const std::vector<double>& peso, con
 
 }  // namespace
 
-Intervalo intervalo_de(std::span<const double> valores, std::span<const double> pesos, TipoFaixa tipo)
+Intervalo intervalo_de(std::span<const double> valores, std::span<const double> pesos, TipoIntervalo tipo)
 {
     if (valores.empty()) return {0, 0};
     const auto [menor, maior] = std::minmax_element(valores.begin(), valores.end());
@@ -61,12 +61,12 @@ Intervalo intervalo_de(std::span<const double> valores, std::span<const double> 
         return {meio, meio};
     }
     switch (tipo) {
-    case TipoFaixa::dados: return {*menor, *maior};
-    case TipoFaixa::simetrica: {
+    case TipoIntervalo::dados: return {*menor, *maior};
+    case TipoIntervalo::simetrica: {
         const double m = std::max(std::abs(*menor), std::abs(*maior));
         return {-m, m};
     }
-    case TipoFaixa::p2_98: break;
+    case TipoIntervalo::p2_98: break;
     }
     std::vector<double> peso(valores.size(), 1.0);
     if (pesos.size() == valores.size() && std::any_of(pesos.begin(), pesos.end(), [](double w) { return w > 0; }))

@@ -39,10 +39,10 @@ Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a)
     }
     s.areas.assign(n, 0.0);
     s.indices.reserve(static_cast<std::size_t>(malha.triangulos()) * 3);
-    std::vector<Triangulo> faixa;
+    std::vector<Triangulo> tira;
     for (int k = 0; k < malha.passos(); ++k) {
-        malha.faixa(k, faixa);
-        for (const Triangulo& t : faixa) {
+        malha.tira(k, tira);
+        for (const Triangulo& t : tira) {
             const double terco = area(posicoes[t.a], posicoes[t.b], posicoes[t.c]) / 3;
             for (std::int32_t i : {t.a, t.b, t.c}) {
                 s.indices.push_back(static_cast<std::uint32_t>(i));
@@ -52,12 +52,12 @@ Sombreada constroi_sombreada(const Perfil& p, const AjustesSombreada& a)
     }
     // dados and simetrica span the quantity's exact extremes over the surface, whatever the
     // grid; p2-98 is the grid's area-weighted percentiles.
-    if (a.faixa == TipoFaixa::p2_98) {
-        s.intervalo = intervalo_de(s.valores, s.areas, a.faixa);
+    if (a.tipo_intervalo == TipoIntervalo::p2_98) {
+        s.intervalo = intervalo_de(s.valores, s.areas, a.tipo_intervalo);
     } else {
         const Extremos e = extremos(p, a.quantidade);
-        const double ambos[2] = {e.menor, e.maior};
-        s.intervalo = intervalo_de(ambos, {}, a.faixa);
+        const double ambos[2] = {e.valores.menor, e.valores.maior};
+        s.intervalo = intervalo_de(ambos, {}, a.tipo_intervalo);
     }
     for (std::size_t i = 0; i < n; ++i) {
         const Cor c = cor_no_mapa(a.mapa, posicao_no_mapa(a.mapa, s.valores[i], s.intervalo));

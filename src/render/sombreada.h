@@ -1,4 +1,4 @@
-// The page's shaded surface as arrays ready for one GPU buffer: every vertex of the mesh on a
+// The shaded surface as arrays ready for one GPU buffer: every vertex of the mesh on a
 // grid of rings by parallels (surface/grade.h) with its exact normal and the colour of its
 // exact value of a quantity, the triangles as indices, and each vertex's share of the area
 // (for ranges by percentile and the histogram). Pure computation, no GL.
@@ -16,7 +16,7 @@ struct AjustesSombreada {
     Grade grade{.aneis = 144, .passos = 120};  // the mesh's grid, diagonals and tremor: one recusa_grade accepts
     Quantidade quantidade = Quantidade::K;
     Mapa mapa = Mapa::rampa;
-    TipoFaixa faixa = TipoFaixa::dados;
+    TipoIntervalo tipo_intervalo = TipoIntervalo::dados;
 };
 
 inline constexpr int FLOATS_POR_VERTICE = 9;  // x y z (model units), nx ny nz (unit), r g b (0..1)

@@ -216,7 +216,7 @@ private:
                 if (acima && dentro(n, inicio_cima, seguinte_.size())) return seguinte_[std::size_t(n - inicio_cima)];
                 return fora;
             };
-            m_.faixa(faixa, triangulos_);
+            m_.tira(faixa, triangulos_);
             for (const Triangulo& t : triangulos_) soma_areas(posicao(t.a), posicao(t.b), posicao(t.c), destino(t.a), destino(t.b), destino(t.c));
         }
         k_ = k;

@@ -10,20 +10,18 @@ inline constexpr int LADO_JANELA = 512;                        // its initial wi
 extern Vista vista;
 
 // The one window-system call the callbacks make: ask for the window to be drawn again.
-// The entry point sets it (to glutPostRedisplay) before the main loop; whoever drives the
-// callbacks without GLUT sets its own.
+// Set before the first callback runs: glutPostRedisplay under GLUT, or the driver's own.
 extern void (*pede_redesenho)();
 
-// What display draws under the view's rotation. The viewer's is desenha_visualizador, the
-// store in the current mode; the web page puts its own views here (its shaded surface and
-// the lines it draws over every view), around the same call.
+// What display draws, after clearing colour and depth, in model units under the view's
+// rotation (the solid turned yRot degrees about its axis Y, then xRot about X), the modelview
+// matrix restored after; by default desenha_visualizador, the store in the current mode.
 extern void (*desenha_cena)();
 void desenha_visualizador();
 
 void init();                          // clear colour, then builds the surface (prints the report)
-// Clear colour, then shows `construida`, a surface the entry point has built from a profile
-// of its own (through surface/dominio.h): copied into the store, its report printed as
-// init() prints the viewer's.
+// Clear colour, then shows `construida`, a surface already built from any profile (through
+// surface/dominio.h): copied into the store, its report printed as init() prints its own.
 void init(const Superficie& construida);
 // The errno of the last report's failed write to standard output; 0: it was written (or there
 // was none yet).

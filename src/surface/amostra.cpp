@@ -113,7 +113,7 @@ PontoAmostrado ponto_amostrado(const Perfil& p, const DistribuicaoArea& d, const
         theta = 2 * std::numbers::pi * s.uniforme();
         if (pedido.densidade == Densidade::uniforme) break;
         const double h = altura > 0 ? std::clamp((avalia(p, t).y - d.y_minimo()) / altura, 0.0, 1.0) : 0;
-        const double peso = pedido.densidade == Densidade::faixas ? (std::min(int(h * 10), 9) % 2 == 0 ? 1.0 : 0.25) : 1 - 0.9 * h;
+        const double peso = pedido.densidade == Densidade::bandas ? (std::min(int(h * 10), 9) % 2 == 0 ? 1.0 : 0.25) : 1 - 0.9 * h;
         if (s.uniforme() < peso) break;
     }
     PontoAmostrado r;

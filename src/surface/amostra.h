@@ -9,7 +9,7 @@
 // height s = (y - y_min) / (y_max - y_min) of the foot along the axis (0 at the lowest point,
 // 1 at the highest), drawn by rejection:
 //   uniforme   1;
-//   faixas     10 equal bands of s, alternately 1 and 1/4 (the lowest band dense);
+//   bandas     10 equal bands of s, alternately 1 and 1/4 (the lowest band dense);
 //   gradiente  1 - 0.9 s, from 1 at the bottom to 0.1 at the top.
 // Noise: each point moved along its foot's normal by a normal deviate of sigma = S times the
 // diagonal of the surface's bounding box; the foot keeps its exact values.
@@ -29,7 +29,7 @@
 #include "surface/perfil.h"
 #include "surface/ponto.h"
 
-enum class Densidade { uniforme, faixas, gradiente };
+enum class Densidade { uniforme, bandas, gradiente };
 
 // The area of the surface and its distribution along the profile, of a profile that
 // surface/dominio.h's recusa_perfil accepts.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "surface/curvatura.h"
+
 namespace {
 
 // The length is taken in double and rounded to W, the quotients are in W.
@@ -98,10 +100,10 @@ void analisa_amostra(Superficie& s, int j, int k, const Amostra& a, float sinang
     copia(s.tangente1[j][k], q.t1);
     copia(s.tangente2[j][k], q.t2);
     copia(s.normais[j][k], q.n);
-    s.curvaturas[j][k][0] = q.K;
-    s.curvaturas[j][k][1] = q.H;
-    s.principais[j][k][0] = q.k1;
-    s.principais[j][k][1] = q.k2;
+    valor(s, Quantidade::K, j, k) = q.K;
+    valor(s, Quantidade::H, j, k) = q.H;
+    valor(s, Quantidade::k1, j, k) = q.k1;
+    valor(s, Quantidade::k2, j, k) = q.k2;
     copia(s.direcao1[j][k], q.d1);
     copia(s.direcao2[j][k], q.d2);
 }

@@ -1,28 +1,31 @@
-// The two curvatures of the store as quantities: a value per vertex and the grid's range.
-// Code that picks one curvature by quantity (the colour maps, the report, the domain check)
-// reads it through valor() and faixa(); code that handles both values of every vertex as they
-// are stored (the builder that writes them and their ranges, the file exports, the scorer of
-// estimates, the page's bridge, the benchmark's export floor) indexes curvaturas[j][k][0..1]
-// directly, in the order this enum gives.
+// The store's curvatures by quantity (surface/ponto.h): a vertex's stored value of K, H, k1 or
+// k2, and the grid's range of K or H (the two whose ranges the store keeps). K and H are
+// curvaturas[j][k][0] and [1], k1 and k2 principais[j][k][0] and [1] (surface/superficie.h).
+// Units: K in 1/units^2, the others in 1/units.
 #pragma once
 
+#include <utility>
+
+#include "surface/intervalo.h"
+#include "surface/ponto.h"
 #include "surface/superficie.h"
 
-enum class Curvatura {
-    gauss = 0,  // Gaussian K, 1/units^2: curvaturas[..][..][0], range MenorGauss..MaiorGauss
-    media = 1,  // mean H, 1/units: curvaturas[..][..][1], range MenorMed..MaiorMed
-};
-
-struct Faixa {
-    float menor, maior;  // smallest and largest value of the grid
-};
-
-inline float valor(const Superficie& s, Curvatura qual, int j, int k)
+// The store's slot of quantity q at ring j, parallel k, in float as stored.
+inline const float& valor(const Superficie& s, Quantidade q, int j, int k)
 {
-    return s.curvaturas[j][k][static_cast<int>(qual)];
+    switch (q) {
+    case Quantidade::K: return s.curvaturas[j][k][0];
+    case Quantidade::H: return s.curvaturas[j][k][1];
+    case Quantidade::k1: return s.principais[j][k][0];
+    case Quantidade::k2: break;
+    }
+    return s.principais[j][k][1];
 }
+inline float& valor(Superficie& s, Quantidade q, int j, int k) { return const_cast<float&>(valor(std::as_const(s), q, j, k)); }
 
-inline Faixa faixa(const Superficie& s, Curvatura qual)
+// The smallest and largest stored value of K or H over the grid (each a float, held exactly);
+// q is K or H.
+inline Intervalo intervalo_no_deposito(const Superficie& s, Quantidade q)
 {
-    return qual == Curvatura::gauss ? Faixa{s.MenorGauss, s.MaiorGauss} : Faixa{s.MenorMed, s.MaiorMed};
+    return q == Quantidade::K ? Intervalo{s.MenorGauss, s.MaiorGauss} : Intervalo{s.MenorMed, s.MaiorMed};
 }

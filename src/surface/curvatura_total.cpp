@@ -62,9 +62,9 @@ double curvatura_total(const Perfil& p, double a, double b)
     return 2 * std::numbers::pi * (seno_tangente(p, a) - seno_tangente(p, b));
 }
 
-double area_faixa(const Perfil& p, double a, double b)
+double area_da_banda(const Perfil& p, double a, double b)
 {
-    if (a > b) return -area_faixa(p, b, a);
+    if (a > b) return -area_da_banda(p, b, a);
     return 2 * std::numbers::pi * integral_ao_longo(p, a, b, elemento_area, PEDACOS);
 }
 

@@ -29,7 +29,7 @@ double curvatura_total(const Perfil& p, double a, double b);
 // the integral of r |γ'| dt, by 16-point Gauss-Legendre on 64 equal pieces of the band's part
 // in each segment, so no rule straddles a joint, where |γ'| may jump. Relative error far below
 // 1e-12 for the cubic and the presets' arcs (sphere zones 2 pi R dy, torus bands).
-double area_faixa(const Perfil& p, double a, double b);
+double area_da_banda(const Perfil& p, double a, double b);
 
 // The length of the profile from t = a to t = b (units; a > b gives minus [b, a]): the integral
 // of |γ'| dt by the same rule on `pedacos` (>= 1) equal pieces of each segment's part. The

@@ -42,7 +42,7 @@ std::vector<double> defeitos_por_paralelo(const Malha& m)
     }
     std::vector<Triangulo> ts;
     for (int k = 0; k < passos; ++k) {
-        m.faixa(k, ts);
+        m.tira(k, ts);
         const int por_quad = int(ts.size()) / n;  // triangles per quad, in the order of the quads
         for (std::size_t j = 0; j < ts.size(); ++j) {
             const int quad = int(j) / por_quad;

@@ -1,7 +1,7 @@
 // Edits of a chain (surface/perfil.h) that keep it drawable: a control point moved with every
 // G1 joint kept G1, a weight changed, a segment split in two or merged into its neighbour.
-// The page's chain editor calls these; pure computation, no check of the result's domain
-// (surface/dominio.h's recusa_perfil says whether the builder takes it).
+// Pure computation, no check of the result's domain (surface/dominio.h's recusa_perfil says
+// whether the builder takes it).
 //
 // Every result is a chain of Bernstein segments named by its own text (texto_da_cadeia),
 // without a preset's name; a perfil_de cubic is edited as its one segment. A formula, which has

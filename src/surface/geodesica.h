@@ -167,7 +167,7 @@ private:
     std::vector<double> polos_;
 };
 
-// The whole path at once, for callers that keep it (the web page).
+// The whole path at once: every point of one trace, its returns and poles, and how it ended.
 struct Geodesica {
     std::vector<PontoGeodesica> pontos;
     std::vector<RetornoGeodesica> retornos;

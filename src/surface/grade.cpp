@@ -118,13 +118,13 @@ void Malha::paralelo(int k, int de, int ate, std::vector<Vertice>& saida) const
     }
 }
 
-void Malha::faixa(int k, std::vector<Triangulo>& saida) const { faixa(k, 0, grade_.aneis, saida); }
+void Malha::tira(int k, std::vector<Triangulo>& saida) const { tira(k, 0, grade_.aneis, saida); }
 
-void Malha::faixa(int k, int de, int ate, std::vector<Triangulo>& saida) const
+void Malha::tira(int k, int de, int ate, std::vector<Triangulo>& saida) const
 {
     saida.clear();
     const int n = grade_.aneis;
-    saida.reserve(std::size_t(triangulos_na_faixa(k) / n * (ate - de)));
+    saida.reserve(std::size_t(triangulos_na_tira(k) / n * (ate - de)));
     const bool polo_aqui = polo(k), polo_acima = polo(k + 1);
     for (int i = de; i < ate; ++i) {
         // indice wraps i + 1 round the rings and, on a closed grid, k + 1 = M to parallel 0

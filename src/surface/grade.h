@@ -1,6 +1,6 @@
 // The surface meshed on any grid of rings by parallels, with its exact values at every
-// vertex: the mesh of `revolucao_dados --grade N,M`, produced one parallel at a time so a
-// writer can stream it.
+// vertex, produced one parallel (and one strip of triangles) at a time, so that a mesh of any
+// size can be streamed in bounded memory.
 //
 // Vertex (i, k): ring i = 0..N-1 at theta = 2 pi i / N, parallel k = 0..M at t = k / M (the
 // end point t = 1 included). Vertices are numbered parallel-major (for k = 0..M, for i =
@@ -100,7 +100,7 @@ public:
     std::int64_t triangulos() const;
     // Triangles between parallels k and k + 1 (k = 0..M-1; closed: k + 1 mod M): N next to a
     // pole, else 2 N.
-    int triangulos_na_faixa(int k) const { return polo(k) || polo(k + 1) ? grade_.aneis : 2 * grade_.aneis; }
+    int triangulos_na_tira(int k) const { return polo(k) || polo(k + 1) ? grade_.aneis : 2 * grade_.aneis; }
 
     // The parameters (t, theta) of vertex (i, k), 0 <= i < N, tremor included.
     void parametros(int i, int k, double& t, double& theta) const;
@@ -116,8 +116,8 @@ public:
     //   pole at k:               [P (i,k+1) (j,k+1)]
     //   pole at k + 1:           [(i,k) P (j,k)]
     // or only those of i = de..ate-1 (0 <= de <= ate <= N).
-    void faixa(int k, std::vector<Triangulo>& saida) const;
-    void faixa(int k, int de, int ate, std::vector<Triangulo>& saida) const;
+    void tira(int k, std::vector<Triangulo>& saida) const;
+    void tira(int k, int de, int ate, std::vector<Triangulo>& saida) const;
 
 private:
     Perfil perfil_;

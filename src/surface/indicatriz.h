@@ -1,4 +1,4 @@
-// What a lecture shows at one point of the surface: Dupin's indicatrix, k1 x^2 + k2 y^2 = +-1
+// At one point of the surface: Dupin's indicatrix, k1 x^2 + k2 y^2 = +-1
 // in the tangent plane with x along d1 and y along d2, and the osculating circles of the two
 // principal normal sections, of radius 1/|k| centred at p + n / k (surface/ponto.h's normal
 // and signs). Pure computation.
@@ -12,7 +12,7 @@ enum class TipoIndicatriz {
     paralelas,  // K = 0, one curvature not 0: two parallel lines along the zero one's direction
     plano,      // k1 = k2 = 0: a planar point, no indicatrix
 };
-// "ellipse", "hyperbolas", "parallel lines", "planar point": the names the page shows.
+// "ellipse", "hyperbolas", "parallel lines", "planar point": the kind's name in English.
 const char* nome_de(TipoIndicatriz t);
 
 // A curvature counts as zero (and k1 - k2 as zero, an umbilic) when |k| <= ZERO_RELATIVO * max(|k1|, |k2|, 1 / L), L the

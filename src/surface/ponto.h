@@ -54,5 +54,5 @@ enum class Quantidade { K, H, k1, k2 };
 inline constexpr std::array<Quantidade, 4> QUANTIDADES = {Quantidade::K, Quantidade::H, Quantidade::k1, Quantidade::k2};
 
 double valor_de(const Ponto& p, Quantidade q);
-// "K", "H", "k1", "k2": the quantity's name in files, on the command line and on the page.
+// "K", "H", "k1", "k2": the quantity's name wherever it is written or read as text.
 const char* nome_de(Quantidade q);

@@ -187,20 +187,56 @@ Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel)
 Extremos extremos(const Perfil& p, Quantidade q)
 {
     const auto f = [&](double t) { return valor_de(analisa_ponto(p, t, 0), q); };
-    Extremos e{INFINITY, -INFINITY};
-    const auto inclui = [&](double v) {
-        e.menor = std::min(e.menor, v);
-        e.maior = std::max(e.maior, v);
+    struct Candidato {
+        double t, valor;
+    };
+    std::vector<Candidato> candidatos;
+    Extremos e;
+    e.valores = {INFINITY, -INFINITY};
+    const auto inclui = [&](double t, double v) {
+        candidatos.push_back({t, v});
+        e.valores.menor = std::min(e.valores.menor, v);
+        e.valores.maior = std::max(e.valores.maior, v);
     };
     const int pedacos = p.formula() ? PEDACOS_FORMULA : PEDACOS_RAIZES;
-    for (int i = 0; i <= pedacos; ++i) inclui(f(static_cast<double>(i) / pedacos));
-    for (const Juncao& j : juncoes(p)) inclui(valor_de(j.antes, q));
-    if (parallelos_no_nivel(p, q, e.menor).constante) return {e.menor, e.menor};
+    for (int i = 0; i <= pedacos; ++i) {
+        const double t = static_cast<double>(i) / pedacos;
+        inclui(t, f(t));
+    }
+    for (const Juncao& j : juncoes(p)) inclui(j.t, valor_de(j.antes, q));
+    if (parallelos_no_nivel(p, q, e.valores.menor).constante) {
+        e.valores.maior = e.valores.menor;
+        e.constante = true;
+        return e;
+    }
     constexpr double H = 1e-7;
     const auto derivada = [&](double t) {
         const double a = std::max(0.0, t - H), b = std::min(1.0, t + H);
         return (f(b) - f(a)) / (b - a);
     };
-    for (const double t : raizes(derivada, pedacos)) inclui(f(t));
+    for (const double t : raizes(derivada, pedacos)) inclui(t, f(t));
+
+    const double extensao = p.extensao();
+    const double escala = extensao > 0 ? (q == Quantidade::K ? 1 / (extensao * extensao) : 1 / extensao) : 0;
+    // sinal -1: the smallest, as the largest of -value
+    const auto lugares = [&](double alvo, double sinal) {
+        const double folga = 1e-12 * std::max(std::abs(alvo), escala);
+        std::vector<Candidato> achados;
+        for (const Candidato& c : candidatos) {
+            if (std::abs(c.valor - alvo) > folga || (p.fechado() && c.t == 1)) continue;
+            const auto perto =
+                std::find_if(achados.begin(), achados.end(), [&](const Candidato& a) { return std::abs(a.t - c.t) < 1e-6; });
+            if (perto == achados.end())
+                achados.push_back(c);
+            else if (sinal * c.valor > sinal * perto->valor)
+                *perto = c;
+        }
+        std::vector<double> t;
+        for (const Candidato& a : achados) t.push_back(a.t);
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    e.t_menor = lugares(e.valores.menor, -1);
+    e.t_maior = lugares(e.valores.maior, 1);
     return e;
 }

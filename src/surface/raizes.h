@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "surface/intervalo.h"
 #include "surface/perfil.h"
 #include "surface/ponto.h"
 
@@ -52,14 +53,25 @@ struct Nivel {
 Nivel parallelos_no_nivel(const Perfil& p, Quantidade q, double nivel);
 
 // The smallest and largest values quantity `q` takes over the whole surface of profile `p`
-// (one constroi_se_aceito accepts): the largest and smallest of its values at the grid's
-// PEDACOS_RAIZES + 1 parallels and at every t where its derivative in t changes sign, found
-// as the roots are (a central difference of step 1e-7, one-sided at the ends, bracketed and
-// refined by Brent's method), so the extremes are exact to rounding, not the grid's; on a
-// chain also the one-sided values at each joint from below (t-: the grid has only t+ there).
-// A constant quantity gives its value twice; a formula's grid has PEDACOS_FORMULA pieces.
-// Units: those of the quantity.
+// (one constroi_se_aceito accepts), and the parallels where it takes them. The candidates are
+// its values at the grid's PEDACOS_RAIZES + 1 parallels and at every t where its derivative
+// in t changes sign, found as the roots are (a central difference of step 1e-7, one-sided at
+// the ends, bracketed and refined by Brent's method), so the extremes are exact to rounding,
+// not the grid's; on a chain also the one-sided values at each joint from below (t-: the grid
+// has only t+ there), placed at the joint's t. A formula's grid has PEDACOS_FORMULA pieces.
+//
+// Where: every candidate within 1e-12 of the larger of |extreme| and the profile's scale for
+// the quantity (as parallelos_no_nivel's) is a place of that extreme; candidates closer than
+// 1e-6 in t are one place, the most extreme of them (the first found among equals: a grid
+// point before a derivative's root). A closed chain's t = 1 is its t = 0 and is not listed.
+// A formula's u at each t is parametro_u (surface/perfil.h).
+//
+// A constant quantity: its value twice, `constante`, and no places.
+// Units: values those of the quantity; t as the profile's.
 struct Extremos {
-    double menor, maior;
+    Intervalo valores;              // the smallest and largest value over the surface
+    std::vector<double> t_menor;    // ascending parallels where the smallest is taken
+    std::vector<double> t_maior;    // ascending parallels where the largest is taken
+    bool constante = false;         // the quantity is constant (no places listed)
 };
 Extremos extremos(const Perfil& p, Quantidade q);

@@ -12,9 +12,9 @@ std::string texto_relatorio(const Superficie& s)
         const float* p = s.pts_super[0][k];
         std::snprintf(linha, sizeof linha, "ponto%i = ( %f , %f , %f )\n", k, p[0], p[1], p[2]);
         texto += linha;
-        std::snprintf(linha, sizeof linha, "Gaussiana = %f\n", valor(s, Curvatura::gauss, 0, k));
+        std::snprintf(linha, sizeof linha, "Gaussiana = %f\n", valor(s, Quantidade::K, 0, k));
         texto += linha;
-        std::snprintf(linha, sizeof linha, "Media = %f\n", valor(s, Curvatura::media, 0, k));
+        std::snprintf(linha, sizeof linha, "Media = %f\n", valor(s, Quantidade::H, 0, k));
         texto += linha;
     }
     return texto;

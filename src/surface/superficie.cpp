@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "surface/analise.h"
+#include "surface/curvatura.h"
 #include "surface/perfil.h"
 #include "surface/relatorio.h"
 
@@ -22,17 +23,17 @@ namespace {
 // The true range of both curvatures, in build order (ring by ring, sample by sample).
 void calcula_extremos(Superficie& s)
 {
-    s.MaiorGauss = s.MenorGauss = s.curvaturas[0][0][0];
-    s.MaiorMed = s.MenorMed = s.curvaturas[0][0][1];
-    for (int j = 0; j < ANEIS; ++j) {
-        for (int k = 0; k < aSteps; ++k) {
-            const float CurvGauss = s.curvaturas[j][k][0];
-            const float CurvMed = s.curvaturas[j][k][1];
-            if (CurvGauss > s.MaiorGauss) s.MaiorGauss = CurvGauss;
-            if (CurvGauss < s.MenorGauss) s.MenorGauss = CurvGauss;
-            if (CurvMed > s.MaiorMed) s.MaiorMed = CurvMed;
-            if (CurvMed < s.MenorMed) s.MenorMed = CurvMed;
+    for (const Quantidade q : {Quantidade::K, Quantidade::H}) {
+        float menor = valor(s, q, 0, 0), maior = menor;
+        for (int j = 0; j < ANEIS; ++j) {
+            for (int k = 0; k < aSteps; ++k) {
+                const float v = valor(s, q, j, k);
+                if (v > maior) maior = v;
+                if (v < menor) menor = v;
+            }
         }
+        (q == Quantidade::K ? s.MenorGauss : s.MenorMed) = menor;
+        (q == Quantidade::K ? s.MaiorGauss : s.MaiorMed) = maior;
     }
 }
 

@@ -1,6 +1,5 @@
-// A profile as text: a chain of rational Bezier segments, a formula, or a preset's name. The one form
-// every reader of outside text takes for a chain (both programs' --perfil, the page's
-// ?perfil=, the Python module's Perfil(texto)).
+// A profile as text: a chain of rational Bezier segments, a formula, or a preset's name; the
+// one text form of a profile other than the viewer's four control points (surface/texto_pontos.h).
 //
 // Chain: segments separated by ';', the points of a segment by spaces, a point "x,y" or
 // "x,y,w" (weight w, default 1); spaces and tabs around numbers and separators are allowed.

@@ -1,5 +1,5 @@
-// The profile's control points as text: "x0,y0,x1,y1,x2,y2,x3,y3", the one form every reader of
-// outside text takes (both programs' --pontos and the page's ?pontos= link).
+// The viewer's cubic's four control points as text: "x0,y0,x1,y1,x2,y2,x3,y3", the one text
+// form of them.
 #pragma once
 
 #include <array>

@@ -11,12 +11,12 @@
 
 struct CasoMapa {
     char modo;       // the key that shows the map
-    Curvatura qual;  // the quantity it colours by
+    Quantidade qual;  // the quantity it colours by
 };
 
 inline void PrintTo(const CasoMapa& c, std::ostream* os) { *os << c.modo; }
 
-inline const CasoMapa CASOS_MAPA[] = {{'g', Curvatura::gauss}, {'m', Curvatura::media}};
+inline const CasoMapa CASOS_MAPA[] = {{'g', Quantidade::K}, {'m', Quantidade::H}};
 
 inline std::string nome_do_mapa(const testing::TestParamInfo<CasoMapa>& i) { return std::string(1, i.param.modo); }
 

@@ -48,7 +48,7 @@ MalhaInteira inteira(const Malha& m)
     }
     std::vector<Triangulo> t;
     for (int k = 0; k < m.passos(); ++k) {
-        m.faixa(k, t);
+        m.tira(k, t);
         r.tri.insert(r.tri.end(), t.begin(), t.end());
     }
     r.exatos = exatos_da_grade(m);

@@ -192,7 +192,7 @@ TEST_P(PlyDaGrade, ReadsBackAsTheMesh)
     std::size_t f = 0;
     ASSERT_EQ(std::int64_t(p.faces.size()), m.triangulos());
     for (int k = 0; k < c.M; ++k) {
-        m.faixa(k, t);
+        m.tira(k, t);
         for (const Triangulo& x : t) EXPECT_EQ(p.faces[f++], (std::vector<std::int32_t>{x.a, x.b, x.c}));
     }
 }
@@ -305,7 +305,7 @@ TEST(TextoDaGrade, CsvAndObjFollowTheMesh)
     std::vector<std::string> esperadas;
     std::vector<Triangulo> t;
     for (int k = 0; k < g.passos; ++k) {
-        m.faixa(k, t);
+        m.tira(k, t);
         for (const auto& x : t) {
             std::string f = "f";
             for (int i : {x.a, x.b, x.c}) f += " " + std::to_string(i + 1) + "//" + std::to_string(i + 1);

@@ -40,7 +40,7 @@ std::vector<Triangulo> triangulos()
 {
     std::vector<Triangulo> r, t;
     for (int k = 0; k < malha().passos(); ++k) {
-        malha().faixa(k, t);
+        malha().tira(k, t);
         r.insert(r.end(), t.begin(), t.end());
     }
     return r;

@@ -79,7 +79,7 @@ TEST_P(Leitores, VtksReadersReadTheMeshesVerticesNormalsAndTriangles)
     }
     std::vector<Triangulo> triangulos, t;
     for (int k = 0; k < c.M; ++k) {
-        m.faixa(k, t);
+        m.tira(k, t);
         triangulos.insert(triangulos.end(), t.begin(), t.end());
     }
     const std::vector<std::string> arrays = {"K", "normal", "tangente1", "H", "tangente2", "i", "k", "k1", "k2", "d1", "d2", "t", "theta"};

@@ -110,7 +110,7 @@ TEST(LeAjustes, ReadsEveryNameTheAddressUses)
     EXPECT_EQ(a.sombreada.grade.semente, 18446744073709551615u);
     EXPECT_EQ(a.sombreada.quantidade, Quantidade::k2);
     EXPECT_EQ(a.sombreada.mapa, Mapa::viridis);
-    EXPECT_EQ(a.sombreada.faixa, TipoFaixa::p2_98);
+    EXPECT_EQ(a.sombreada.tipo_intervalo, TipoIntervalo::p2_98);
     EXPECT_TRUE(a.zeros);
     EXPECT_EQ(a.contornos, 50);
     EXPECT_TRUE(a.direcoes);
@@ -119,8 +119,8 @@ TEST(LeAjustes, ReadsEveryNameTheAddressUses)
         EXPECT_EQ(std::get<AjustesPagina>(le_ajustes(ajustes_json("quantidade", texto))).sombreada.quantidade, q) << texto;
     for (const auto& [texto, m] : {std::pair{"rampa", Mapa::rampa}, {"divergente", Mapa::divergente}, {"viridis", Mapa::viridis}})
         EXPECT_EQ(std::get<AjustesPagina>(le_ajustes(ajustes_json("mapa", texto))).sombreada.mapa, m) << texto;
-    for (const auto& [texto, f] : {std::pair{"dados", TipoFaixa::dados}, {"simetrica", TipoFaixa::simetrica}, {"p2-98", TipoFaixa::p2_98}})
-        EXPECT_EQ(std::get<AjustesPagina>(le_ajustes(ajustes_json("faixa", texto))).sombreada.faixa, f) << texto;
+    for (const auto& [texto, f] : {std::pair{"dados", TipoIntervalo::dados}, {"simetrica", TipoIntervalo::simetrica}, {"p2-98", TipoIntervalo::p2_98}})
+        EXPECT_EQ(std::get<AjustesPagina>(le_ajustes(ajustes_json("faixa", texto))).sombreada.tipo_intervalo, f) << texto;
     EXPECT_FALSE(std::get<AjustesPagina>(le_ajustes(ajustes_json("vista", "arame"))).superficie);
     EXPECT_EQ(std::get<AjustesPagina>(le_ajustes(ajustes_json("diagonais", "iguais"))).sombreada.grade.diagonais, Diagonais::iguais);
 }

@@ -136,7 +136,7 @@ TEST_P(Mapa, EveryVertexTakesTheRampColourOfItsOwnCurvature)
     const auto p = desenha(*s, modo);
     const auto segmentos = segmentos_esperados();
     ASSERT_EQ(p.size(), segmentos.size());  // no frame vectors in the maps
-    const auto [menor, maior] = faixa(*s, qual);
+    const auto [menor, maior] = intervalo_no_deposito(*s, qual);
     int vermelhos = 0, azuis = 0;
     for (std::size_t i = 0; i < segmentos.size(); ++i) {
         SCOPED_TRACE("segment " + std::to_string(i));
@@ -150,7 +150,7 @@ TEST_P(Mapa, EveryVertexTakesTheRampColourOfItsOwnCurvature)
             const Vertice& vert = p[i].vertices[v];
             espera_vertice(vert, s->pts_super[j][k]);
             EXPECT_EQ(vert.w, 1.0f);
-            const float valor = s->curvaturas[j][k][static_cast<int>(qual)];
+            const float valor = s->curvaturas[j][k][qual == Quantidade::K ? 0 : 1];
             const float* cor = vert.cor;
             for (int q = 0; q < 3; ++q) {
                 EXPECT_GE(cor[q], 0.0f);

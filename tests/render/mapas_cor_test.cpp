@@ -56,31 +56,31 @@ TEST(Intervalos, DataSymmetricAndWeightedPercentiles)
     std::vector<double> v;
     for (int i = 0; i < 100; ++i) v.push_back(i - 30);
     const std::vector<double> iguais(100, 1.0);
-    const auto dados = intervalo_de(v, iguais, TipoFaixa::dados);
+    const auto dados = intervalo_de(v, iguais, TipoIntervalo::dados);
     EXPECT_EQ(dados.menor, -30);
     EXPECT_EQ(dados.maior, 69);
-    const auto simetrica = intervalo_de(v, iguais, TipoFaixa::simetrica);
+    const auto simetrica = intervalo_de(v, iguais, TipoIntervalo::simetrica);
     EXPECT_EQ(simetrica.menor, -69);
     EXPECT_EQ(simetrica.maior, 69);
     // 2 % of 100 equal weights lie at or below the 2nd value, 98 % at or below the 98th
-    const auto p = intervalo_de(v, iguais, TipoFaixa::p2_98);
+    const auto p = intervalo_de(v, iguais, TipoIntervalo::p2_98);
     EXPECT_EQ(p.menor, -29);
     EXPECT_EQ(p.maior, 67);
     // the weights count: all but 1 % of the weight on one value
     const std::vector<double> dois{0, 10}, pesos{0.99, 0.01};
-    const auto w = intervalo_de(dois, pesos, TipoFaixa::p2_98);
+    const auto w = intervalo_de(dois, pesos, TipoIntervalo::p2_98);
     EXPECT_EQ(w.menor, 0);
     EXPECT_EQ(w.maior, 0);
-    EXPECT_EQ(intervalo_de({}, {}, TipoFaixa::dados).maior, 0);
+    EXPECT_EQ(intervalo_de({}, {}, TipoIntervalo::dados).maior, 0);
     // a spread of rounding is a constant; a small but real one is not
     const std::vector<double> quase{-0.25, -0.25000000000000006, -0.24999999999999997};
-    for (const auto t : {TipoFaixa::dados, TipoFaixa::simetrica, TipoFaixa::p2_98}) {
+    for (const auto t : {TipoIntervalo::dados, TipoIntervalo::simetrica, TipoIntervalo::p2_98}) {
         const auto c = intervalo_de(quase, {}, t);
         EXPECT_EQ(c.menor, c.maior);
         EXPECT_NEAR(c.menor, -0.25, 1e-16);
     }
     const std::vector<double> pequena{1e-9, 2e-9};
-    EXPECT_LT(intervalo_de(pequena, {}, TipoFaixa::dados).menor, intervalo_de(pequena, {}, TipoFaixa::dados).maior);
+    EXPECT_LT(intervalo_de(pequena, {}, TipoIntervalo::dados).menor, intervalo_de(pequena, {}, TipoIntervalo::dados).maior);
 }
 
 }  // namespace

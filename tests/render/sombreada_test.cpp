@@ -21,14 +21,14 @@ const float CILINDRO[4][3] = {{2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}};
 
 TEST(Sombreada, ValuesNormalsAndColoursAtEveryVertex)
 {
-    for (const auto& [q, mapa, faixa] : {std::tuple{Quantidade::K, Mapa::divergente, TipoFaixa::simetrica},
-                                        std::tuple{Quantidade::H, Mapa::viridis, TipoFaixa::p2_98}}) {
+    for (const auto& [q, mapa, tipo] : {std::tuple{Quantidade::K, Mapa::divergente, TipoIntervalo::simetrica},
+                                        std::tuple{Quantidade::H, Mapa::viridis, TipoIntervalo::p2_98}}) {
         AjustesSombreada a;
         a.grade.aneis = 24;
         a.grade.passos = 20;
         a.quantidade = q;
         a.mapa = mapa;
-        a.faixa = faixa;
+        a.tipo_intervalo = tipo;
         const Sombreada s = constroi_sombreada(perfil_de(VIEWER), a);
         // the viewer's profile starts on the axis: one pole, then 20 parallels of 24
         ASSERT_EQ(s.valores.size(), 1u + 20u * 24u);

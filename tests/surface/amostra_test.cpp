@@ -72,7 +72,7 @@ TEST(DistribuicaoArea, SphereAndTorusAreasAndTheirDistributions)
 TEST(Amostra, TheDrawnPointsFitTheirDensity)
 {
     constexpr int N = 20000;
-    const auto faixa = [](double a, double b, const std::function<double(double)>& primitiva) { return primitiva(b) - primitiva(a); };
+    const auto na_banda = [](double a, double b, const std::function<double(double)>& primitiva) { return primitiva(b) - primitiva(a); };
     struct Caso {
         const char* nome;
         const char* perfil;
@@ -91,7 +91,7 @@ TEST(Amostra, TheDrawnPointsFitTheirDensity)
              return (f < 0 ? f + 2 * PI : f) / (2 * PI);
          },
          [](double s) { return (3 * 2 * PI * s + std::sin(2 * PI * s)) / (6 * PI); }},
-        {"sphere in bands", "esfera:1", Densidade::faixas, 10, [](const Vetor& x) { return (x[1] + 1) / 2; },
+        {"sphere in bands", "esfera:1", Densidade::bandas, 10, [](const Vetor& x) { return (x[1] + 1) / 2; },
          [](double s) {
              const int b = std::min(int(s * 10), 9);  // whole bands below, of 1/10 each
              double v = 0;
@@ -111,7 +111,7 @@ TEST(Amostra, TheDrawnPointsFitTheirDensity)
         ASSERT_EQ(pontos.size(), std::size_t(N));
         std::vector<int> contagem(std::size_t(c.bins), 0);
         std::vector<double> probabilidade;
-        for (int b = 0; b < c.bins; ++b) probabilidade.push_back(faixa(double(b) / c.bins, double(b + 1) / c.bins, c.primitiva));
+        for (int b = 0; b < c.bins; ++b) probabilidade.push_back(na_banda(double(b) / c.bins, double(b + 1) / c.bins, c.primitiva));
         for (const PontoAmostrado& x : pontos) {
             EXPECT_EQ(x.distancia, 0);
             ++contagem[std::size_t(std::clamp(int(c.quantidade(x.pe.position) * c.bins), 0, c.bins - 1))];
@@ -156,7 +156,7 @@ TEST(Amostra, SameRequestSameBits)
     PedidoAmostra pedido;
     pedido.n = 50;
     pedido.ruido = 0.01;
-    pedido.densidade = Densidade::faixas;
+    pedido.densidade = Densidade::bandas;
     const auto a = amostra(p, pedido), b = amostra(p, pedido);
     const DistribuicaoArea d(p);
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -373,8 +373,8 @@ Contagem conta(const Malha& m)
         c.V += std::int64_t(v.size());
     }
     for (int k = 0; k < m.passos(); ++k) {
-        m.faixa(k, t);
-        EXPECT_EQ(int(t.size()), m.triangulos_na_faixa(k));
+        m.tira(k, t);
+        EXPECT_EQ(int(t.size()), m.triangulos_na_tira(k));
         c.F += std::int64_t(t.size());
         for (const Triangulo& x : t) {
             for (const auto& [a, b] : {std::pair{x.a, x.b}, std::pair{x.b, x.c}, std::pair{x.c, x.a}})
@@ -430,7 +430,7 @@ TEST(GradeFechada, TheIndexWrapsRoundTheRingsAndRoundTheTube)
     }
     EXPECT_EQ(m.indice(3, 4), m.indice(3, 0));
     std::vector<Triangulo> t;
-    m.faixa(3, t);
+    m.tira(3, t);
     std::set<std::int32_t> usados;
     for (const Triangulo& x : t) usados.insert({x.a, x.b, x.c});
     EXPECT_EQ(usados, (std::set<std::int32_t>{0, 1, 2, 3, 4, 15, 16, 17, 18, 19}));

@@ -112,10 +112,10 @@ TEST(TotalCurvatureClosed, SmoothClosedCubicIsFourPiExactly)
 TEST(BandArea, MatchesElementarySolids)
 {
     const Perfil cilindro = perfil_de(casos[1].pontos), cone = perfil_de(casos[2].pontos);
-    EXPECT_NEAR(area_faixa(cilindro, 0, 1), 2 * PI * 2 * 3, 1e-11);
-    EXPECT_NEAR(area_faixa(cilindro, 0.25, 0.5), 2 * PI * 2 * 0.75, 1e-11);
-    EXPECT_NEAR(area_faixa(cone, 0, 1), PI * (1 + 4) * std::sqrt(18.0), 1e-11);
-    EXPECT_EQ(area_faixa(cone, 0.4, 0.4), 0.0);
+    EXPECT_NEAR(area_da_banda(cilindro, 0, 1), 2 * PI * 2 * 3, 1e-11);
+    EXPECT_NEAR(area_da_banda(cilindro, 0.25, 0.5), 2 * PI * 2 * 0.75, 1e-11);
+    EXPECT_NEAR(area_da_banda(cone, 0, 1), PI * (1 + 4) * std::sqrt(18.0), 1e-11);
+    EXPECT_EQ(area_da_banda(cone, 0.4, 0.4), 0.0);
 }
 
 // Arc length along the profile against closed forms: the cylinder's and the cone's lines, the
@@ -324,8 +324,8 @@ TEST(BandArea, ChainPresetsMatchClosedFormsAcrossJoints)
     for (const CasoArea& c : areas) {
         const Perfil p = le(c.texto);
         const double fechada = area_fechada(p, c.texto, c.a, c.b);
-        EXPECT_NEAR(area_faixa(p, c.a, c.b), fechada, 1e-12 * std::abs(fechada)) << c.texto << " " << c.a << ".." << c.b;
-        EXPECT_NEAR(area_faixa(p, c.b, c.a), -fechada, 1e-12 * std::abs(fechada)) << c.texto << " reversed";
+        EXPECT_NEAR(area_da_banda(p, c.a, c.b), fechada, 1e-12 * std::abs(fechada)) << c.texto << " " << c.a << ".." << c.b;
+        EXPECT_NEAR(area_da_banda(p, c.b, c.a), -fechada, 1e-12 * std::abs(fechada)) << c.texto << " reversed";
     }
 }
 

@@ -332,8 +332,8 @@ TEST(Formulas, ExtremesMatchTheirClosedForms)
     // catenoid c, h: K from -1/c^2 at the waist to -1/(c^2 cosh^4(h/c)) at the rims
     const double c = 1.5, h = 2;
     const Extremos e = extremos(lido("catenoide:1.5,2"), Quantidade::K);
-    EXPECT_NEAR(e.maior, -1 / (c * c * std::pow(std::cosh(h / c), 4)), 1e-14);
-    EXPECT_NEAR(e.menor, -1 / (c * c), 1e-14);
+    EXPECT_NEAR(e.valores.maior, -1 / (c * c * std::pow(std::cosh(h / c), 4)), 1e-14);
+    EXPECT_NEAR(e.valores.menor, -1 / (c * c), 1e-14);
 }
 
 // ---- The presets' texts ----

@@ -39,8 +39,8 @@ Todo tudo(const Malha& m)
         m.paralelo(k, v);
         r.vertices.insert(r.vertices.end(), v.begin(), v.end());
         if (k < m.passos()) {
-            m.faixa(k, t);
-            EXPECT_EQ(int(t.size()), m.triangulos_na_faixa(k));
+            m.tira(k, t);
+            EXPECT_EQ(int(t.size()), m.triangulos_na_tira(k));
             r.triangulos.insert(r.triangulos.end(), t.begin(), t.end());
         }
     }
@@ -374,10 +374,10 @@ TEST(Grade, ABandInPiecesIsTheWholeBand)
         const Malha m(perfil_de(fixo), grade(11, 4, d));
         std::vector<Triangulo> inteira, pedaco;
         for (int k = 0; k < m.passos(); ++k) {
-            m.faixa(k, inteira);
+            m.tira(k, inteira);
             std::vector<Triangulo> juntas;
             for (int de = 0; de < m.aneis(); de += 4) {
-                m.faixa(k, de, std::min(m.aneis(), de + 4), pedaco);
+                m.tira(k, de, std::min(m.aneis(), de + 4), pedaco);
                 juntas.insert(juntas.end(), pedaco.begin(), pedaco.end());
             }
             ASSERT_EQ(juntas.size(), inteira.size()) << k;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "comum/referencia.h"
@@ -157,7 +158,7 @@ TEST_P(ZerosDoPerfil, ExtremesOfHAndKAreTheClosedFormsToRounding)
                     a = c;
             }
             const long double esperado = sinal * g((a + b) / 2);
-            const double obtido = sinal < 0 ? e.menor : e.maior;
+            const double obtido = sinal < 0 ? e.valores.menor : e.valores.maior;
             EXPECT_NEAR(obtido, double(esperado), 1e-12 * std::max(1.0L, std::abs(esperado)))
                 << (caso.first == Quantidade::H ? "H" : "K") << (sinal < 0 ? " smallest" : " largest");
         }
@@ -251,8 +252,8 @@ TEST(NivelNaCadeia, ExtremesTakeBothSidesOfAJoint)
 {
     const Perfil p = std::get<Perfil>(le_perfil(cadeias[2].texto));
     const Extremos e = extremos(p, Quantidade::K);
-    EXPECT_NEAR(e.menor, -0.5, 1e-12);
-    EXPECT_NEAR(e.maior, 0.5, 1e-12);
+    EXPECT_NEAR(e.valores.menor, -0.5, 1e-12);
+    EXPECT_NEAR(e.valores.maior, 0.5, 1e-12);
 }
 
 // The same chains' zero lines of K where a joint's zero is exact: it is reported at exactly
@@ -265,3 +266,78 @@ TEST(NivelNaCadeia, AZeroAtAJointIsTheJointOnce)
 }
 
 }  // namespace
+
+// Where the extremes are taken, against the closed forms, each place checked by its radius
+// (independent of how the profile is parametrized) and, where the closed form gives it, its t:
+// - catenoid c, h: K = -1/(c^2 cosh^4(u/c)), least at the waist (radius c), largest at both
+//   rims (radius c cosh(h/c)); H = 0 throughout;
+// - hyperboloid a, c, h: K = -c^2 / (a^2 sinh^2 u + c^2 cosh^2 u)^2, least at the waist
+//   (radius a, K = -1/c^2), largest at both rims (radius a cosh h);
+// - spheroid a, c (equator a, poles at distance c): K = c^2/a^4 at both poles, 1/c^2 on the
+//   equator;
+// - torus R, r: K = 1/(r (R + r)) on the outer equator, -1/(r (R - r)) on the inner, each one
+//   place though the closed chain starts and ends there;
+// - the S of two quarter circles: K's -1/2 and +1/2 are both taken at its joint, one only from
+//   below;
+// - the sphere's K and the pseudosphere's K: constant, no places.
+struct CasoExtremo {
+    const char* nome;
+    const char* texto;
+    Quantidade q;
+    double menor, maior;
+    std::vector<double> raios_menor, raios_maior;  // the radius at each place, ascending t
+    std::vector<double> t_menor, t_maior;          // the places' t, where the closed form gives them
+    bool constante;
+};
+void PrintTo(const CasoExtremo& c, std::ostream* os) { *os << c.nome; }
+
+const double COSH_43 = std::cosh(4.0 / 3.0), COSH_05 = std::cosh(0.5);
+const CasoExtremo casos_extremo[] = {
+    {"CatenoidK", "catenoide:1.5,2", Quantidade::K, -1 / 2.25, -1 / (2.25 * std::pow(COSH_43, 4)), {1.5},
+     {1.5 * COSH_43, 1.5 * COSH_43}, {0.5}, {0, 1}, false},
+    {"CatenoidH", "catenoide:1.5,2", Quantidade::H, 0, 0, {}, {}, {}, {}, true},
+    {"HyperboloidK", "hiperboloide:1,2,0.5", Quantidade::K, -0.25,
+     -4 / std::pow(std::sinh(0.5) * std::sinh(0.5) + 4 * COSH_05 * COSH_05, 2), {1}, {COSH_05, COSH_05}, {0.5}, {0, 1}, false},
+    {"SpheroidK", "elipsoide:2,1", Quantidade::K, 1.0 / 16, 1, {0, 0}, {2}, {0, 1}, {}, false},
+    {"TorusK", "toro:3,1", Quantidade::K, -0.5, 0.25, {2}, {4}, {}, {}, false},
+    {"SAtItsJoint", "3,0 2,0,0.70710678118654757 2,1; 2,1 2,2,0.70710678118654757 1,2", Quantidade::K, -0.5, 0.5, {2},
+     {2}, {0.5}, {0.5}, false},
+    {"SphereK", "esfera:2", Quantidade::K, 0.25, 0.25, {}, {}, {}, {}, true},
+    {"PseudosphereK", "pseudoesfera:2,0.25,3", Quantidade::K, -0.25, -0.25, {}, {}, {}, {}, true},
+};
+
+class LugarDoExtremo : public testing::TestWithParam<CasoExtremo> {};
+
+TEST_P(LugarDoExtremo, IsEveryParallelWhereTheClosedFormTakesIt)
+{
+    const auto& c = GetParam();
+    const auto lido = le_perfil(c.texto);
+    ASSERT_TRUE(std::holds_alternative<Perfil>(lido)) << std::get<std::string>(lido);
+    const Perfil& p = std::get<Perfil>(lido);
+    const Extremos e = extremos(p, c.q);
+    const double escala = std::max({std::abs(c.menor), std::abs(c.maior), 1e-3});
+    EXPECT_NEAR(e.valores.menor, c.menor, 1e-12 * escala);
+    EXPECT_NEAR(e.valores.maior, c.maior, 1e-12 * escala);
+    EXPECT_EQ(e.constante, c.constante);
+    for (const auto& [nome, ts, raios, tf] : {std::tuple{"smallest", &e.t_menor, &c.raios_menor, &c.t_menor},
+                                              std::tuple{"largest", &e.t_maior, &c.raios_maior, &c.t_maior}}) {
+        SCOPED_TRACE(nome);
+        ASSERT_EQ(ts->size(), raios->size());
+        EXPECT_TRUE(std::is_sorted(ts->begin(), ts->end()));
+        for (std::size_t i = 0; i < ts->size(); ++i) {
+            EXPECT_NEAR(avalia(p, (*ts)[i]).x, (*raios)[i], 1e-9) << "t = " << (*ts)[i];
+            // at a joint the extreme may be the limit from below only
+            const double alvo = nome[0] == 's' ? c.menor : c.maior;
+            const double acima = valor_de(analisa_ponto(p, (*ts)[i], 0), c.q);
+            const double abaixo = valor_de(analisa_ponto_a_esquerda(p, (*ts)[i], 0), c.q);
+            EXPECT_LE(std::min(std::abs(acima - alvo), std::abs(abaixo - alvo)), 1e-12 * escala);
+        }
+        if (!tf->empty()) {
+            ASSERT_EQ(ts->size(), tf->size());
+            for (std::size_t i = 0; i < ts->size(); ++i) EXPECT_NEAR((*ts)[i], (*tf)[i], 1e-7);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LugarDoExtremo, testing::ValuesIn(casos_extremo),
+                         [](const testing::TestParamInfo<CasoExtremo>& i) { return std::string(i.param.nome); });

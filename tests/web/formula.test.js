@@ -1,7 +1,7 @@
 // Formulas on the page: ?perfil= with the presets and a formula of its own, the total curvature
-// of the catenoid against its closed form -4 pi tanh(h / c), the torus's zero lines listed with
-// their u, and the formula field: a formula applied, a refused one named with the profile
-// shown kept.
+// of the catenoid against its closed form -4 pi tanh(h / c), the extremes of K of the catenoid
+// and the hyperboloid against theirs, the torus's zero lines listed with their u, and the
+// formula field: a formula applied, a refused one named with the profile shown kept.
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -31,6 +31,49 @@ describe('formulas on the page', () => {
       await p.fecha();
     });
   }
+
+  // K = -1/(c^2 cosh^4(u/c)) on the catenoid and -c^2/(a^2 sinh^2 u + c^2 cosh^2 u)^2 on the
+  // hyperboloid: least on the waist u = 0, largest on both rims u = -h and h.
+  for (const [perfil, menor, maior, h] of [
+    ['catenoide:1.5,2', -1 / 2.25, -1 / (2.25 * Math.cosh(2 / 1.5) ** 4), 2],
+    ['hiperboloide:1,2,0.5', -1 / 4, -4 / (Math.sinh(0.5) ** 2 + 4 * Math.cosh(0.5) ** 2) ** 2, 0.5]]) {
+    it(`${perfil}: the legend lists K's extremes with their u and t`, async () => {
+      const p = await a.Pagina.de(ambiente, `?perfil=${perfil}&zeros=1`);
+      const l = await p.page.evaluate(() => JSON.parse(Module.ccall('revolucao_legenda', 'string', [], [])));
+      const e = l.extremosK;
+      assert.equal(e.constante, false);
+      perto(e.menor.valor, menor, 1e-14, 'least K');
+      perto(e.maior.valor, maior, 1e-14, 'largest K');
+      assert.equal(e.menor.t.length, 1);
+      perto(e.menor.t[0], 0.5, 1e-7, 'the waist in t');
+      perto(e.menor.u[0], 0, 2e-7 * h, 'the waist in u');
+      assert.deepEqual(e.maior.t, [0, 1]);
+      assert.deepEqual(e.maior.u, [-h, h]);
+      // and the legend's list shows both, each with its parallels
+      const itens = await p.page.$$eval('#legenda-linhas li[data-extremo^="K-"]', (l) => l.map((e) => [e.dataset.extremo, e.dataset.t, e.textContent]));
+      assert.deepEqual(itens.map(([q]) => q), ['K-menor', 'K-maior']);
+      perto(Number(itens[0][1]), 0.5, 1e-7, 'the waist in the list');
+      assert.equal(itens[1][1], '0 1');
+      assert.match(itens[0][2], /^least K = -?\d\.\d+(e-?\d+)? at t = 0\.5\d* \(u = /);
+      assert.deepEqual(p.erros, []);
+      await p.fecha();
+    });
+  }
+
+  it('the catenoid\'s H is listed as constant, with no places; with the zero lines off nothing is listed', async () => {
+    const p = await a.Pagina.de(ambiente, '?perfil=catenoide:1,1&zeros=1');
+    const legenda = () => p.page.evaluate(() => JSON.parse(Module.ccall('revolucao_legenda', 'string', [], [])));
+    const e = (await legenda()).extremosH;
+    assert.equal(e.constante, true);
+    assert.deepEqual([e.menor.t, e.maior.t], [[], []]);
+    perto(e.menor.valor, 0, 1e-12, 'H');
+    assert.match(await p.texto('#legenda-linhas li[data-extremo="H"]'), /^H = 0 everywhere: no extreme$/);
+    await p.fecha();
+    const q = await a.Pagina.de(ambiente, '?perfil=catenoide:1,1');
+    const l = await q.page.evaluate(() => JSON.parse(Module.ccall('revolucao_legenda', 'string', [], [])));
+    assert.deepEqual([l.extremosK.menor.t, l.extremosK.maior.t], [[], []]);
+    await q.fecha();
+  });
 
   it('a formula of its own in the address: the torus, closed, its zero lines of K at u = 1/4 and 3/4', async () => {
     const formula = 'x=3+cos(2*pi*u);y=sin(2*pi*u)';

@@ -7,6 +7,8 @@ void Zeros::reconstroi(const Cena& cena)
 {
     K = cena.ajustes.zeros ? parallelos_no_nivel(cena.perfil, Quantidade::K, 0) : Nivel{};
     H = cena.ajustes.zeros ? parallelos_no_nivel(cena.perfil, Quantidade::H, 0) : Nivel{};
+    extremos_K = cena.ajustes.zeros ? extremos(cena.perfil, Quantidade::K) : Extremos{};
+    extremos_H = cena.ajustes.zeros ? extremos(cena.perfil, Quantidade::H) : Extremos{};
 }
 
 void Zeros::desenha(const Cena& cena, Camada camada) const
@@ -24,8 +26,7 @@ void Contornos::reconstroi(const Cena& cena)
     const Quantidade q = a.sombreada.quantidade;
     Intervalo i = cena.resumo.intervalo;
     if (!a.superficie || cena.malha_suja) {
-        const Extremos e = extremos(cena.perfil, q);
-        i = {e.menor, e.maior};
+        i = extremos(cena.perfil, q).valores;
     }
     for (int n = 1; n <= a.contornos && i.maior > i.menor; ++n) {
         const double nivel = i.menor + (i.maior - i.menor) * n / (a.contornos + 1);

@@ -8,10 +8,12 @@
 #include "estrutura.h"
 #include "surface/raizes.h"
 
-// Where K = 0 (white) and H = 0 (magenta), while the zero lines are on; else none.
+// Where K = 0 (white) and H = 0 (magenta), and the extremes of K and H with their parallels
+// (listed, not drawn), while the zero lines are on; else none.
 class Zeros : public Estrutura {
 public:
     Nivel K, H;
+    Extremos extremos_K{}, extremos_H{};
     void reconstroi(const Cena& cena) override;
     void desenha(const Cena& cena, Camada camada) const override;
 };

@@ -131,6 +131,19 @@ function mostraLinhas(painel, s, l) {
         linha(cor, `${qual} jumps across 0 at the joint t = ${t.toFixed(12)}: no zero line there`, { 'data-salto': qual, 'data-t': String(t) });
       for (const j of trechos) linha(cor, `${qual} = 0 on all of segment ${j + 1}: no line`, { 'data-trecho': qual, 'data-segmento': String(j + 1) });
     }
+    // the extremes beside the zero lines, each with the parallels where it is taken
+    for (const [e, qual, cor] of [[l.extremosK, 'K', s.cores.zeroK], [l.extremosH, 'H', s.cores.zeroH]]) {
+      if (e.constante) {
+        const v = e.menor.valor;  // a constant 0 (the catenoid's H) is computed to within rounding of it
+        linha(cor, `${qual} = ${Math.abs(v) < 1e-12 ? '0' : v.toPrecision(12)} everywhere: no extreme`, { 'data-extremo': qual });
+        continue;
+      }
+      for (const [lado, nome] of [['menor', 'least'], ['maior', 'largest']]) {
+        const x = e[lado];
+        const onde = x.t.map((t, i) => `t = ${t.toFixed(12)}` + (x.u ? ` (u = ${x.u[i].toPrecision(15)})` : '')).join(', ');
+        linha(cor, `${nome} ${qual} = ${x.valor.toPrecision(12)} at ${onde}`, { 'data-extremo': qual + '-' + lado, 'data-t': x.t.join(' ') });
+      }
+    }
   }
   for (const [nivel, ts] of l.contornos)
     for (const t of ts) linha(s.cores.contorno, `${ajustes.quantidade} = ${f4(nivel)} at t = ${t.toFixed(12)}`, { 'data-contorno': String(nivel), 'data-t': String(t) });

@@ -78,7 +78,7 @@ py::dict sorteia(const PerfilPython& perfil, std::int64_t n, const std::string& 
     if (n < 1 || n > (std::int64_t(1) << 28)) throw py::value_error("n is a number of points from 1 to 2^28, not " + std::to_string(n));
     pedido.n = n;
     if (densidade == "uniforme") pedido.densidade = Densidade::uniforme;
-    else if (densidade == "faixas") pedido.densidade = Densidade::faixas;
+    else if (densidade == "faixas") pedido.densidade = Densidade::bandas;
     else if (densidade == "gradiente") pedido.densidade = Densidade::gradiente;
     else throw py::value_error("densidade is one of 'uniforme', 'faixas', 'gradiente', not '" + densidade + "'");
     if (!(ruido >= 0 && ruido <= 1)) throw py::value_error("ruido is a fraction of the bounding box's diagonal, 0 <= ruido <= 1, not " + numero(ruido));

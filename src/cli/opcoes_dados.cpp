@@ -230,7 +230,7 @@ const Opcao OPCOES[] = {
      }},
     {"--densidade", [](OpcoesDados& o, const std::string& v) -> Erro {
          if (v == "uniforme") amostra(o).densidade = Densidade::uniforme;
-         else if (v == "faixas") amostra(o).densidade = Densidade::faixas;
+         else if (v == "faixas") amostra(o).densidade = Densidade::bandas;
          else if (v == "gradiente") amostra(o).densidade = Densidade::gradiente;
          else return "--densidade takes uniforme, faixas or gradiente, not " + aspas(v);
          return std::nullopt;

@@ -8,6 +8,14 @@
 
 namespace {
 
+// A character of the text as a message shows it: quoted when printable, else by its byte, so a
+// refusal stays one line of plain text whatever the input holds.
+std::string caractere(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b > 0x20 && b < 0x7f ? formata("'%c'", c) : formata("the byte 0x%02x", b);
+}
+
 using Op = Formula::Op;
 using No = Formula::No;
 
@@ -141,7 +149,7 @@ public:
         pula();
         if (p_ != fim_) {
             if (t_[p_] == ')') return falha(formata("unbalanced parenthesis: the ')' at column %zu closes no '('", p_ + 1));
-            return falha(formata("unexpected '%c' at column %zu in the expression of %s", t_[p_], p_ + 1, nome));
+            return falha(formata("unexpected %s at column %zu in the expression of %s", caractere(t_[p_]).c_str(), p_ + 1, nome));
         }
         return r;
     }
@@ -267,7 +275,7 @@ private:
                                  nome.c_str(), onde + 1));
         }
         if (c == ')') return falha(formata("an operand is missing before the ')' at column %zu", onde + 1));
-        return falha(formata("unexpected '%c' at column %zu: expected a number, u, a name or '('", c, onde + 1));
+        return falha(formata("unexpected %s at column %zu: expected a number, u, a name or '('", caractere(c).c_str(), onde + 1));
     }
     int numero()
     {

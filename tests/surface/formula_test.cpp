@@ -392,6 +392,9 @@ std::string aninhado(int n) { return "x=2+" + std::string(std::size_t(n), '(') +
 INSTANTIATE_TEST_SUITE_P(
     Tabela, Recusas,
     testing::Values(CasoRecusa{"x=2+sen(u);y=u", "unknown name 'sen' at column 5"},
+                    CasoRecusa{"x=2+#;y=u", "unexpected '#' at column 5"},
+                    CasoRecusa{"x=2+\n(u);y=u", "unexpected the byte 0x0a at column 5"},
+                    CasoRecusa{std::string("x=2+u\0;y=u", 10), "unexpected the byte 0x00 at column 6"},
                     CasoRecusa{"x=2+(u;y=u", "the '(' at column 5 is not closed"},
                     CasoRecusa{"x=2+u);y=u", "the ')' at column 6 closes no '('"},
                     CasoRecusa{"x=;y=u", "the expression of x is empty"},

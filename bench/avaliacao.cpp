@@ -66,6 +66,23 @@ std::vector<MedidaEscala> mede_avaliacao(const std::string& programa, const std:
             }
             tempos.push_back(t), refs.push_back(p), razoes.push_back(t / p);
         }
+        if (n == 1024) {
+            // The same grid as a foreign mesh: its PLY read by --de, every vertex located,
+            // and the file's own K, H, k1, k2 scored against its points' nearest points.
+            const std::string ply = pasta + "/grade" + lado + ".ply";
+            executa({programa, "--grade", grade, "--ply", ply});
+            const std::vector<std::string> de = {programa, "--de", ply, "--avalia", ply, "--json", "/dev/null"};
+            std::vector<double> t_de, refs_de, razoes_de;
+            for (int i = 0; i < 5; ++i) {
+                double t, p;
+                if (i % 2 == 0) t = executa(de, true).tempo, p = referencia(ply, n);
+                else p = referencia(ply, n), t = executa(de, true).tempo;
+                t_de.push_back(t), refs_de.push_back(p), razoes_de.push_back(t / p);
+            }
+            std::filesystem::remove(ply);
+            r.push_back({"scoring a foreign " + grade + " PLY (--de) vs read + analysis (5 pairs)", "ms", mediana_de(t_de) * 1e3,
+                         mediana_de(refs_de) * 1e3, mediana_de(razoes_de), 1.5});
+        }
         std::filesystem::remove(arquivo);
         const double valores = 4.0 * (double(n) * (n + 1) - (n - 1));  // K, H, k1, k2 at every vertex (one pole)
         const std::string nome = "scoring the " + grade + " CSV (" + std::to_string(int(mib + 0.5)) + " MiB)";

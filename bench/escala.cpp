@@ -142,6 +142,31 @@ std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::st
     r.push_back({nome + " vs one write + sync (5 pairs)", "ms", mediana_de(tempos) * 1e3, mediana_de(pisos) * 1e3, mediana_de(razoes), 1.30});
     r.push_back({"  its size", "MiB", bytes / 1048576.0});
     }
+    // 10^7 points drawn by area, as PLY, against the same floor.
+    {
+        const std::vector<std::string> argumentos = {programa, "--perfil", "toro:3,1", "--amostra", "10000000", "--ruido", "0.006", "--ply", arquivo};
+        std::vector<double> rss, tempos, pisos, razoes;
+        std::size_t bytes = 0;
+        for (int i = 0; i < 5; ++i) {
+            double t, p;
+            if (i % 2 == 0) {
+                const Execucao e = executa(argumentos);
+                bytes = std::filesystem::file_size(arquivo);
+                std::filesystem::remove(arquivo);
+                t = e.tempo, rss.push_back(e.pico_rss);
+                p = piso(pasta, bytes);
+            } else {
+                p = piso(pasta, bytes);
+                const Execucao e = executa(argumentos);
+                std::filesystem::remove(arquivo);
+                t = e.tempo, rss.push_back(e.pico_rss);
+            }
+            tempos.push_back(t), pisos.push_back(p), razoes.push_back(t / p);
+        }
+        r.push_back({"--amostra 10^7 --ply, toro:3,1: peak RSS (median of 5)", "MiB", mediana_de(rss), 0, 0, 64});
+        r.push_back({"--amostra 10^7 --ply vs one write + sync (5 pairs)", "ms", mediana_de(tempos) * 1e3, mediana_de(pisos) * 1e3,
+                     mediana_de(razoes), 1.30});
+    }
 
     // Per vertex, one thread, to memory: the program's own work, no disk. Rounds over all
     // sizes, so a busy spell of the machine falls on every size alike; the fastest run of

@@ -35,5 +35,7 @@ double mediana_de(std::vector<double> v);
 // - the peak resident memory of --grade 4096,4095, 2097152,7 and 134217728,1 as PLY to
 //   /dev/null, target 64 MiB each;
 // - the VTK's wall time against the CSV's at --grade 1024,1023, both to a file and both to
-//   /dev/null: the median of 5 alternating pairs' ratios, target 1.30 each.
+//   /dev/null: the median of 5 alternating pairs' ratios, target 1.30 each;
+// - --perfil toro:3,1 --amostra 10^7 --ruido 0.006 --ply against the same floor: its peak
+//   memory (target 64 MiB) and the median of 5 alternating pairs' ratios, target 1.30.
 std::vector<MedidaEscala> mede_escala(const std::string& programa, const std::string& pasta);

@@ -22,9 +22,13 @@ set(REVOLUCAO_FONTES_AVALIACAO
   src/scoring/avaliacao.cpp
   src/scoring/estimativas.cpp
   src/scoring/estimativa_csv.cpp
+  src/scoring/ply.cpp
+  src/scoring/vtu.cpp
   src/scoring/estimativa_ply.cpp
   src/scoring/estimativa_vtk.cpp
   src/scoring/estimativa_vtu.cpp
+  src/scoring/pontos_lidos.cpp
+  src/scoring/angulos.cpp
 )
 
 function(revolucao_fontes destino lista)

@@ -23,10 +23,13 @@ malha      the mesh of `revolucao_dados --grade N,M` with its exact values
 avalia     scores curvature estimates on a mesh, as `--avalia --json`
 geodesica  a geodesic, as `--geodesica`
 zeros      the parallels where K, H, k1 or k2 vanishes
+verdade    the exact values at any points (their nearest surface points), as `--de`
+amostra    points drawn by area with their exact values, as `--amostra`
 
 Wrong shapes and values raise ValueError, wrong kinds of value TypeError.)";
     registra_perfil(m);
     registra_malha(m);
     registra_avaliacao(m);
     registra_geodesica(m);
+    registra_pontos(m);
 }

@@ -16,6 +16,10 @@ const char* const USO_DADOS =
     "                       [--grade N,M [--diagonais iguais|alternadas] [--tremor F] [--semente S]]\n"
     "                       [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--vtu FILE]\n"
     "                       [--qualidade K|H|k1|k2] [--double]\n"
+    "       revolucao_dados [--pontos ... | --perfil ...] --de FILE [--eixo x|y|z] [--tolerancia D]\n"
+    "                       [--projeta] [--vtk FILE] [--csv FILE] [--ply FILE] [--obj FILE] [--vtu FILE]\n"
+    "       revolucao_dados [--pontos ... | --perfil ...] --amostra N [--densidade uniforme|faixas|gradiente]\n"
+    "                       [--ruido S] [--semente S] [--xyz PREFIX] [--vtk FILE] [--csv FILE] ...\n"
     "       revolucao_dados [--pontos ... | --perfil ...] [--grade ...] --avalia ESTIMATES [--campo NAME=Q]...\n"
     "                       [--json FILE] [--erros FILE.ply|FILE.vtk]\n"
     "       revolucao_dados [--pontos ... | --perfil ...] --geodesica T,TETA,PSI,LENGTH [--passo H]\n"
@@ -56,6 +60,23 @@ const char* const USO_DADOS =
     "  --double          a --grade mesh's positions and values in double: PLY double, VTK and\n"
     "                    VTU double, 17 significant digits in text (else float, 9 digits)\n"
     "  --qualidade Q     the field the PLY repeats as `quality`: K (default), H, k1 or k2\n"
+    "  --de FILE         a file's points (and triangles) in place of a grid: PLY, OBJ, OFF, VTK,\n"
+    "                    VTU/VTP, CSV (x,y,z) or PCPNet's .xyz; each point's exact values are\n"
+    "                    its nearest surface point's, written in FILE's order with distancia\n"
+    "                    (signed along the normal), t and theta\n"
+    "  --eixo A          FILE's axis of revolution: y (default), z or x, turned to y by a\n"
+    "                    quarter turn (z: (x, z, -y); x: (-y, x, z)); written back in FILE's frame\n"
+    "  --tolerancia D    the largest distance accepted, FILE's units (default 1% of the\n"
+    "                    diagonal of the surface's bounding box)\n"
+    "  --projeta         writes the nearest surface points in place of FILE's positions\n"
+    "  --amostra N       N points drawn uniformly by area (t by inverting the area along the\n"
+    "                    profile, theta uniform) from --semente, written with their exact values\n"
+    "                    as --de writes a file's, with no faces; 1 <= N <= 2^28\n"
+    "  --densidade D     uniforme (default), faixas (10 bands along the axis, alternately 1 and\n"
+    "                    1/4) or gradiente (1 at the bottom to 0.1 at the top), relative to area\n"
+    "  --ruido S         each point moved along its normal by a Gaussian of sigma S times the\n"
+    "                    bounding box's diagonal; it keeps its foot's exact values\n"
+    "  --xyz PREFIX      PCPNet's files: PREFIX.xyz (x y z), PREFIX.normals, PREFIX.curv (k1 k2)\n"
     "  --avalia FILE     scores estimates against the exact values: n, missing, RMS, median and\n"
     "                    largest error (and where), all and interior, and the usual mistakes the\n"
     "                    estimate looks like. FILE is a CSV (columns K, H, k1, k2; one row per\n"
@@ -90,6 +111,8 @@ std::vector<Saida> OpcoesDados::saidas() const
         {"--vtk", &vtk}, {"--csv", &csv}, {"--ply", &ply}, {"--obj", &obj}, {"--vtu", &vtu}, {"--json", &json}, {"--erros", &erros}};
     for (const auto& [opcao, caminho] : todas)
         if (!caminho->empty()) r.push_back({opcao, *caminho});
+    if (!xyz.empty())
+        for (const char* fim : {".xyz", ".normals", ".curv"}) r.push_back({"--xyz", xyz + fim});
     return r;
 }
 
@@ -134,6 +157,13 @@ Erro arquivo(std::string& destino, std::string_view opcao, const std::string& va
     if (valor.empty()) return std::string(opcao) + " needs a file name, not an empty string";
     destino = valor;
     return std::nullopt;
+}
+
+// --densidade and --ruido may come before --amostra.
+PedidoAmostra& amostra(OpcoesDados& o)
+{
+    if (!o.amostra) o.amostra.emplace();
+    return *o.amostra;
 }
 
 // --diagonais, --tremor and --semente may come before --grade.
@@ -188,8 +218,32 @@ const Opcao OPCOES[] = {
     {"--semente", [](OpcoesDados& o, const std::string& v) -> Erro {
          const auto s = numero<std::uint64_t>(v);
          if (!s) return "--semente takes a non-negative integer below 2^64, not " + aspas(v);
-         grade(o).semente = *s;
+         o.semente = *s;
          return std::nullopt;
+     }},
+    {"--amostra", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto n = numero<std::int64_t>(v);
+         if (!n || *n < 1 || *n > (std::int64_t(1) << 28))
+             return "--amostra takes a number of points from 1 to 2^28 (the grids' limit), not " + aspas(v);
+         amostra(o).n = *n;
+         return std::nullopt;
+     }},
+    {"--densidade", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v == "uniforme") amostra(o).densidade = Densidade::uniforme;
+         else if (v == "faixas") amostra(o).densidade = Densidade::bandas;
+         else if (v == "gradiente") amostra(o).densidade = Densidade::gradiente;
+         else return "--densidade takes uniforme, faixas or gradiente, not " + aspas(v);
+         return std::nullopt;
+     }},
+    {"--ruido", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto s = numero<double>(v);
+         if (!s || !(*s >= 0 && *s <= 1)) return "--ruido takes a fraction S of the bounding box's diagonal, 0 <= S <= 1, not " + aspas(v);
+         amostra(o).ruido = *s;
+         return std::nullopt;
+     }},
+    {"--xyz", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v == "-") return std::string("--xyz writes three files named from PREFIX: it cannot be standard output");
+         return arquivo(o.xyz, "--xyz", v);
      }},
     {"--qualidade", [](OpcoesDados& o, const std::string& v) -> Erro {
          for (Quantidade q : QUANTIDADES)
@@ -209,6 +263,24 @@ const Opcao OPCOES[] = {
          return std::nullopt;
      }, true},
     {"--avalia", [](OpcoesDados& o, const std::string& v) { return arquivo(o.avalia, "--avalia", v); }},
+    {"--de", [](OpcoesDados& o, const std::string& v) { return arquivo(o.de, "--de", v); }},
+    {"--eixo", [](OpcoesDados& o, const std::string& v) -> Erro {
+         if (v == "x") o.eixo = Eixo::x;
+         else if (v == "y") o.eixo = Eixo::y;
+         else if (v == "z") o.eixo = Eixo::z;
+         else return "--eixo takes x, y or z, not " + aspas(v);
+         return std::nullopt;
+     }},
+    {"--tolerancia", [](OpcoesDados& o, const std::string& v) -> Erro {
+         const auto d = numero<double>(v);
+         if (!d || !(*d > 0)) return "--tolerancia takes a finite distance greater than 0, not " + aspas(v);
+         o.tolerancia = *d;
+         return std::nullopt;
+     }},
+    {"--projeta", [](OpcoesDados& o, const std::string&) -> Erro {
+         o.projeta = true;
+         return std::nullopt;
+     }, true},
     {"--json", [](OpcoesDados& o, const std::string& v) { return arquivo(o.json, "--json", v); }},
     {"--erros", [](OpcoesDados& o, const std::string& v) -> Erro {
          if (v.empty()) return std::string("--erros needs a file name, not an empty string");
@@ -268,8 +340,24 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
     const auto tem = [&](std::string_view n) { return dadas.contains(n); };
     if (tem("--perfil") && tem("--pontos")) return std::string("--perfil and --pontos both give the profile: give one of them");
     if (!tem("--grade"))
-        for (std::string_view n : {"--diagonais", "--tremor", "--semente"})
+        for (std::string_view n : {"--diagonais", "--tremor"})
             if (tem(n)) return std::string(n) + " shapes a --grade mesh: give --grade N,M with it";
+    if (tem("--semente") && !tem("--grade") && !tem("--amostra"))
+        return std::string("--semente seeds a --grade mesh's tremor or an --amostra: give --grade N,M or --amostra N with it");
+    if (!tem("--amostra"))
+        for (std::string_view n : {"--densidade", "--ruido"})
+            if (tem(n)) return std::string(n) + " shapes the points of --amostra: give --amostra N with it";
+    if (tem("--amostra"))
+        for (std::string_view n : {"--grade", "--de", "--geodesica", "--avalia"})
+            if (tem(n)) return "--amostra draws its own points: " + std::string(n) + " does not go with it";
+    if (tem("--xyz") && !tem("--amostra") && !tem("--de"))
+        return std::string("--xyz writes the points of --amostra or --de: give one of them with it");
+    if (o.de.empty())
+        for (std::string_view n : {"--eixo", "--tolerancia", "--projeta"})
+            if (tem(n)) return std::string(n) + " reads the points of --de: give --de FILE with it";
+    if (!o.de.empty())
+        for (std::string_view n : {"--grade", "--geodesica", "--erros"})
+            if (tem(n)) return "--de takes its points from a file: " + std::string(n) + " does not go with it";
     if (tem("--passo") && !o.geodesica) return std::string("--passo is the step of --geodesica: give --geodesica with it");
     if (tem("--json") && o.avalia.empty()) return std::string("--json writes the scores of --avalia: give --avalia with it");
     if (tem("--erros") && o.avalia.empty()) return std::string("--erros maps the errors of --avalia: give --avalia with it");
@@ -288,9 +376,9 @@ Erro combinacao(const OpcoesDados& o, const std::set<std::string_view>& dadas)
     if (!o.avalia.empty())
         for (std::string_view n : {"--vtk", "--csv", "--ply", "--obj", "--vtu", "--qualidade", "--double"})
             if (tem(n)) return "--avalia scores estimates and writes no surface: " + std::string(n) + " does not go with it";
-    if (o.dupla && !o.grade)
+    if (o.dupla && !o.grade && o.de.empty() && !o.amostra)
         return std::string("--double writes a --grade mesh's double values (the viewer's grid holds floats): give --grade N,M with it");
-    if (o.saidas().empty() && o.avalia.empty())
+    if (o.saidas().empty() && o.avalia.empty() && o.xyz.empty())
         return o.geodesica ? std::string("nothing to write: give --csv FILE, --vtk FILE or both")
                            : std::string("nothing to write: give --vtk, --csv, --ply, --obj or --vtu FILE, or --avalia FILE");
     int padrao = 0;
@@ -320,6 +408,8 @@ std::variant<OpcoesDados, std::string> le_opcoes_dados(std::span<const std::stri
         if (!dadas.insert(opcao->nome).second && opcao->nome != "--campo") return a + " is given more than once";
         if (Erro e = opcao->le(o, opcao->sem_valor ? std::string() : argumentos[++i])) return *e;
     }
+    if (o.grade) o.grade->semente = o.semente;
+    if (o.amostra) o.amostra->semente = o.semente;
     if (Erro e = combinacao(o, dadas)) return *e;
     return o;
 }

@@ -1,7 +1,8 @@
 // The command line of revolucao_dados, parsed and range-checked, and nothing done yet.
 //
 // Jobs (one per run, chosen by the options):
-//   surface    --vtk/--csv/--ply/--obj of the viewer's 36 x 30 grid, or of the --grade mesh;
+//   surface    --vtk/--csv/--ply/--obj of the viewer's 36 x 30 grid, or of the --grade mesh,
+//              or of a file's points (--de, with --eixo, --tolerancia, --projeta);
 //   scoring    --avalia FILE: estimates against the exact values of the same grid (--json,
 //              --campo, --erros);
 //   geodesic   --geodesica T,TETA,PSI,COMPRIMENTO: a path on the surface as --csv and/or --vtk.
@@ -17,7 +18,9 @@
 #include <variant>
 #include <vector>
 
+#include "surface/amostra.h"
 #include "surface/grade.h"
+#include "surface/pontos_exatos.h"
 
 
 // A geodesic's start, as given: t on the profile in [0, 1]; angles in degrees; the length in
@@ -28,6 +31,9 @@ struct PedidoGeodesica {
 inline constexpr double MAX_COMPRIMENTO_GEODESICA = 1e4;
 inline constexpr double PASSO_GEODESICA = 1e-3;  // default step, model units of arc length
 inline constexpr double MAX_PASSOS_GEODESICA = 1e7;  // LENGTH / PASSO: a few seconds' tracing
+// --de's default tolerance, as a fraction of the diagonal of the surface's bounding box: a
+// mesh remeshed from a 144 x 120 grid lies within a few 1e-4 of it.
+inline constexpr double TOLERANCIA_RELATIVA = 1e-2;
 
 enum class Tarefa { superficie, avaliacao, geodesica };
 
@@ -47,7 +53,17 @@ struct OpcoesDados {
                                     // recusa_grade's question for the profile is the caller's.
     Quantidade qualidade = Quantidade::K;  // the field the PLY repeats as `quality`
     std::string vtk, csv, ply, obj, vtu;  // empty: not written
-    bool dupla = false;             // --double: a --grade mesh's positions and values in double
+    bool dupla = false;             // --double: a --grade mesh's (or --de's) positions and values in double
+    std::string de;                 // --de: a file's points in place of a grid; empty: none
+    Eixo eixo = Eixo::y;            // --eixo: the file's axis of revolution
+    std::optional<double> tolerancia;  // --tolerancia: the largest distance accepted, the file's
+                                       // units, > 0; nothing: TOLERANCIA_RELATIVA's
+    bool projeta = false;           // --projeta: the nearest surface points written, not the file's
+    // --amostra N: N points drawn by area in place of a grid (surface/amostra.h), with
+    // --densidade, --ruido and --semente (the seed, shared with --grade's tremor).
+    std::optional<PedidoAmostra> amostra;
+    std::uint64_t semente = 1;      // --semente: the seed of the tremor or of the sample
+    std::string xyz;                // --xyz PREFIX: PCPNet's PREFIX.xyz, .normals, .curv; empty: not written
     std::string avalia;             // the estimates to score; empty: no scoring
     std::string json;               // the scores as JSON; only with --avalia
     // --campo NAME=Q[,NAME=Q...], any number of times: the file's column, property or array
@@ -58,7 +74,8 @@ struct OpcoesDados {
     double passo = PASSO_GEODESICA; // the geodesic's step, in (0, comprimento]
 
     Tarefa tarefa() const;
-    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json, --erros), in that order.
+    // The files this run writes (--vtk, --csv, --ply, --obj, --vtu, --json, --erros, and
+    // --xyz's three), in that order.
     std::vector<Saida> saidas() const;
 };
 

@@ -32,6 +32,11 @@ std::optional<std::string> escreve(const Fonte& fonte, const Perfil& perfil, For
 
 }  // namespace
 
+std::optional<std::string> escreve_fonte(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade,
+                                         const EscreveBloco& saida, Precisao precisao)
+{
+    return escreve(f, perfil, formato, qualidade, saida, precisao);
+}
 
 std::vector<Peca> plano(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao)
 {

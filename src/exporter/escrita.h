@@ -51,6 +51,11 @@ enum class Precisao { simples, dupla };
 std::optional<std::string> escreve_superficie(const Superficie& s, const Perfil& perfil, Formato formato,
                                               Quantidade qualidade, const EscreveBloco& saida);
 
+// Any source of vertices and cells (exporter/plano.h), its profile named in the header.
+class Fonte;
+std::optional<std::string> escreve_fonte(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade,
+                                         const EscreveBloco& saida, Precisao precisao = Precisao::simples);
+
 // The mesh of a grid, its profile named in the header as for the store. One parallel at a
 // time: the memory held is a few parallels' worth, whatever the grid's size.
 std::optional<std::string> escreve_malha(const Malha& m, Formato formato, Quantidade qualidade,

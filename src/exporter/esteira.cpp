@@ -134,6 +134,12 @@ int linhas_de_formatacao()
     return int(std::clamp(n, 1u, 8u));
 }
 
+std::optional<std::string> escreve_fonte_em_paralelo(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade,
+                                                     const EscreveBloco& saida, int linhas, Precisao precisao)
+{
+    return escreve(f, perfil, formato, qualidade, saida, linhas, precisao);
+}
+
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,
                                                           Quantidade qualidade, const EscreveBloco& saida, int linhas)
 {

@@ -12,6 +12,11 @@
 // destination is the bottleneck), at least 1.
 int linhas_de_formatacao();
 
+// Any source of vertices and cells (exporter/plano.h), as escreve_fonte with `linhas` threads.
+class Fonte;
+std::optional<std::string> escreve_fonte_em_paralelo(const Fonte& f, const Perfil& perfil, Formato formato, Quantidade qualidade,
+                                                     const EscreveBloco& saida, int linhas, Precisao precisao = Precisao::simples);
+
 // As escreve_superficie and escreve_malha, with `linhas` formatting threads (1 or less: the
 // calling thread alone). At most a few blocks per thread are held at once.
 std::optional<std::string> escreve_superficie_em_paralelo(const Superficie& s, const Perfil& perfil, Formato formato,

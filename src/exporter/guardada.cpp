@@ -58,7 +58,7 @@ bool le_tudo_de(int fd, char* dados, std::size_t n, off_t onde)
 }
 
 static_assert(std::is_trivially_copyable_v<Valores>, "kept as their bytes");
-static_assert(offsetof(Valores, s) == DUPLOS * 8 + 2 * 4, "the 24 doubles, then i, k and s");
+static_assert(offsetof(Valores, s) == DUPLOS * 8 + 2 * 4, "the 25 doubles, then i, k and s");
 
 class FonteGuardada : public Fonte {
 public:

@@ -25,6 +25,7 @@ struct Valores {
     double K, H, k1, k2;
     double d1[3], d2[3];
     double t, theta;
+    double distancia;  // a file's point: its distance to its nearest surface point, signed along the normal; else 0
     std::int32_t i, k;
     std::int32_t s;  // the chain's segment (surface/perfil.h)
 };
@@ -38,10 +39,10 @@ void copia3(double d[3], const T& o)
     d[2] = o[2];
 }
 
-// Which of a Valores' 27 numbers (the 24 doubles, then the 3 integers, in order) a piece
+// Which of a Valores' 28 numbers (the 25 doubles, then the 3 integers, in order) a piece
 // reads: bit f for number f.
 using Campos = std::uint32_t;
-inline constexpr int DUPLOS = 24, CAMPOS = 27;
+inline constexpr int DUPLOS = 25, CAMPOS = 28;
 static_assert(offsetof(Valores, i) == DUPLOS * sizeof(double) && sizeof(Valores) >= DUPLOS * 8 + 3 * 4);
 inline constexpr Campos TODOS_OS_CAMPOS = (Campos{1} << CAMPOS) - 1;
 template <class T>
@@ -82,12 +83,16 @@ public:
     // The sum of the sizes of the cells of the blocks before `bloco`.
     virtual std::int64_t indices_antes_do_bloco(int bloco) const = 0;
     virtual const char* nome_do_anel() const = 0;  // "j" for the store, "i" on a grid
+    // A file's points, not a grid: their files carry `distancia` where a grid's carry the
+    // ring and sample, and their cells are the file's triangles.
+    virtual bool de_pontos() const { return false; }
     virtual std::string linhas_vtk() const = 0;    // a LINES block, or nothing
     virtual std::string descricao() const = 0;     // the grid, for comment lines
 };
 
 std::unique_ptr<Fonte> fonte_da_superficie(const Superficie& s, const Perfil& perfil);
 std::unique_ptr<Fonte> fonte_da_malha(const Malha& m);
+
 
 // A growing buffer written through a pointer; numbers go straight into it.
 class Texto {

@@ -5,15 +5,19 @@ namespace escrita {
 
 std::vector<Peca> plano_csv(const Fonte& f, bool cadeia, bool dupla)
 {
-    const std::string cabecalho = std::string(f.nome_do_anel()) +
-                                  ",k,t,x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta" +
-                                  (cadeia ? ",s\n" : "\n");
-    return {sobre_vertices(cabecalho, 27 * (MAIOR_NUMERO + 1), [cadeia, dupla](Texto& t, const Valores& v) {
+    // A file's points have no ring and sample: their distance to the surface ends the row.
+    const bool pontos = f.de_pontos();
+    const std::string cabecalho = std::string(pontos ? "t" : std::string(f.nome_do_anel()) + ",k,t") +
+                                  ",x,y,z,nx,ny,nz,t1x,t1y,t1z,t2x,t2y,t2z,K,H,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,theta" +
+                                  (cadeia ? ",s" : "") + (pontos ? ",distancia\n" : "\n");
+    return {sobre_vertices(cabecalho, 28 * (MAIOR_NUMERO + 1), [cadeia, dupla, pontos](Texto& t, const Valores& v) {
         char* p = t.fim();
-        p = escreve_inteiro(p, v.i);
-        *p++ = ',';
-        p = escreve_inteiro(p, v.k);
-        *p++ = ',';
+        if (!pontos) {
+            p = escreve_inteiro(p, v.i);
+            *p++ = ',';
+            p = escreve_inteiro(p, v.k);
+            *p++ = ',';
+        }
         p = escreve_valor_sem_zero(p, v.t, dupla);
         for (const double* x : {v.pos, v.n, v.t1, v.t2}) {
             *p++ = ',';
@@ -32,6 +36,10 @@ std::vector<Peca> plano_csv(const Fonte& f, bool cadeia, bool dupla)
         if (cadeia) {
             *p++ = ',';
             p = escreve_inteiro(p, v.s);
+        }
+        if (pontos) {
+            *p++ = ',';
+            p = escreve_valor_sem_zero(p, v.distancia, dupla);
         }
         *p++ = '\n';
         t.ate(p);

@@ -11,28 +11,34 @@ std::vector<Peca> plano_ply(const Fonte& f, const Perfil& perfil, Quantidade q, 
     cabecalho += "element vertex " + std::to_string(f.vertices()) + "\n";
     for (const char* nome : {"x", "y", "z", "nx", "ny", "nz", "K", "H", "k1", "k2", "d1x", "d1y", "d1z", "d2x", "d2y", "d2z", "t", "theta", "quality"})
         cabecalho += std::string(dupla ? "property double " : "property float ") + nome + "\n";
+    // A file's points: their distance to the surface where a grid's vertices have their ring and sample.
+    const bool pontos = f.de_pontos();
+    if (pontos) cabecalho += std::string(dupla ? "property double " : "property float ") + "distancia\n";
     const bool cadeia = !perfil.texto().empty();
-    cabecalho += cadeia ? "property int i\nproperty int k\nproperty int s\n" : "property int i\nproperty int k\n";
+    if (!pontos) cabecalho += "property int i\nproperty int k\n";
+    if (cadeia) cabecalho += "property int s\n";
     cabecalho += "element face " + std::to_string(f.triangulos()) + "\nproperty list uchar int vertex_indices\nend_header\n";
     std::vector<Peca> r;
     // A record: the 19 values as float or double, then i, k (and s), little-endian.
-    r.push_back(sobre_vertices(cabecalho, 19 * 8 + 12, [q, cadeia, dupla](Texto& t, const Valores& v) {
-        const double valores[19] = {v.pos[0], v.pos[1], v.pos[2], v.n[0], v.n[1], v.n[2], v.K, v.H, v.k1, v.k2,
-                                    v.d1[0], v.d1[1], v.d1[2], v.d2[0], v.d2[1], v.d2[2], v.t, v.theta, qualidade(v, q)};
+    r.push_back(sobre_vertices(cabecalho, 20 * 8 + 12, [q, cadeia, dupla, pontos](Texto& t, const Valores& v) {
+        const double valores[20] = {v.pos[0], v.pos[1], v.pos[2], v.n[0], v.n[1], v.n[2], v.K, v.H, v.k1, v.k2,
+                                    v.d1[0], v.d1[1], v.d1[2], v.d2[0], v.d2[1], v.d2[2], v.t, v.theta, qualidade(v, q), v.distancia};
+        const std::size_t reais = pontos ? 20 : 19;
         char* p = t.fim();
         if (dupla) {
-            std::memcpy(p, valores, sizeof valores);
-            p += sizeof valores;
+            std::memcpy(p, valores, reais * sizeof(double));
+            p += reais * sizeof(double);
         } else {
-            float simples[19];
-            for (int c = 0; c < 19; ++c) simples[c] = static_cast<float>(valores[c]);
-            std::memcpy(p, simples, sizeof simples);
-            p += sizeof simples;
+            float simples[20];
+            for (std::size_t c = 0; c < reais; ++c) simples[c] = static_cast<float>(valores[c]);
+            std::memcpy(p, simples, reais * sizeof(float));
+            p += reais * sizeof(float);
         }
         const std::int32_t inteiros[3] = {v.i, v.k, v.s};
-        const std::size_t n = cadeia ? sizeof inteiros : sizeof inteiros - sizeof inteiros[2];
-        std::memcpy(p, inteiros, n);
-        t.ate(p + n);
+        const std::int32_t* de = pontos ? inteiros + 2 : inteiros;
+        const std::size_t n = (cadeia ? inteiros + 3 : inteiros + 2) - de;
+        std::memcpy(p, de, n * sizeof(std::int32_t));
+        t.ate(p + n * sizeof(std::int32_t));
     }));
     r.push_back(sobre_celulas("", 2 * 13, [](Texto& t, const Celula& c, std::int64_t) {
         char* p = t.fim();

@@ -9,6 +9,7 @@ std::vector<Peca> plano_vtk(const Fonte& f, const Perfil& perfil, bool dupla)
     const std::string tipo = dupla ? " double" : " float";
     std::string linha = titulo(perfil);
     if (f.nome_do_anel()[0] == 'i') linha += "; " + f.descricao();
+    const bool pontos = f.de_pontos();
     if (linha.size() > 255) linha.resize(255);  // the format's limit for its title line
     const std::string cabecalho = "# vtk DataFile Version 3.0\n" + linha + "\nASCII\nDATASET POLYDATA\nPOINTS " + n + tipo + "\n";
     std::vector<Peca> r;
@@ -34,11 +35,15 @@ std::vector<Peca> plano_vtk(const Fonte& f, const Perfil& perfil, bool dupla)
     // The store's file keeps the layout it has always had; a grid's adds the principal
     // curvatures, their directions and the parameters.
     const bool grade = f.nome_do_anel()[0] == 'i', cadeia = !perfil.texto().empty();
-    const int campos = (grade ? 10 : 4) + (cadeia ? 1 : 0);
+    const int campos = (grade ? 10 : 4) + (cadeia ? 1 : 0) - (pontos ? 1 : 0);
     r.push_back(escalar("FIELD FieldData " + std::to_string(campos) + "\nH 1 " + n + tipo + "\n", &Valores::H, dupla));
     r.push_back(vetor("tangente2 3 " + n + tipo + "\n", &Valores::t2, dupla));
-    r.push_back(inteiro(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", &Valores::i));
-    r.push_back(inteiro("k 1 " + n + " int\n", &Valores::k));
+    if (pontos) {
+        r.push_back(escalar("distancia 1 " + n + tipo + "\n", &Valores::distancia, dupla));
+    } else {
+        r.push_back(inteiro(std::string(f.nome_do_anel()) + " 1 " + n + " int\n", &Valores::i));
+        r.push_back(inteiro("k 1 " + n + " int\n", &Valores::k));
+    }
     if (cadeia) r.push_back(inteiro("s 1 " + n + " int\n", &Valores::s));
     if (!grade) return r;
     r.push_back(escalar("k1 1 " + n + tipo + "\n", &Valores::k1, dupla));

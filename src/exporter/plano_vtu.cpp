@@ -77,8 +77,12 @@ std::vector<Peca> plano_vtu(const Fonte& f, const Perfil& perfil, bool dupla)
     valores("d2", &Valores::d2, 3);
     valores("t", &Valores::t, 1);
     valores("theta", &Valores::theta, 1);
-    inteiros(f.nome_do_anel(), &Valores::i);
-    inteiros("k", &Valores::k);
+    if (f.de_pontos()) {
+        valores("distancia", &Valores::distancia, 1);
+    } else {
+        inteiros(f.nome_do_anel(), &Valores::i);
+        inteiros("k", &Valores::k);
+    }
     if (!perfil.texto().empty()) inteiros("s", &Valores::s);
     valores("", &Valores::pos, 3);
     arranjo(2, "type=\"Int64\" Name=\"connectivity\"", I * 8, sobre_celulas("", 4 * 8, [](Texto& t, const Celula& c, std::int64_t) {

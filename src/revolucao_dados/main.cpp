@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cmath>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,11 +21,17 @@
 #include "scoring/avaliacao.h"
 #include "scoring/estimativas.h"
 #include "scoring/mapa_erros.h"
+#include "scoring/angulos.h"
+#include "scoring/pontos_lidos.h"
 #include "exporter/destino.h"
 #include "exporter/esteira.h"
 #include "exporter/exportacao.h"
 #include "exporter/formato_geodesica.h"
 #include "exporter/gravacao.h"
+#include "exporter/pontos.h"
+#include "surface/amostra.h"
+#include "surface/localiza.h"
+#include "surface/pontos_exatos.h"
 #include "surface/dominio.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
@@ -50,8 +58,11 @@ int perfil_recusado(const Recusa& recusa)
 std::optional<std::string> mesmo_destino(const OpcoesDados& o)
 {
     std::vector<Saida> arquivos = o.saidas();
+    const std::size_t saidas = arquivos.size();
+    // The inputs may be one file (estimates given in the points' own file), not an output.
     if (!o.avalia.empty()) arquivos.push_back({"--avalia", o.avalia});
-    for (std::size_t i = 0; i < arquivos.size(); ++i)
+    if (!o.de.empty()) arquivos.push_back({"--de", o.de});
+    for (std::size_t i = 0; i < std::min(saidas, arquivos.size()); ++i)
         for (std::size_t j = i + 1; j < arquivos.size(); ++j)
             if (arquivos[i].caminho != "-" && arquivos[j].caminho != "-" && mesmo_arquivo(arquivos[i].caminho, arquivos[j].caminho))
                 return std::string(arquivos[i].opcao) + " " + arquivos[i].caminho + " and " + std::string(arquivos[j].opcao) + " " +
@@ -95,6 +106,9 @@ int exporta_grade(const OpcoesDados& o, const Perfil& p)
     });
 }
 
+int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha,
+           const AvaliacaoAngulos* angulos = nullptr);
+
 // Scoring estimates against the exact values (--avalia): the file read as it streams, the
 // table on stdout unless the JSON goes there. A malformed file writes nothing and exits with
 // ESTADO_USO.
@@ -110,6 +124,13 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         constroi_superficie(p, *s);
     }
     const std::unique_ptr<Verdade> verdade = malha ? verdade_da_grade(*malha) : verdade_do_visualizador(*s, p);
+    return pontua(o, *verdade, s.get(), p, malha ? &*malha : nullptr);
+}
+
+// The estimates of --avalia read and scored against `verdade`, the table and the files
+// written; with `angulos`, their normals' and directions' scores too.
+int pontua(const OpcoesDados& o, Verdade& verdade, const Superficie* s, const Perfil& p, const Malha* malha, const AvaliacaoAngulos* angulos)
+{
     std::vector<Campo> campos;
     for (const auto& [nome, q] : o.campos) campos.push_back({nome, static_cast<Quantidade>(q)});
 
@@ -120,7 +141,7 @@ int avalia(const OpcoesDados& o, const Perfil& p)
         return ESTADO_USO;
     }
     EntradaArquivo entrada(f, o.avalia);
-    const auto notas = avalia_estimativas(entrada, *verdade, campos, !o.erros.empty(), linhas_de_formatacao());
+    const auto notas = avalia_estimativas(entrada, verdade, campos, !o.erros.empty(), linhas_de_formatacao());
     if (!padrao) std::fclose(f);
     if (const auto* erro = std::get_if<std::string>(&notas)) {
         std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, padrao ? "standard input" : o.avalia.c_str(), erro->c_str());
@@ -129,22 +150,210 @@ int avalia(const OpcoesDados& o, const Perfil& p)
     const Avaliacao& a = std::get<Avaliacao>(notas);
     int estado = 0;
     if (o.json != "-") {
-        if (const auto falha = grava_arquivo("-", texto_avaliacao(a))) return falha_de_escrita(*falha);
+        if (const auto falha = grava_arquivo("-", texto_avaliacao(a) + (angulos ? texto_angulos(*angulos) : ""))) return falha_de_escrita(*falha);
     } else if (!a.posicoes_conferidas) {
         std::fprintf(stderr, "%s: %s gives no positions: scored as %s, which could not be checked\n", PROGRAMA, o.avalia.c_str(), a.malha.c_str());
     }
-    if (!o.json.empty())
-        if (const auto falha = grava_arquivo(o.json, json_avaliacao(a))) estado = falha_de_escrita(*falha);
+    if (!o.json.empty()) {
+        std::string json = json_avaliacao(a);
+        if (angulos) json.insert(json.rfind('}'), json_angulos(*angulos));
+        if (const auto falha = grava_arquivo(o.json, json)) estado = falha_de_escrita(*falha);
+    }
     if (!o.erros.empty()) {
         auto aberta = Gravacao::abre(o.erros);
         if (const auto* erro = std::get_if<std::string>(&aberta)) return falha_de_escrita(*erro);
         Gravacao& destino = std::get<Gravacao>(aberta);
-        auto falha = escreve_mapa_erros(a, *verdade, s.get(), p, malha ? &*malha : nullptr, *formato_de_erros(o.erros),
+        auto falha = escreve_mapa_erros(a, verdade, s, p, malha, *formato_de_erros(o.erros),
                                         [&](std::string_view bloco) { return destino.escreve(bloco); });
         if (!falha) falha = destino.conclui();
         if (falha) estado = falha_de_escrita(*falha);
     }
     return estado;
+}
+
+// A number for a sentence, to 6 significant digits.
+std::string curto(double x)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", x);
+    return b;
+}
+
+// Every point located and analysed, on the cores.
+std::vector<PontoExato> localiza_todos(const Localizador& l, const std::vector<std::array<double, 3>>& q, Eixo eixo)
+{
+    std::vector<PontoExato> r(q.size());
+    const std::size_t n = q.size();
+    const std::size_t partes = std::size_t(std::clamp<std::int64_t>(std::int64_t(n / 4096), 1, linhas_de_formatacao()));
+    auto faz = [&](std::size_t parte) {
+        for (std::size_t i = n * parte / partes; i < n * (parte + 1) / partes; ++i) r[i] = ponto_exato(l, q[i], eixo);
+    };
+    std::vector<std::thread> fios;
+    for (std::size_t p = 1; p < partes; ++p) fios.emplace_back(faz, p);
+    faz(0);
+    for (auto& f : fios) f.join();
+    return r;
+}
+
+// The farthest point from the surface and its distance.
+std::pair<std::size_t, double> mais_longe(const std::vector<PontoExato>& e)
+{
+    std::pair<std::size_t, double> r{0, -1};
+    for (std::size_t i = 0; i < e.size(); ++i)
+        if (std::abs(e[i].distancia) > r.second) r = {i, std::abs(e[i].distancia)};
+    return r;
+}
+
+const char* nome_do_eixo(Eixo e) { return e == Eixo::x ? "x" : e == Eixo::y ? "y" : "z"; }
+
+// Points with their exact values, in every format asked for and as --xyz's files.
+int grava_os_pontos(const OpcoesDados& o, const Perfil& p, const Pontos& escritos, std::span<const std::array<std::int64_t, 3>> triangulos,
+                    const std::string& descricao)
+{
+    const Precisao precisao = o.dupla ? Precisao::dupla : Precisao::simples;
+    const int linhas = linhas_de_formatacao();
+    int estado = grava_saidas(o, [&](const std::string& caminho, Formato formato) {
+        return grava_pontos(caminho, escritos, triangulos, descricao, p, formato, o.qualidade, precisao, linhas);
+    });
+    if (!o.xyz.empty())
+        if (const auto falha = grava_xyz(o.xyz, escritos, precisao, linhas)) estado = falha_de_escrita(*falha);
+    return estado;
+}
+
+// A file's points, each located on the surface: the points, or the exit status of a refusal
+// (said on stderr). A point beyond the tolerance, or with no single nearest point, refuses the
+// file.
+struct Localizados {
+    PontosLidos lidos;
+    std::vector<PontoExato> exatos;
+    std::string nome;  // the file's, for sentences
+};
+
+std::variant<Localizados, int> localiza_arquivo(const OpcoesDados& o, const Perfil& p)
+{
+    const bool padrao = o.de == "-";
+    std::FILE* f = padrao ? stdin : std::fopen(o.de.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGRAMA, o.de.c_str(), std::strerror(errno));
+        return ESTADO_USO;
+    }
+    EntradaArquivo entrada(f, o.de);
+    auto lido = le_pontos(entrada);
+    if (!padrao) std::fclose(f);
+    const std::string nome = padrao ? "standard input" : o.de;
+    if (const auto* erro = std::get_if<std::string>(&lido)) {
+        std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, nome.c_str(), erro->c_str());
+        return ESTADO_USO;
+    }
+    Localizados r{std::move(std::get<PontosLidos>(lido)), {}, nome};
+    const PontosLidos& lidos = r.lidos;
+    const Localizador localizador(p);
+    r.exatos = localiza_todos(localizador, lidos.posicoes, o.eixo);
+    const std::vector<PontoExato>& exatos = r.exatos;
+    const DistribuicaoArea area(p);
+    const double altura = area.y_maximo() - area.y_minimo();
+    const double diagonal = std::sqrt(8 * area.raio_maximo() * area.raio_maximo() + altura * altura);
+    const double tolerancia = o.tolerancia ? *o.tolerancia : TOLERANCIA_RELATIVA * diagonal;
+    const auto [longe, distancia] = mais_longe(exatos);
+    if (distancia > tolerancia) {
+        const auto& q = lidos.posicoes[longe];
+        std::string t = nome + ", point " + std::to_string(longe) + " at (" + curto(q[0]) + ", " + curto(q[1]) + ", " + curto(q[2]) +
+                        ") is " + curto(distancia) + " from the surface, beyond the tolerance " + curto(tolerancia) +
+                        (o.tolerancia ? "" : " (1% of the surface's bounding box diagonal; --tolerancia D sets it)");
+        // The same points about another axis.
+        for (const Eixo outro : {Eixo::x, Eixo::y, Eixo::z}) {
+            if (outro == o.eixo) continue;
+            if (mais_longe(localiza_todos(localizador, lidos.posicoes, outro)).second <= tolerancia) {
+                t += std::string("; the points fit the surface turned about ") + nome_do_eixo(outro) + ": give --eixo " + nome_do_eixo(outro);
+                break;
+            }
+        }
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, t.c_str());
+        return ESTADO_USO;
+    }
+    for (std::size_t i = 0; i < exatos.size(); ++i) {
+        if (exatos[i].empate == Empate::nenhum) continue;
+        const auto& q = lidos.posicoes[i];
+        std::fprintf(stderr, "%s: %s, point %zu at (%s, %s, %s) has no single nearest surface point (%s): its exact values are not defined\n",
+                     PROGRAMA, nome.c_str(), i, curto(q[0]).c_str(), curto(q[1]).c_str(), curto(q[2]).c_str(),
+                     exatos[i].empate == Empate::circulo ? "it is on the axis, a whole parallel as near" : "several profile points are as near");
+        return ESTADO_USO;
+    }
+
+    return r;
+}
+
+// A file's points in place of a grid (--de): written with their nearest points' exact
+// values, in the file's order and frame.
+int de_arquivo(const OpcoesDados& o, const Perfil& p)
+{
+    auto localizados = localiza_arquivo(o, p);
+    if (const int* estado = std::get_if<int>(&localizados)) return *estado;
+    const auto& [lidos, exatos, nome] = std::get<Localizados>(localizados);
+    const bool padrao = o.de == "-";
+    std::vector<PontoEscrito> escritos(exatos.size());
+    for (std::size_t i = 0; i < exatos.size(); ++i)
+        escritos[i] = {o.projeta ? exatos[i].pe.position : lidos.posicoes[i], exatos[i].pe, o.projeta ? 0 : exatos[i].distancia};
+    const std::string descricao = std::to_string(escritos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
+                                  (o.eixo == Eixo::y ? "" : std::string(", axis ") + nome_do_eixo(o.eixo)) +
+                                  (o.projeta ? ", projected onto the surface" : "") + ", " + std::to_string(lidos.triangulos.size()) + " triangles";
+    return grava_os_pontos(o, p, pontos_guardados(escritos), lidos.triangulos, descricao);
+}
+
+// N points drawn on the surface (--amostra), written as --de writes a file's.
+int amostra(const OpcoesDados& o, const Perfil& p)
+{
+    const PedidoAmostra& pedido = *o.amostra;
+    const DistribuicaoArea area(p);
+    // Each point is a function of the seed and its number alone: made where it is formatted.
+    const Pontos pontos{pedido.n, [&](std::int64_t de, std::int64_t ate, PontoEscrito* saida) {
+                            for (std::int64_t i = de; i < ate; ++i) {
+                                const PontoAmostrado a = ponto_amostrado(p, area, pedido, i);
+                                saida[i - de] = {a.posicao, a.pe, a.distancia};
+                            }
+                        }};
+    const char* densidades[] = {"uniforme", "faixas", "gradiente"};
+    char b[160];
+    std::snprintf(b, sizeof b, "--amostra %lld --densidade %s --ruido %.17g --semente %llu", static_cast<long long>(pedido.n),
+                  densidades[int(pedido.densidade)], pedido.ruido, static_cast<unsigned long long>(pedido.semente));
+    return grava_os_pontos(o, p, pontos, {}, b);
+}
+
+// Estimates for a file's points scored (--avalia with --de): against the exact values at each
+// point's nearest surface point, by the file's order; its triangles give the areas (a point
+// cloud has none: the integrated diagnoses are not tried).
+int avalia_de(const OpcoesDados& o, const Perfil& p)
+{
+    auto localizados = localiza_arquivo(o, p);
+    if (const int* estado = std::get_if<int>(&localizados)) return *estado;
+    const auto& [lidos, exatos, nome] = std::get<Localizados>(localizados);
+    std::vector<Exato> v(exatos.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Ponto& e = exatos[i].pe;
+        v[i] = Exato{int(i), 0, true, {e.K, e.H, e.k1, e.k2}, e.t, {}, 0, 0};
+        for (int c = 0; c < 3; ++c) v[i].posicao[std::size_t(c)] = static_cast<float>(lidos.posicoes[i][std::size_t(c)]);
+    }
+    for (const auto& t : lidos.triangulos)
+        soma_areas(lidos.posicoes[std::size_t(t[0])], lidos.posicoes[std::size_t(t[1])], lidos.posicoes[std::size_t(t[2])], v[std::size_t(t[0])],
+                   v[std::size_t(t[1])], v[std::size_t(t[2])]);
+    const auto verdade = verdade_dos_pontos(std::move(v), "the " + std::to_string(exatos.size()) + " points of " + nome);
+    // The estimate's vectors, by the same readers as the points.
+    std::optional<AvaliacaoAngulos> angulos;
+    if (std::FILE* f = o.avalia == "-" ? nullptr : std::fopen(o.avalia.c_str(), "rb")) {
+        EntradaArquivo entrada(f, o.avalia);
+        auto estimativas = le_pontos(entrada);
+        std::fclose(f);
+        if (const auto* e = std::get_if<PontosLidos>(&estimativas); e && e->posicoes.size() == exatos.size()) {
+            std::vector<V3> normais(exatos.size()), d1(exatos.size()), d2(exatos.size());
+            std::vector<double> k1(exatos.size()), k2(exatos.size());
+            for (std::size_t i = 0; i < exatos.size(); ++i) {
+                normais[i] = exatos[i].pe.normal, d1[i] = exatos[i].pe.d1, d2[i] = exatos[i].pe.d2;
+                k1[i] = exatos[i].pe.k1, k2[i] = exatos[i].pe.k2;
+            }
+            angulos = avalia_angulos(e->nomes, e->colunas, normais, d1, d2, k1, k2);
+        }
+    }
+    return pontua(o, *verdade, nullptr, p, nullptr, angulos ? &*angulos : nullptr);
 }
 
 // A geodesic (--geodesica): the path as CSV and/or VTK, each file whole or not at all.
@@ -181,8 +390,11 @@ int main(int argc, char** argv)
     const Perfil& p = std::get<Perfil>(lido_perfil);
     if (const auto recusa = recusa_superficie(p)) return perfil_recusado(*recusa);
     switch (o.tarefa()) {
-    case Tarefa::superficie: return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
-    case Tarefa::avaliacao: return avalia(o, p);
+    case Tarefa::superficie:
+        if (!o.de.empty()) return de_arquivo(o, p);
+        if (o.amostra) return amostra(o, p);
+        return o.grade ? exporta_grade(o, p) : exporta_grade_do_visualizador(o, p);
+    case Tarefa::avaliacao: return o.de.empty() ? avalia(o, p) : avalia_de(o, p);
     case Tarefa::geodesica: return geodesica(o, p);
     }
     return ESTADO_USO;

@@ -136,7 +136,7 @@ std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero,
             return na_linha(numero, "the index k = " + citado(c[std::size_t(h.coluna_k)]) + " is not an integer");
         // (for the sentences only: made where one is said)
         const auto par = [&] { return "(" + h.anel + ", k) = (" + std::to_string(*i) + ", " + std::to_string(*k) + ")"; };
-        v = verdade.indice_de(int(*i), int(*k));
+        v = verdade.chaves()->indice_de(int(*i), int(*k));
         if (v < 0) return na_linha(numero, "no vertex of this mesh has " + par());
         // Recorded before the bit is set, so a thread that finds the bit set finds the line.
         if (std::int64_t(numero) != v + 2) {
@@ -301,8 +301,9 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
         for (std::size_t q = c + 1; q < nomes.size(); ++q)
             if (!nomes[c].empty() && nomes[c] == nomes[q]) return na_linha(1, "column " + citado(nomes[c]) + " appears twice");
         if (const int g = grandeza_de(nomes[c], campos); g >= 0) h.coluna[std::size_t(g)] = int(c);
-        if (nomes[c] == h.anel) h.coluna_anel = int(c);
-        if (nomes[c] == "k") h.coluna_k = int(c);
+        // Rows matched by index only where the points are a grid's.
+        if (verdade.chaves() && nomes[c] == h.anel) h.coluna_anel = int(c);
+        if (verdade.chaves() && nomes[c] == "k") h.coluna_k = int(c);
         for (int x = 0; x < 3; ++x)
             if (nomes[c] == std::string(1, char('x' + x))) h.coluna_xyz[std::size_t(x)] = int(c);
     }

@@ -157,6 +157,19 @@ std::string_view apara(std::string_view s)
     return s;
 }
 
+void palavras(std::string_view texto, std::vector<std::string_view>& p)
+{
+    p.clear();
+    for (std::string_view r = texto; !r.empty();) {
+        const auto ini = r.find_first_not_of(" \t");
+        if (ini == std::string_view::npos) break;
+        r.remove_prefix(ini);
+        const auto fim = std::min(r.find_first_of(" \t"), r.size());
+        p.push_back(r.substr(0, fim));
+        r.remove_prefix(fim);
+    }
+}
+
 std::string citado(std::string_view s)
 {
     std::string r(1, '\'');

@@ -59,6 +59,56 @@ private:
 };
 
 std::string_view apara(std::string_view s);
+// The words of `texto`, separated by spaces and tabs, into `p` (replacing it).
+void palavras(std::string_view texto, std::vector<std::string_view>& p);
+
+// The file's whitespace-separated words, with the line each is on. A word stays valid until
+// the next is read from another line.
+class Palavras {
+public:
+    explicit Palavras(Leitor& l) : l_(l) {}
+    bool proxima(std::string_view& p)
+    {
+        if (guardada_) {
+            p = *guardada_;
+            guardada_.reset();
+            return true;
+        }
+        for (;;) {
+            const auto ini = resto_.find_first_not_of(" \t");
+            if (ini != std::string_view::npos) {
+                resto_.remove_prefix(ini);
+                const auto fim = std::min(resto_.find_first_of(" \t"), resto_.size());
+                p = resto_.substr(0, fim);
+                resto_.remove_prefix(fim);
+                return true;
+            }
+            if (!l_.linha(resto_)) return false;
+        }
+    }
+    // The next word, not consumed ("" at the end).
+    std::string_view espia()
+    {
+        std::string_view p;
+        if (!proxima(p)) return {};
+        guardada_ = p;
+        return p;
+    }
+    // Skips lines up to and including the next blank one (a METADATA block).
+    void ate_linha_branca()
+    {
+        while (l_.linha(resto_))
+            if (apara(resto_).empty()) break;
+        resto_ = {};
+    }
+    std::size_t linha() const { return l_.linhas_lidas(); }
+
+private:
+    Leitor& l_;
+    std::string_view resto_;
+    std::optional<std::string_view> guardada_;
+};
+
 std::string citado(std::string_view s);
 // A whole field as a number (a leading '+' allowed; "nan", "inf" read as such); nothing if it is not one.
 std::optional<double> numero_de(std::string_view s);

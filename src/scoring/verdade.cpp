@@ -17,42 +17,88 @@ V3 vetorial(const V3& a, const V3& b) { return {a[1] * b[2] - a[2] * b[1], a[2] 
 
 std::int64_t chave(int anel, int k) { return (static_cast<std::int64_t>(anel) << 32) ^ static_cast<std::uint32_t>(k); }
 
-class VerdadeTabela : public Verdade {
+// The points alone.
+class VerdadePontos : public Verdade {
 public:
-    VerdadeTabela(std::vector<Exato> v, std::string descricao, std::string anel)
-        : v_(std::move(v)), descricao_(std::move(descricao)), anel_(std::move(anel))
+    VerdadePontos(std::vector<Exato> v, std::string descricao) : v_(std::move(v)), descricao_(std::move(descricao))
     {
-        posicao_.reserve(v_.size());
-        for (std::size_t i = 0; i < v_.size(); ++i) {
-            posicao_.emplace(chave(v_[i].indice, v_[i].k), std::int64_t(i));
-            interiores_ += v_[i].interior;
-        }
+        for (const Exato& e : v_) interiores_ += e.interior;
     }
     std::int64_t vertices() const override { return std::int64_t(v_.size()); }
     std::int64_t interiores() const override { return interiores_; }
     const Exato& vertice(std::int64_t v) override { return v_[std::size_t(v)]; }
+    std::string descricao() const override { return descricao_; }
+    std::string opcoes() const override { return ""; }
+    std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadePontos>(*this); }
+    const std::vector<Exato>& pontos() const { return v_; }
+
+private:
+    std::vector<Exato> v_;
+    std::int64_t interiores_ = 0;
+    std::string descricao_;
+};
+
+// A table's (ring, sample) pairs, hashed.
+class ChavesTabela : public ChavesDaGrade {
+public:
+    ChavesTabela(const std::vector<Exato>& v, std::string anel) : anel_(std::move(anel))
+    {
+        posicao_.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) posicao_.emplace(chave(v[i].indice, v[i].k), std::int64_t(i));
+    }
     std::int64_t indice_de(int anel, int k) const override
     {
         const auto p = posicao_.find(chave(anel, k));
         return p == posicao_.end() ? -1 : p->second;
     }
     std::string_view nome_do_anel() const override { return anel_; }
-    std::string descricao() const override { return descricao_; }
-    std::string opcoes() const override { return ""; }
+
+private:
+    std::unordered_map<std::int64_t, std::int64_t> posicao_;
+    std::string anel_;
+};
+
+class VerdadeTabela : public VerdadePontos {
+public:
+    VerdadeTabela(std::vector<Exato> v, std::string descricao, std::string anel)
+        : VerdadePontos(std::move(v), std::move(descricao)), chaves_(pontos(), std::move(anel)) {}
+    const ChavesDaGrade* chaves() const override { return &chaves_; }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeTabela>(*this); }
 
 private:
-    std::vector<Exato> v_;
-    std::unordered_map<std::int64_t, std::int64_t> posicao_;
-    std::int64_t interiores_ = 0;
-    std::string descricao_, anel_;
+    ChavesTabela chaves_;
 };
 
-class VerdadeVisualizador : public VerdadeTabela {
+// The viewer's grid: ring j, sample k is vertex j * aSteps + k.
+class ChavesVisualizador : public ChavesDaGrade {
 public:
-    VerdadeVisualizador(const Superficie& s, const Perfil& p) : VerdadeTabela(exatos_do_visualizador(s, p), "the viewer's 36 x 30 grid", "j") {}
     std::int64_t indice_de(int j, int k) const override { return j >= 0 && j < ANEIS && k >= 0 && k < aSteps ? j * aSteps + k : -1; }
+    std::string_view nome_do_anel() const override { return "j"; }
+};
+
+class VerdadeVisualizador : public VerdadePontos {
+public:
+    VerdadeVisualizador(const Superficie& s, const Perfil& p) : VerdadePontos(exatos_do_visualizador(s, p), "the viewer's 36 x 30 grid") {}
+    const ChavesDaGrade* chaves() const override { return &chaves_; }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeVisualizador>(*this); }
+
+private:
+    ChavesVisualizador chaves_;
+};
+
+// A --grade mesh's parallel k holds vertices primeiro(k) .. primeiro(k) + vertices_no_paralelo(k) - 1.
+class ChavesMalha : public ChavesDaGrade {
+public:
+    explicit ChavesMalha(const Malha& m) : m_(m) {}
+    std::int64_t indice_de(int i, int k) const override
+    {
+        if (k < 0 || k >= m_.paralelos() || i < 0 || i >= m_.vertices_no_paralelo(k)) return -1;
+        return m_.primeiro(k) + i;
+    }
+    std::string_view nome_do_anel() const override { return "i"; }
+
+private:
+    const Malha& m_;
 };
 
 // The mesh's parallels analysed as they are asked for; the last few are kept, so a walk in
@@ -60,7 +106,7 @@ public:
 // the whole table instead.
 class VerdadeMalha : public Verdade {
 public:
-    explicit VerdadeMalha(const Malha& m) : m_(m) {}
+    explicit VerdadeMalha(const Malha& m) : m_(m), chaves_(m) {}
     std::int64_t vertices() const override { return m_.vertices(); }
     std::int64_t interiores() const override
     {
@@ -86,12 +132,7 @@ public:
         }
         return atual_[std::size_t(v - m_.primeiro(k_))];
     }
-    std::int64_t indice_de(int i, int k) const override
-    {
-        if (k < 0 || k >= m_.paralelos() || i < 0 || i >= m_.vertices_no_paralelo(k)) return -1;
-        return m_.primeiro(k) + i;
-    }
-    std::string_view nome_do_anel() const override { return "i"; }
+    const ChavesDaGrade* chaves() const override { return &chaves_; }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeMalha>(m_); }
     std::string descricao() const override
     {
@@ -182,6 +223,7 @@ private:
     }
 
     const Malha& m_;
+    ChavesMalha chaves_;
     struct Guardado {
         int k = -1;
         std::uint64_t uso = 0;  // when last looked up, by relogio_
@@ -224,6 +266,11 @@ void soma_areas(const V3& a, const V3& b, const V3& c, Exato& pa, Exato& pb, Exa
     pa.area_mista += (escalar(ab, ab) * cot_c + escalar(ac, ac) * cot_b) / 8;
     pb.area_mista += (escalar(ab, ab) * cot_c + escalar(bc, bc) * cot_a) / 8;
     pc.area_mista += (escalar(ac, ac) * cot_b + escalar(bc, bc) * cot_a) / 8;
+}
+
+std::unique_ptr<Verdade> verdade_dos_pontos(std::vector<Exato> pontos, std::string descricao)
+{
+    return std::make_unique<VerdadePontos>(std::move(pontos), std::move(descricao));
 }
 
 std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::string descricao, std::string nome_do_anel)

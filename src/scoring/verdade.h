@@ -1,7 +1,8 @@
-// The exact mesh an estimate is scored against: per vertex, in the order the export writes
-// them, its index, its exact curvatures, its position as the files write it and the two
-// areas an integrated estimate may have been multiplied by. Produced a parallel at a time so
-// that scoring a large grid holds a few parallels, not the mesh.
+// The exact answer an estimate is scored against: per point (a grid's vertex, in the order the
+// export writes them, or a file's point, in its order) its exact curvatures, its position as
+// the files write it and the two areas an integrated estimate may have been multiplied by;
+// a grid's (ring, sample) lookup is a layer over the points. A grid is produced a parallel at
+// a time, so that scoring a large one holds a few parallels, not the mesh.
 #pragma once
 
 #include <array>
@@ -25,7 +26,7 @@
 // One vertex of the mesh being scored.
 struct Exato {
     int indice = 0;         // ring: i with --grade, j on the viewer's grid
-    int k = 0;              // sample along the profile
+    int k = 0;              // sample along the profile (of points that are no grid's: as given)
     bool interior = false;  // false on a pole, on the t = 0 and t = 1 parallels, on the axis
     std::array<double, QUANTIDADES.size()> valor{};  // indexed by Quantidade
     double t = 0;                           // where on the profile
@@ -36,8 +37,21 @@ struct Exato {
     double area_baricentrica = 0, area_mista = 0;
 };
 
-// The vertices in index order, looked up one at a time; consecutive lookups are cheap,
-// scattered ones may cost a parallel's analysis each.
+// How a grid's files name its vertices: the ring and the sample, and the vertex each pair
+// is. A layer over the points of a grid; points that are no grid's (located from a file)
+// have none.
+class ChavesDaGrade {
+public:
+    virtual ~ChavesDaGrade() = default;
+    // The vertex with ring `anel` and sample `k`, or -1 when there is none.
+    virtual std::int64_t indice_de(int anel, int k) const = 0;
+    // How the ring index is named in this mesh's files: "j" on the viewer's grid, else "i".
+    virtual std::string_view nome_do_anel() const = 0;
+};
+
+// The exact answer for a list of points: each point, in the order given, with its exact
+// values; looked up one at a time; consecutive lookups are cheap, scattered ones may cost a
+// parallel's analysis each (on a grid produced as it is walked).
 class Verdade {
 public:
     virtual ~Verdade() = default;
@@ -46,19 +60,26 @@ public:
     virtual std::int64_t interiores() const = 0;
     // Vertex v, 0 <= v < vertices(); the reference holds until the next call.
     virtual const Exato& vertice(std::int64_t v) = 0;
-    // The vertex with ring `anel` and sample `k`, or -1 when there is none.
-    virtual std::int64_t indice_de(int anel, int k) const = 0;
-    // How the ring index is named in this mesh's files: "j" on the viewer's grid, else "i".
-    virtual std::string_view nome_do_anel() const = 0;
-    // The mesh in a few words, e.g. "the viewer's 36 x 30 grid" or "--grade 9,5, tremor 0.3, seed 7".
+    // The grid's (ring, sample) lookup over these points, or nullptr when they are no grid's.
+    virtual const ChavesDaGrade* chaves() const { return nullptr; }
+    // chaves()'s name of the ring, or "i" without a grid.
+    std::string_view nome_do_anel() const
+    {
+        const ChavesDaGrade* c = chaves();
+        return c ? c->nome_do_anel() : std::string_view("i");
+    }
+    // The points in a few words, e.g. "the viewer's 36 x 30 grid" or "--grade 9,5, tremor 0.3, seed 7".
     virtual std::string descricao() const = 0;
     // The same mesh's command-line options ("" for the viewer's grid, "--grade 9,5 ...").
     virtual std::string opcoes() const = 0;
-    // Another walk of the same mesh, for another thread.
+    // Another walk of the same points, for another thread.
     virtual std::unique_ptr<Verdade> copia() const = 0;
 };
 
-// A mesh given vertex by vertex (ring, sample pairs unique); names the ring "i" unless told.
+// Points given one by one, with no grid over them (Exato::indice and k as given, not looked up).
+std::unique_ptr<Verdade> verdade_dos_pontos(std::vector<Exato> pontos, std::string descricao);
+
+// A grid given vertex by vertex (ring, sample pairs unique); names the ring "i" unless told.
 std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::string descricao = "the given vertices",
                                            std::string nome_do_anel = "i");
 

@@ -1,0 +1,432 @@
+#include "scoring/pontos_lidos.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scoring/ply.h"
+#include "scoring/vtu.h"
+
+namespace {
+
+using Faces = std::vector<std::array<std::int64_t, 3>>;
+
+// Point `n`'s coordinate `e` from its text, or why not.
+std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, int e, double& x)
+{
+    const auto y = numero_de(texto);
+    if (!y || !std::isfinite(*y))
+        return "(point " + std::to_string(n) + ": " + std::string(1, char('x' + e)) + " = " + citado(texto) + " is not a finite number)";
+    x = *y;
+    return std::nullopt;
+}
+
+// A polygon's corners, checked against the `n` points and fanned into `faces`.
+std::optional<std::string> poligono(const std::vector<std::int64_t>& v, std::int64_t n, std::int64_t face, Faces& faces)
+{
+    const std::string lugar = "face " + std::to_string(face) + ": ";
+    if (v.size() < 3) return lugar + "it has " + std::to_string(v.size()) + " corners; a face needs at least 3";
+    for (const std::int64_t x : v)
+        if (x < 0 || x >= n)
+            return lugar + "it names the vertex " + std::to_string(x) + ", but the file has " + std::to_string(n) + " (0 to " +
+                   std::to_string(n - 1) + ")";
+    for (std::size_t c = 2; c < v.size(); ++c) faces.push_back({v[0], v[c - 1], v[c]});
+    return std::nullopt;
+}
+
+std::variant<PontosLidos, std::string> ply(Leitor& l)
+{
+    auto lido = le_cabecalho_ply(l);
+    if (auto* erro = std::get_if<std::string>(&lido)) return *erro;
+    const CabecalhoPly& c = std::get<CabecalhoPly>(lido);
+    const auto ev = std::find_if(c.elementos.begin(), c.elementos.end(), [](const ElementoPly& e) { return e.nome == "vertex"; });
+    if (ev == c.elementos.end()) return na_linha(c.linha_do_fim, "the header has no element vertex: the file has no points");
+    std::array<int, 3> eixo = {-1, -1, -1};
+    for (std::size_t i = 0; i < ev->propriedades.size(); ++i)
+        for (int e = 0; e < 3; ++e)
+            if (ev->propriedades[i].nome == std::string(1, char('x' + e))) eixo[std::size_t(e)] = int(i);
+    for (int e = 0; e < 3; ++e)
+        if (eixo[std::size_t(e)] < 0 || ev->propriedades[std::size_t(eixo[std::size_t(e)])].lista)
+            return na_linha(ev->linha, "element vertex has no scalar property " + std::string(1, char('x' + e)) + ": the file gives no positions");
+    int indices = -1;
+    const auto ef = std::find_if(c.elementos.begin(), c.elementos.end(), [](const ElementoPly& e) { return e.nome == "face"; });
+    if (ef != c.elementos.end())
+        for (std::size_t i = 0; i < ef->propriedades.size(); ++i)
+            if (ef->propriedades[i].lista && (ef->propriedades[i].nome == "vertex_indices" || ef->propriedades[i].nome == "vertex_index"))
+                indices = int(i);
+    PontosLidos r;
+    r.formato = "PLY";
+    r.posicoes.reserve(std::size_t(std::min<std::int64_t>(ev->n, std::int64_t(1) << 20)));  // a header may lie about its count
+    std::vector<std::size_t> outras;  // the vertex's other scalar properties
+    for (std::size_t i = 0; i < ev->propriedades.size(); ++i)
+        if (!ev->propriedades[i].lista && int(i) != eixo[0] && int(i) != eixo[1] && int(i) != eixo[2]) {
+            outras.push_back(i);
+            r.nomes.push_back(ev->propriedades[i].nome);
+        }
+    r.colunas.resize(outras.size());
+    RegistrosPly registros(l, c);
+    std::vector<double> registro, lista;
+    std::vector<std::int64_t> cantos;
+    for (const ElementoPly& e : c.elementos) {
+        const bool vertice = &e == &*ev, face = ef != c.elementos.end() && &e == &*ef && indices >= 0;
+        for (std::int64_t n = 0; n < e.n; ++n) {
+            lista.clear();
+            if (auto erro = registros.le(e, n, registro, face ? &lista : nullptr, std::size_t(indices))) return *erro;
+            if (vertice) {
+                std::array<double, 3> x;
+                for (int k = 0; k < 3; ++k) {
+                    x[std::size_t(k)] = registro[std::size_t(eixo[std::size_t(k)])];
+                    if (!std::isfinite(x[std::size_t(k)]))
+                        return no_vertice(n, std::string(1, char('x' + k)) + " = " + mais_curto(x[std::size_t(k)]) + " is not a finite number");
+                }
+                r.posicoes.push_back(x);
+                for (std::size_t o = 0; o < outras.size(); ++o) r.colunas[o].push_back(registro[outras[o]]);
+            } else if (face) {
+                cantos.clear();
+                for (const double x : lista) cantos.push_back(std::int64_t(x));
+                if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), n, r.triangulos)) return *erro;
+            }
+        }
+    }
+    if (auto erro = registros.fim()) return *erro;
+    return r;
+}
+
+std::variant<PontosLidos, std::string> off(Leitor& l)
+{
+    PontosLidos r;
+    r.formato = "OFF";
+    std::vector<std::string_view> p;
+    std::string_view linha;
+    // The next line with words, comments (#) cut.
+    auto proxima = [&]() -> bool {
+        while (l.linha(linha)) {
+            linha = linha.substr(0, linha.find('#'));
+            palavras(linha, p);
+            if (!p.empty()) return true;
+        }
+        return false;
+    };
+    proxima();  // "OFF", perhaps with the counts after it
+    if (p[0] != "OFF") return na_linha(l.linhas_lidas(), "the file must start with 'OFF'");
+    p.erase(p.begin());
+    if (p.empty() && !proxima()) return na_linha(l.linhas_lidas() + 1, "the file ends before its counts");
+    const auto nv = p.size() >= 2 ? inteiro_de(p[0]) : std::nullopt, nf = p.size() >= 2 ? inteiro_de(p[1]) : std::nullopt;
+    if (!nv || !nf || *nv < 0 || *nf < 0 || *nv > (std::int64_t(1) << 31) || *nf > (std::int64_t(1) << 31))
+        return na_linha(l.linhas_lidas(), "the counts line must be 'VERTICES FACES EDGES', counts from 0 to 2^31");
+    for (std::int64_t n = 0; n < *nv; ++n) {
+        if (!proxima()) return na_linha(l.linhas_lidas() + 1, "the file ends at point " + std::to_string(n) + " of " + std::to_string(*nv));
+        if (p.size() < 3) return na_linha(l.linhas_lidas(), "(point " + std::to_string(n) + ": fewer than three coordinates)");
+        std::array<double, 3> x;
+        for (int e = 0; e < 3; ++e)
+            if (auto erro = coordenada(p[std::size_t(e)], n, e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
+        r.posicoes.push_back(x);
+    }
+    std::vector<std::int64_t> cantos;
+    for (std::int64_t f = 0; f < *nf; ++f) {
+        if (!proxima()) return na_linha(l.linhas_lidas() + 1, "the file ends at face " + std::to_string(f) + " of " + std::to_string(*nf));
+        const auto k = inteiro_de(p[0]);
+        if (!k || *k < 0 || *k > std::int64_t(p.size()) - 1) return na_linha(l.linhas_lidas(), "(face " + std::to_string(f) + ": its size " + citado(p[0]) + " is not the count of the indices after it)");
+        cantos.clear();
+        for (std::int64_t i = 1; i <= *k; ++i) {
+            const auto v = inteiro_de(p[std::size_t(i)]);
+            if (!v) return na_linha(l.linhas_lidas(), "(face " + std::to_string(f) + ": the index " + citado(p[std::size_t(i)]) + " is not an integer)");
+            cantos.push_back(*v);
+        }
+        if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), f, r.triangulos)) return na_linha(l.linhas_lidas(), "(" + *erro + ")");
+    }
+    return r;
+}
+
+std::variant<PontosLidos, std::string> obj(Leitor& l)
+{
+    PontosLidos r;
+    r.formato = "OBJ";
+    std::vector<std::string_view> p;
+    std::string_view linha;
+    std::vector<std::int64_t> cantos;
+    std::int64_t faces = 0;
+    while (l.linha(linha)) {
+        palavras(linha.substr(0, linha.find('#')), p);
+        if (p.empty()) continue;
+        if (p[0] == "v") {
+            if (p.size() < 4) return na_linha(l.linhas_lidas(), "(point " + std::to_string(r.posicoes.size()) + ": fewer than three coordinates)");
+            std::array<double, 3> x;
+            for (int e = 0; e < 3; ++e)
+                if (auto erro = coordenada(p[std::size_t(e) + 1], std::int64_t(r.posicoes.size()), e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
+            r.posicoes.push_back(x);
+        } else if (p[0] == "f") {
+            cantos.clear();
+            for (std::size_t i = 1; i < p.size(); ++i) {
+                const auto v = inteiro_de(p[i].substr(0, p[i].find('/')));
+                if (!v || *v == 0) return na_linha(l.linhas_lidas(), "(face " + std::to_string(faces) + ": the index " + citado(p[i]) + " is not a vertex's)");
+                cantos.push_back(*v > 0 ? *v - 1 : std::int64_t(r.posicoes.size()) + *v);
+            }
+            if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), faces, r.triangulos)) return na_linha(l.linhas_lidas(), "(" + *erro + ")");
+            ++faces;
+        }
+    }
+    return r;
+}
+
+// CSV (a header naming x, y, z) or .xyz (three numbers a line).
+std::variant<PontosLidos, std::string> tabela(Leitor& l, bool csv)
+{
+    PontosLidos r;
+    r.formato = csv ? "CSV" : "XYZ";
+    std::vector<std::string_view> p;
+    std::string_view linha;
+    auto campos = [&](std::string_view t) {
+        p.clear();
+        if (!csv) return palavras(t, p);
+        for (;;) {
+            const auto virgula = t.find(',');
+            p.push_back(apara(t.substr(0, virgula)));
+            if (virgula == std::string_view::npos) return;
+            t.remove_prefix(virgula + 1);
+        }
+    };
+    std::array<std::size_t, 3> coluna = {0, 1, 2};
+    std::vector<std::size_t> outras;
+    std::size_t colunas = 3;
+    if (csv) {
+        l.linha(linha);
+        campos(linha);
+        colunas = p.size();
+        for (int e = 0; e < 3; ++e) {
+            const std::string nome(1, char('x' + e));
+            const auto c = std::find_if(p.begin(), p.end(), [&](std::string_view n) { return n == nome || n == "\"" + nome + "\""; });
+            if (c == p.end()) return na_linha(1, "the header names no column " + citado(nome) + ": the file gives no positions");
+            coluna[std::size_t(e)] = std::size_t(c - p.begin());
+        }
+        for (std::size_t c = 0; c < p.size(); ++c)
+            if (c != coluna[0] && c != coluna[1] && c != coluna[2]) {
+                std::string_view n = p[c];
+                if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = n.substr(1, n.size() - 2);
+                r.nomes.emplace_back(n);
+                outras.push_back(c);
+            }
+        r.colunas.resize(outras.size());
+    }
+    while (l.linha(linha)) {
+        if (apara(linha).empty()) continue;
+        campos(linha);
+        const std::int64_t n = std::int64_t(r.posicoes.size());
+        if (csv ? p.size() != colunas : p.size() != 3)
+            return na_linha(l.linhas_lidas(), std::to_string(p.size()) + " fields where " + (csv ? "the header has " + std::to_string(colunas) : std::string("a point has 3")));
+        std::array<double, 3> x;
+        for (int e = 0; e < 3; ++e)
+            if (auto erro = coordenada(p[coluna[std::size_t(e)]], n, e, x[std::size_t(e)])) return na_linha(l.linhas_lidas(), *erro);
+        r.posicoes.push_back(x);
+        for (std::size_t c = 0; c < outras.size(); ++c) {
+            const auto y = p[outras[c]].empty() ? std::optional<double>(std::nan("")) : numero_de(p[outras[c]]);
+            if (!y) return na_linha(l.linhas_lidas(), "(point " + std::to_string(n) + ": " + r.nomes[c] + " = " + citado(p[outras[c]]) + " is not a number)");
+            r.colunas[c].push_back(*y);
+        }
+    }
+    return r;
+}
+
+
+// Legacy VTK (ASCII): POINTS, and the polygons of POLYDATA's POLYGONS or of an
+// UNSTRUCTURED_GRID's CELLS (those CELL_TYPES calls triangles, quads or polygons); read up
+// to the first POINT_DATA or CELL_DATA.
+std::variant<PontosLidos, std::string> vtk(Leitor& l)
+{
+    PontosLidos r;
+    r.formato = "VTK";
+    std::string_view linha;
+    l.linha(linha);  // "# vtk DataFile Version ..."
+    l.linha(linha);  // the title
+    if (!l.linha(linha)) return na_linha(3, "the file ends before ASCII or BINARY");
+    if (apara(linha) != "ASCII") return na_linha(3, "only ASCII legacy VTK files are read, not " + citado(apara(linha)));
+    Palavras w(l);
+    std::string_view p;
+    auto inteiro = [&](const std::string& o, std::int64_t& x) -> std::optional<std::string> {
+        if (!w.proxima(p)) return na_linha(w.linha() + 1, "the file ends where " + o + " should be");
+        const auto y = inteiro_de(p);
+        if (!y || *y < 0 || *y > (std::int64_t(1) << 31)) return na_linha(w.linha(), o + " = " + citado(p) + " is not a count from 0 to 2^31");
+        x = *y;
+        return std::nullopt;
+    };
+    std::vector<std::vector<std::int64_t>> celulas;  // CELLS, kept until CELL_TYPES says which are polygons
+    bool pontos = false;
+    // n cells of `tamanho` numbers in all, each its count then its indices, or (the 5.1 layout)
+    // OFFSETS and CONNECTIVITY arrays; into `saida`, or read past when it is null.
+    auto le_celulas = [&](const std::string& chave, std::vector<std::vector<std::int64_t>>* saida) -> std::optional<std::string> {
+        std::int64_t n = 0, tamanho = 0;
+        if (auto e = inteiro("the number of " + chave, n)) return e;
+        if (auto e = inteiro("the size of " + chave, tamanho)) return e;
+        if (n == 0) return std::nullopt;  // no cells (the 5.1 layout has at least one offset)
+        std::string_view primeira;
+        if (!w.proxima(primeira)) return na_linha(w.linha() + 1, "the file ends inside " + chave);
+        const bool offsets = primeira == "OFFSETS";
+        if (offsets) {
+            w.proxima(p);  // the type
+            // Grown as read: a count the file does not hold reserves nothing.
+            std::vector<std::int64_t> inicios;
+            for (std::int64_t i = 0; i < n; ++i)
+                if (auto e = inteiro(chave + "'s offsets", inicios.emplace_back())) return e;
+            if (!w.proxima(p) || p != "CONNECTIVITY") return na_linha(w.linha(), chave + " has OFFSETS but no CONNECTIVITY after them");
+            w.proxima(p);  // the type
+            const std::int64_t total = inicios.empty() ? 0 : inicios.back();
+            std::vector<std::int64_t> ligacoes;
+            for (std::int64_t i = 0; i < total; ++i)
+                if (auto e = inteiro(chave + "'s connectivity", ligacoes.emplace_back())) return e;
+            for (std::size_t c = 0; c + 1 < inicios.size(); ++c) {
+                if (inicios[c] > inicios[c + 1] || inicios[c + 1] > total) return na_linha(w.linha(), chave + "'s offsets do not grow within the connectivity");
+                if (saida) saida->emplace_back(ligacoes.begin() + inicios[c], ligacoes.begin() + inicios[c + 1]);
+            }
+            return std::nullopt;
+        }
+        std::string_view atual = primeira;
+        std::int64_t lidos = 0;
+        for (std::int64_t c = 0; c < n; ++c) {
+            if (c > 0 && !w.proxima(atual)) return na_linha(w.linha() + 1, "the file ends inside " + chave);
+            const auto k = inteiro_de(atual);
+            if (!k || *k < 0 || lidos + 1 + *k > tamanho) return na_linha(w.linha(), chave + ": cell " + std::to_string(c) + " has the size " + citado(atual));
+            std::vector<std::int64_t> v;
+            for (std::int64_t i = 0; i < *k; ++i)
+                if (auto e = inteiro(chave + "'s index", v.emplace_back())) return e;
+            lidos += 1 + *k;
+            if (saida) saida->push_back(std::move(v));
+        }
+        if (lidos != tamanho) return na_linha(w.linha(), chave + " holds " + std::to_string(lidos) + " numbers, not the " + std::to_string(tamanho) + " its header counts");
+        return std::nullopt;
+    };
+    std::int64_t faces = 0;
+    while (w.proxima(p)) {
+        const std::string chave(p);
+        if (chave == "POINT_DATA" || chave == "CELL_DATA") break;
+        std::optional<std::string> erro;
+        if (chave == "DATASET") {
+            w.proxima(p);
+        } else if (chave == "METADATA") {
+            w.ate_linha_branca();
+        } else if (chave == "POINTS") {
+            std::int64_t n = 0;
+            if ((erro = inteiro("the number of points", n))) return *erro;
+            w.proxima(p);  // the type
+            r.posicoes.clear();
+            for (std::int64_t v = 0; v < n; ++v) {
+                auto& x = r.posicoes.emplace_back();
+                for (int e = 0; e < 3; ++e) {
+                    if (!w.proxima(p)) return na_linha(w.linha() + 1, "the file ends inside POINTS, at point " + std::to_string(v));
+                    if (auto c = coordenada(p, v, e, x[std::size_t(e)])) return na_linha(w.linha(), *c);
+                }
+            }
+            pontos = true;
+        } else if (chave == "POLYGONS") {
+            std::vector<std::vector<std::int64_t>> poligonos;
+            if ((erro = le_celulas(chave, &poligonos))) return *erro;
+            for (const auto& v : poligonos)
+                if (auto e = poligono(v, std::int64_t(r.posicoes.size()), faces++, r.triangulos)) return na_linha(w.linha(), "(" + *e + ")");
+        } else if (chave == "CELLS") {
+            if ((erro = le_celulas(chave, &celulas))) return *erro;
+        } else if (chave == "VERTICES" || chave == "LINES" || chave == "TRIANGLE_STRIPS") {
+            if ((erro = le_celulas(chave, nullptr))) return *erro;
+        } else if (chave == "CELL_TYPES") {
+            std::int64_t n = 0;
+            if ((erro = inteiro("the number of cell types", n))) return *erro;
+            if (n != std::int64_t(celulas.size())) return na_linha(w.linha(), "CELL_TYPES counts " + std::to_string(n) + " cells; CELLS has " + std::to_string(celulas.size()));
+            for (std::int64_t c = 0; c < n; ++c) {
+                std::int64_t tipo = 0;
+                if ((erro = inteiro("a cell type", tipo))) return *erro;
+                if (tipo == 5 || tipo == 7 || tipo == 9)  // VTK_TRIANGLE, VTK_POLYGON, VTK_QUAD
+                    if (auto e = poligono(celulas[std::size_t(c)], std::int64_t(r.posicoes.size()), faces++, r.triangulos)) return na_linha(w.linha(), "(" + *e + ")");
+            }
+        } else {
+            return na_linha(w.linha(), citado(chave) + " is not a section this reader knows before POINT_DATA (POINTS, POLYGONS, CELLS, CELL_TYPES)");
+        }
+    }
+    if (!pontos) return std::string("the file has no POINTS: it gives no positions");
+    return r;
+}
+
+// VTK's XML files: the Piece's Points, and an UnstructuredGrid's Cells of triangle, quad and
+// polygon types or a PolyData's Polys (connectivity and offsets arrays).
+std::variant<PontosLidos, std::string> vtu(Leitor& l)
+{
+    std::string texto;
+    auto lido = le_documento_vtu(l, texto);
+    if (auto* erro = std::get_if<std::string>(&lido)) return *erro;
+    const DocumentoVtu& d = std::get<DocumentoVtu>(lido);
+    const std::string_view s = texto;
+    PontosLidos r;
+    r.formato = d.tipo == "PolyData" ? "VTP" : "VTU";
+    // Every value takes at least a byte of the file: a count beyond its size is not one.
+    if (std::uint64_t(d.n) > s.size()) return "the Piece's NumberOfPoints " + std::to_string(d.n) + " is more than the file holds";
+    const std::size_t fim_peca = std::min(s.find("</Piece", d.peca), d.xml);
+    const std::size_t pontos = acha_etiqueta(s, "Points", d.peca, fim_peca);
+    if (pontos == std::string_view::npos) return std::string("the Piece has no Points: the file gives no positions");
+    const std::size_t arranjo = acha_etiqueta(s, "DataArray", pontos, fim_peca);
+    if (arranjo == std::string_view::npos) return std::string("the Points have no DataArray");
+    std::vector<double> x;
+    if (auto erro = valores_do_arranjo(d.a, arranjo, d.n, 3, "Points", x)) return *erro;
+    r.posicoes.resize(std::size_t(d.n));
+    for (std::int64_t v = 0; v < d.n; ++v)
+        for (int e = 0; e < 3; ++e) {
+            const double y = x[std::size_t(3 * v + e)];
+            if (!std::isfinite(y)) return no_vertice(v, std::string(1, char('x' + e)) + " = " + mais_curto(y) + " is not a finite number");
+            r.posicoes[std::size_t(v)][std::size_t(e)] = y;
+        }
+    const bool grade = d.tipo == "UnstructuredGrid";
+    const std::size_t celulas = acha_etiqueta(s, grade ? "Cells" : "Polys", d.peca, fim_peca);
+    if (celulas == std::string_view::npos) return r;
+    const auto nc = inteiro_de(atributo(etiqueta_em(s, d.peca), grade ? "NumberOfCells" : "NumberOfPolys").value_or("0"));
+    if (!nc || *nc < 0 || std::uint64_t(*nc) > s.size()) return std::string("the Piece's number of cells is not a count the file can hold");
+    // The named arrays of the cells' section.
+    auto arranjo_de = [&](std::string_view nome, std::int64_t n, std::vector<double>& saida) -> std::optional<std::string> {
+        const std::size_t fim = s.find(grade ? "</Cells" : "</Polys", celulas);
+        for (std::size_t p = celulas; (p = acha_etiqueta(s, "DataArray", p + 1, std::min(fim, fim_peca))) != std::string_view::npos;)
+            if (atributo(etiqueta_em(s, p), "Name") == nome) return valores_do_arranjo(d.a, p, n, 1, std::string(nome), saida);
+        return "the cells have no array " + citado(nome);
+    };
+    std::vector<double> offsets, ligacoes, tipos;
+    if (auto erro = arranjo_de("offsets", *nc, offsets)) return *erro;
+    const std::int64_t total = offsets.empty() ? 0 : std::int64_t(offsets.back());
+    if (total < 0 || std::uint64_t(total) > s.size()) return std::string("the cells' offsets are not counts the file can hold");
+    if (auto erro = arranjo_de("connectivity", total, ligacoes)) return *erro;
+    if (grade)
+        if (auto erro = arranjo_de("types", *nc, tipos)) return *erro;
+    std::vector<std::int64_t> cantos;
+    std::int64_t antes = 0, face = 0;
+    for (std::int64_t c = 0; c < *nc; ++c) {
+        const std::int64_t ate = std::int64_t(offsets[std::size_t(c)]);
+        if (ate < antes || ate > total) return "cell " + std::to_string(c) + ": the offsets do not grow within the connectivity";
+        const int tipo = grade ? int(tipos[std::size_t(c)]) : 7;
+        if (tipo == 5 || tipo == 7 || tipo == 9) {  // VTK_TRIANGLE, VTK_POLYGON, VTK_QUAD
+            cantos.clear();
+            for (std::int64_t i = antes; i < ate; ++i) cantos.push_back(std::int64_t(ligacoes[std::size_t(i)]));
+            if (auto e = poligono(cantos, d.n, face, r.triangulos)) return *e;
+            ++face;
+        }
+        antes = ate;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada)
+{
+    Leitor l(entrada);
+    if (l.espia(3) == "\xEF\xBB\xBF") l.pula(3);
+    const std::string_view inicio = l.espia(64);
+    std::variant<PontosLidos, std::string> r;
+    const auto primeira = inicio.substr(0, inicio.find('\n'));
+    std::vector<std::string_view> p;
+    palavras(primeira.substr(0, primeira.find('\r')), p);
+    const auto c = inicio.find_first_not_of(" \t\r\n");
+    const bool xml = c != std::string_view::npos && (inicio.substr(c).starts_with("<?xml") || inicio.substr(c).starts_with("<VTKFile"));
+    if (xml) r = vtu(l);
+    else if (inicio.starts_with("ply\n") || inicio.starts_with("ply\r\n")) r = ply(l);
+    else if (!p.empty() && p[0].starts_with("OFF")) r = off(l);
+    else if (inicio.starts_with("# vtk DataFile")) r = vtk(l);
+    else if (primeira.find(',') != std::string_view::npos) r = tabela(l, true);
+    else if (p.size() == 3 && std::all_of(p.begin(), p.end(), [](std::string_view w) { return numero_de(w).has_value(); })) r = tabela(l, false);
+    else r = obj(l);
+    if (const auto n = l.linha_longa()) r = recusa_linha_longa(*n);
+    if (const auto erro = entrada.erro()) return *erro;
+    if (auto* lidos = std::get_if<PontosLidos>(&r); lidos && lidos->posicoes.empty()) return std::string("the file gives no points");
+    return r;
+}

@@ -1,0 +1,534 @@
+"""revolucao_dados --de: a file's points located on the exact surface.
+
+Truth is computed from each point's own coordinates: the sphere's and the torus's nearest
+points, normals and curvatures in closed form, about whichever axis the file names.
+"""
+import os
+import struct
+import subprocess
+
+import numpy as np
+import pytest
+
+DADOS = os.environ["REVOLUCAO_DADOS"]
+R_ESFERA = 2.0
+R_TORO, r_TORO = 3.0, 1.0
+PERFIS = {"esfera": f"esfera:{R_ESFERA:g}", "toro": f"toro:{R_TORO:g},{r_TORO:g}"}
+EIXO = {"x": 0, "y": 1, "z": 2}
+
+
+def roda(*args):
+    return subprocess.run([DADOS, *args], capture_output=True, text=True)
+
+
+def le_csv(caminho):
+    with open(caminho) as f:
+        nomes = f.readline().strip().split(",")
+    dados = np.loadtxt(caminho, delimiter=",", skiprows=1, ndmin=2)
+    return {n: dados[:, i] for i, n in enumerate(nomes)}
+
+
+def coluna3(c, prefixo):
+    return np.stack([c[prefixo + e] for e in "xyz"], axis=1)
+
+
+def pontos_perto(forma, eixo, n, semente):
+    """n points within 0.02 of the surface, about axis `eixo` of the file's frame."""
+    g = np.random.default_rng(semente)
+    a = EIXO[eixo]
+    outros = [i for i in range(3) if i != a]
+    if forma == "esfera":
+        v = g.normal(size=(n, 3))
+        v /= np.linalg.norm(v, axis=1)[:, None]
+        return v * (R_ESFERA + g.uniform(-0.02, 0.02, size=(n, 1)))
+    fi = g.uniform(0, 2 * np.pi, n)
+    te = g.uniform(0, 2 * np.pi, n)
+    rr = r_TORO + g.uniform(-0.02, 0.02, n)
+    q = np.zeros((n, 3))
+    rho = R_TORO + rr * np.cos(fi)
+    q[:, outros[0]] = rho * np.cos(te)
+    q[:, outros[1]] = rho * np.sin(te)
+    q[:, a] = rr * np.sin(fi)
+    return q
+
+
+def verdade(forma, eixo, q):
+    """Per point: the nearest surface point, outward normal, distance, K, H, k1, k2."""
+    if forma == "esfera":
+        m = np.linalg.norm(q, axis=1)
+        n = q / m[:, None]
+        k = np.full(len(q), -1 / R_ESFERA)
+        return n * R_ESFERA, n, m - R_ESFERA, k * k, k, k, k
+    a = EIXO[eixo]
+    radial = q.copy()
+    radial[:, a] = 0
+    radial /= np.linalg.norm(radial, axis=1)[:, None]
+    c = radial * R_TORO
+    d = q - c
+    m = np.linalg.norm(d, axis=1)
+    n = d / m[:, None]
+    cos_fi = (n * radial).sum(axis=1)
+    km = np.full(len(q), -1 / r_TORO)
+    kp = -cos_fi / (R_TORO + r_TORO * cos_fi)
+    return c + n * r_TORO, n, m - r_TORO, km * kp, (km + kp) / 2, np.maximum(km, kp), np.minimum(km, kp)
+
+
+CASOS = [(forma, eixo) for forma in ("esfera", "toro") for eixo in ("x", "y", "z")]
+
+
+@pytest.mark.parametrize("forma,eixo", CASOS)
+def test_closed_forms_from_each_points_own_coordinates(tmp_path, forma, eixo):
+    q = pontos_perto(forma, eixo, 400, 7)
+    np.savetxt(tmp_path / "p.xyz", q, fmt="%.17g")
+    r = roda("--perfil", PERFIS[forma], "--de", str(tmp_path / "p.xyz"), "--eixo", eixo, "--csv", str(tmp_path / "o.csv"), "--double")
+    assert r.returncode == 0, r.stderr
+    c = le_csv(tmp_path / "o.csv")
+    pe, n, dist, K, H, k1, k2 = verdade(forma, eixo, q)
+    np.testing.assert_allclose(coluna3(c, ""), q, atol=1e-12)  # the file's own positions
+    np.testing.assert_allclose(coluna3(c, "n"), n, atol=1e-9)
+    np.testing.assert_allclose(c["distancia"], dist, atol=1e-9)
+    for nome, v in (("K", K), ("H", H), ("k1", k1), ("k2", k2)):
+        np.testing.assert_allclose(c[nome], v, atol=1e-9, err_msg=nome)
+    # The directions: unit, tangent, orthogonal.
+    d1, d2 = coluna3(c, "d1"), coluna3(c, "d2")
+    for d in (d1, d2):
+        np.testing.assert_allclose(np.linalg.norm(d, axis=1), 1, atol=1e-12)
+        np.testing.assert_allclose((d * n).sum(axis=1), 0, atol=1e-9)
+    np.testing.assert_allclose((d1 * d2).sum(axis=1), 0, atol=1e-9)
+    if forma == "toro":
+        a = EIXO[eixo]
+        paralelo = np.cross(np.eye(3)[a], q)  # along the parallel through the point
+        paralelo /= np.linalg.norm(paralelo, axis=1)[:, None]
+        # k2 = -1/r, the meridian's, is below the parallel's: d1 is along the parallel.
+        np.testing.assert_allclose(np.abs((d1 * paralelo).sum(axis=1)), 1, atol=1e-9)
+    # Projected: the nearest points themselves, at distance 0.
+    r = roda("--perfil", PERFIS[forma], "--de", str(tmp_path / "p.xyz"), "--eixo", eixo, "--csv", str(tmp_path / "q.csv"), "--double",
+             "--projeta")
+    assert r.returncode == 0, r.stderr
+    cq = le_csv(tmp_path / "q.csv")
+    np.testing.assert_allclose(coluna3(cq, ""), pe, atol=1e-9)
+    np.testing.assert_array_equal(cq["distancia"], 0)
+
+
+def icosfera(nivel):
+    """An icosphere of radius R_ESFERA: its vertices on the sphere up to rounding, its triangles."""
+    t = (1 + 5 ** 0.5) / 2
+    v = [(-1, t, 0), (1, t, 0), (-1, -t, 0), (1, -t, 0), (0, -1, t), (0, 1, t), (0, -1, -t), (0, 1, -t), (t, 0, -1), (t, 0, 1), (-t, 0, -1),
+         (-t, 0, 1)]
+    f = [(0, 11, 5), (0, 5, 1), (0, 1, 7), (0, 7, 10), (0, 10, 11), (1, 5, 9), (5, 11, 4), (11, 10, 2), (10, 7, 6), (7, 1, 8), (3, 9, 4), (3, 4, 2),
+         (3, 2, 6), (3, 6, 8), (3, 8, 9), (4, 9, 5), (2, 4, 11), (6, 2, 10), (8, 6, 7), (9, 8, 1)]
+    v = [np.array(x, float) / np.linalg.norm(x) for x in v]
+    for _ in range(nivel):
+        meio, g = {}, []
+        def m(a, b):
+            k = (min(a, b), max(a, b))
+            if k not in meio:
+                x = v[a] + v[b]
+                v.append(x / np.linalg.norm(x))
+                meio[k] = len(v) - 1
+            return meio[k]
+        for a, b, c in f:
+            ab, bc, ca = m(a, b), m(b, c), m(c, a)
+            g += [(a, ab, ca), (b, bc, ab), (c, ca, bc), (ab, bc, ca)]
+        f = g
+    return np.array(v) * R_ESFERA, np.array(f)
+
+
+def escreve(formato, caminho, v, f):
+    """v, f as `formato`: the writers of each format's own layout, written here."""
+    if formato == "ply_ascii":
+        with open(caminho, "w") as o:
+            o.write(f"ply\nformat ascii 1.0\nelement vertex {len(v)}\nproperty double x\nproperty double y\nproperty double z\n"
+                    f"element face {len(f)}\nproperty list uchar int vertex_indices\nend_header\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+    elif formato == "ply_be":
+        with open(caminho, "wb") as o:
+            o.write(f"ply\nformat binary_big_endian 1.0\ncomment made by the test\nelement vertex {len(v)}\nproperty float nx\n"
+                    f"property double x\nproperty double y\nproperty double z\nelement face {len(f)}\n"
+                    f"property uchar flags\nproperty list uchar uint vertex_indices\nend_header\n".encode())
+            for x in v:
+                o.write(struct.pack(">fddd", 0.5, *x))
+            for x in f:
+                o.write(struct.pack(">BBIII", 7, 3, *x))
+    elif formato == "off":
+        with open(caminho, "w") as o:
+            o.write(f"OFF\n# a comment\n{len(v)} {len(f)} 0\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+    elif formato == "obj":
+        with open(caminho, "w") as o:
+            o.write("# a comment\no esfera\n")
+            o.writelines("v %.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.writelines("vn 0 0 1\n" for x in v)
+            o.writelines("f %d//1 %d//1 %d//1\n" % tuple(x + 1) for x in f)
+    elif formato == "csv":
+        with open(caminho, "w") as o:
+            o.write("id,z,\"x\",y\n")
+            o.writelines("%d,%.17g,%.17g,%.17g\n" % (i, x[2], x[0], x[1]) for i, x in enumerate(v))
+    elif formato == "xyz":
+        np.savetxt(caminho, v, fmt="%.17g")
+    elif formato in ("vtu", "vtp_ascii"):  # written by VTK's own XML writers
+        vtk = pytest.importorskip("vtk")
+        from vtk.util.numpy_support import numpy_to_vtk, numpy_to_vtkIdTypeArray
+        pontos = vtk.vtkPoints()
+        pontos.SetData(numpy_to_vtk(np.ascontiguousarray(v), deep=True))
+        celulas = vtk.vtkCellArray()
+        celulas.SetCells(len(f), numpy_to_vtkIdTypeArray(np.hstack([np.full((len(f), 1), 3), f]).astype(np.int64).ravel(), deep=True))
+        if formato == "vtu":
+            g = vtk.vtkUnstructuredGrid()
+            g.SetPoints(pontos)
+            g.SetCells(vtk.VTK_TRIANGLE, celulas)
+            w = vtk.vtkXMLUnstructuredGridWriter()
+        else:
+            g = vtk.vtkPolyData()
+            g.SetPoints(pontos)
+            g.SetPolys(celulas)
+            w = vtk.vtkXMLPolyDataWriter()
+            w.SetDataModeToAscii()
+        w.SetInputData(g)
+        w.SetCompressorTypeToNone()
+        w.SetFileName(str(caminho))
+        w.Write()
+    elif formato == "vtk_poligonos":
+        with open(caminho, "w") as o:
+            o.write(f"# vtk DataFile Version 3.0\nan icosphere\nASCII\nDATASET POLYDATA\nPOINTS {len(v)} double\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.write(f"VERTICES 1 2\n1 0\nPOLYGONS {len(f)} {4 * len(f)}\n")
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+            o.write(f"POINT_DATA {len(v)}\nSCALARS K double 1\nLOOKUP_TABLE default\n" + "0\n" * len(v))
+    elif formato == "vtk_51":
+        with open(caminho, "w") as o:
+            o.write(f"# vtk DataFile Version 5.1\nan icosphere\nASCII\nDATASET POLYDATA\nPOINTS {len(v)} double\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.write(f"POLYGONS {len(f) + 1} {3 * len(f)}\nOFFSETS vtktypeint64\n" + " ".join(str(3 * i) for i in range(len(f) + 1)) +
+                    "\nCONNECTIVITY vtktypeint64\n" + " ".join(str(x) for x in f.ravel()) + "\n")
+    elif formato == "vtk_celulas":  # an unstructured grid, a vertex cell among the triangles
+        with open(caminho, "w") as o:
+            o.write(f"# vtk DataFile Version 3.0\nan icosphere\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS {len(v)} double\n")
+            o.writelines("%.17g %.17g %.17g\n" % tuple(x) for x in v)
+            o.write(f"CELLS {len(f) + 1} {4 * len(f) + 2}\n1 0\n")
+            o.writelines("3 %d %d %d\n" % tuple(x) for x in f)
+            o.write(f"CELL_TYPES {len(f) + 1}\n1\n" + "5\n" * len(f))
+
+
+@pytest.mark.parametrize("formato,faces", [("ply_ascii", True), ("ply_be", True), ("off", True), ("obj", True), ("csv", False), ("xyz", False),
+                                           ("vtk_poligonos", True), ("vtk_51", True), ("vtk_celulas", True), ("vtu", True),
+                                           ("vtp_ascii", True)])
+def test_every_format_read_in_its_order_with_its_triangles(tmp_path, formato, faces):
+    v, f = icosfera(2)
+    entrada = tmp_path / ("m." + formato.split("_")[0])
+    escreve(formato, entrada, v, f)
+    r = roda("--perfil", PERFIS["esfera"], "--de", str(entrada), "--csv", str(tmp_path / "o.csv"), "--ply", str(tmp_path / "o.ply"), "--double")
+    assert r.returncode == 0, r.stderr
+    c = le_csv(tmp_path / "o.csv")
+    np.testing.assert_allclose(coluna3(c, ""), v, atol=1e-12)
+    np.testing.assert_allclose(c["distancia"], np.linalg.norm(v, axis=1) - R_ESFERA, atol=1e-12)
+    cabecalho = (tmp_path / "o.ply").read_bytes().split(b"end_header\n")[0].decode()
+    assert f"element face {len(f) if faces else 0}\n" in cabecalho
+    assert "property double distancia\n" in cabecalho and "property int i\n" not in cabecalho
+    if faces:  # the triangles as given, after the vertex records
+        corpo = (tmp_path / "o.ply").read_bytes().split(b"end_header\n")[1]
+        registro = 20 * 8 + (4 if "property int s\n" in cabecalho else 0)
+        resto = corpo[len(v) * registro:]
+        lidos = np.array([struct.unpack("<Biii", resto[13 * i:13 * i + 13])[1:] for i in range(len(f))])
+        np.testing.assert_array_equal(lidos, f)
+
+
+def test_a_torus_about_z_read_about_y_is_refused_naming_the_axis(tmp_path):
+    q = pontos_perto("toro", "z", 50, 3)
+    np.savetxt(tmp_path / "p.xyz", q, fmt="%.17g")
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.xyz"), "--csv", str(tmp_path / "o.csv"))
+    assert r.returncode == 2 and not (tmp_path / "o.csv").exists()
+    longe = np.argmax(np.abs(verdade("toro", "y", q)[2]))
+    assert f"point {longe} at (" in r.stderr and "give --eixo z" in r.stderr, r.stderr
+    assert r.stderr.count("\n") == 1
+
+
+RECUSAS = [
+    ("far point", "0 0 0\n2 0 0\n0 0 20\n", [], "point 2 at (0, 0, 20) is 18 from the surface, beyond the tolerance"),
+    ("centre of the sphere", "2 0 0\n0 0 0\n", ["--tolerancia", "3"], "point 1 at (0, 0, 0) has no single nearest surface point"),
+    ("on the axis, not a pole", "0 1 0\n", ["--perfil", "toro:3,1", "--tolerancia", "5"], "point 0 at (0, 1, 0) has no single nearest surface point (it is on the axis"),
+    ("nan", "2 0 0\n0 nan 2\n", [], "line 2: (point 1: y = 'nan' is not a finite number)"),
+    ("infinite", "2 0 0\n0 -inf 2\n", [], "line 2: (point 1: y = '-inf' is not a finite number)"),
+    ("csv of numbers, no header", "2,0,0\n", [], "the header names no column 'x'"),
+    ("no points", "", [], "the file gives no points"),
+    ("missing vertex", "OFF\n3 1 0\n2 0 0\n0 2 0\n0 0 2\n3 0 1 3\n", [], "face 0: it names the vertex 3, but the file has 3"),
+    ("csv without positions", "x,y\n1,2\n", [], "the header names no column 'z'"),
+    ("obj face short", "v 2 0 0\nv 0 2 0\nf 1 2\n", [], "face 0: it has 2 corners"),
+    ("vtk without points", "# vtk DataFile Version 3.0\nt\nASCII\nDATASET POLYDATA\nPOLYGONS 0 0\n", [], "the file has no POINTS"),
+    ("vtk binary", "# vtk DataFile Version 3.0\nt\nBINARY\nDATASET POLYDATA\n", [], "only ASCII legacy VTK files are read"),
+    ("a header that lies about its count", "ply\nformat ascii 1.0\nelement vertex 2147483647\nproperty float x\nproperty float y\n"
+     "property float z\nend_header\n1 0 0\n", [], "vertex 1: the file ends here; the header counts 2147483647 vertices"),
+    ("vtk points it does not hold", "# vtk DataFile Version 3.0\nt\nASCII\nDATASET POLYDATA\nPOINTS 2147483647 float\n1 0 0\n", [],
+     "the file ends inside POINTS, at point 1"),
+    ("vtu points it does not hold", '<?xml version="1.0"?><VTKFile type="UnstructuredGrid"><UnstructuredGrid><Piece NumberOfPoints="999999999" '
+     'NumberOfCells="0"><Points><DataArray type="Float64" NumberOfComponents="3" format="ascii">1 0 0</DataArray></Points></Piece>'
+     '</UnstructuredGrid></VTKFile>', [], "NumberOfPoints 999999999 is more than the file holds"),
+    ("vtu cell naming a missing vertex", '<?xml version="1.0"?><VTKFile type="UnstructuredGrid"><UnstructuredGrid><Piece NumberOfPoints="2" '
+     'NumberOfCells="1"><Points><DataArray type="Float64" NumberOfComponents="3" format="ascii">1 0 0 0 1 0</DataArray></Points><Cells>'
+     '<DataArray type="Int64" Name="connectivity" format="ascii">0 1 5</DataArray><DataArray type="Int64" Name="offsets" format="ascii">3'
+     '</DataArray><DataArray type="UInt8" Name="types" format="ascii">5</DataArray></Cells></Piece></UnstructuredGrid></VTKFile>', [],
+     "face 0: it names the vertex 5, but the file has 2"),
+    ("ply without y", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float z\nend_header\n1 2\n", [],
+     "element vertex has no scalar property y"),
+]
+
+
+@pytest.mark.parametrize("nome,texto,opcoes,motivo", RECUSAS, ids=[c[0] for c in RECUSAS])
+def test_bad_input_is_one_line_exit_2_nothing_written(tmp_path, nome, texto, opcoes, motivo):
+    entrada = tmp_path / "p.txt"
+    entrada.write_text(texto)
+    perfil = [] if "--perfil" in opcoes else ["--perfil", PERFIS["esfera"]]
+    r = roda(*perfil, *opcoes, "--de", str(entrada), "--csv", str(tmp_path / "o.csv"), "--ply", str(tmp_path / "o.ply"))
+    assert r.returncode == 2
+    assert motivo in r.stderr, r.stderr
+    assert r.stderr.count("\n") == 1
+    assert not (tmp_path / "o.csv").exists() and not (tmp_path / "o.ply").exists()
+
+
+@pytest.mark.parametrize("linha,motivo", [
+    (["--de", "p.xyz", "--grade", "9,5"], "--de takes its points from a file: --grade does not go with it"),
+    (["--eixo", "z", "--csv", "o.csv"], "--eixo reads the points of --de"),
+    (["--de", "p.xyz", "--eixo", "w", "--csv", "o.csv"], "--eixo takes x, y or z"),
+    (["--de", "p.xyz", "--tolerancia", "0", "--csv", "o.csv"], "--tolerancia takes a finite distance greater than 0"),
+    (["--amostra", "0", "--csv", "o.csv"], "--amostra takes a number of points from 1 to 2^28"),
+    (["--amostra", str(2 ** 28 + 1), "--csv", "o.csv"], "--amostra takes a number of points from 1 to 2^28"),
+    (["--amostra", "10", "--de", "p.xyz", "--csv", "o.csv"], "--amostra draws its own points: --de does not go with it"),
+    (["--amostra", "10", "--grade", "9,5", "--csv", "o.csv"], "--amostra draws its own points: --grade does not go with it"),
+    (["--ruido", "0.1", "--csv", "o.csv"], "--ruido shapes the points of --amostra"),
+    (["--amostra", "10", "--ruido", "-1", "--csv", "o.csv"], "--ruido takes a fraction"),
+    (["--amostra", "10", "--densidade", "listras", "--csv", "o.csv"], "--densidade takes uniforme, faixas or gradiente"),
+    (["--xyz", "o", "--csv", "o.csv"], "--xyz writes the points of --amostra or --de"),
+])
+def test_command_lines_refused(tmp_path, linha, motivo):
+    r = subprocess.run([DADOS, *linha], capture_output=True, text=True, cwd=tmp_path)
+    assert r.returncode == 2 and motivo in r.stderr, r.stderr
+    assert not (tmp_path / "o.csv").exists()
+
+
+def amostra(tmp_path, forma, *opcoes, nome="a"):
+    r = roda("--perfil", PERFIS[forma], *opcoes, "--csv", str(tmp_path / f"{nome}.csv"), "--double")
+    assert r.returncode == 0, r.stderr
+    return le_csv(tmp_path / f"{nome}.csv")
+
+
+def ks_uniforme(x):
+    """Kolmogorov-Smirnov distance of samples x in [0, 1] from the uniform distribution."""
+    x = np.sort(x)
+    n = len(x)
+    return max((np.arange(1, n + 1) / n - x).max(), (x - np.arange(n) / n).max())
+
+
+def test_samples_are_uniform_by_area(tmp_path):
+    n = 20000
+    # The sphere: by Archimedes, the height of a point uniform by area is uniform.
+    c = amostra(tmp_path, "esfera", "--amostra", str(n), "--semente", "5")
+    assert ks_uniforme((c["y"] + R_ESFERA) / (2 * R_ESFERA)) < 1.63 / np.sqrt(n)  # 1% level
+    assert ks_uniforme(c["theta"] / (2 * np.pi)) < 1.63 / np.sqrt(n)
+    # The torus: the tube angle phi has density (R + r cos phi) / (2 pi R), whose
+    # distribution function is (phi + (r/R) sin phi) / (2 pi).
+    c = amostra(tmp_path, "toro", "--amostra", str(n), "--semente", "6")
+    fi = np.mod(np.arctan2(c["y"], np.hypot(c["x"], c["z"]) - R_TORO), 2 * np.pi)
+    assert ks_uniforme((fi + r_TORO / R_TORO * np.sin(fi)) / (2 * np.pi)) < 1.63 / np.sqrt(n)
+    # A band sampled without it is not: the test can tell.
+    assert ks_uniforme(fi / (2 * np.pi)) > 5 / np.sqrt(n)
+
+
+def test_densities_along_the_axis(tmp_path):
+    n = 20000
+    c = amostra(tmp_path, "esfera", "--amostra", str(n), "--densidade", "faixas")
+    s = (c["y"] + R_ESFERA) / (2 * R_ESFERA)  # uniform by area on the sphere
+    banda = np.minimum((s * 10).astype(int), 9)
+    contagem = np.bincount(banda, minlength=10)
+    esperado = np.where(np.arange(10) % 2 == 0, 1.0, 0.25)
+    esperado = esperado / esperado.sum() * n
+    assert (((contagem - esperado) ** 2) / esperado).sum() < 21.7  # chi-square, 9 dof, 1% level
+    c = amostra(tmp_path, "esfera", "--amostra", str(n), "--densidade", "gradiente")
+    s = (c["y"] + R_ESFERA) / (2 * R_ESFERA)
+    # density 1 - 0.9 s on [0, 1]: distribution (s - 0.45 s^2) / 0.55
+    assert ks_uniforme((s - 0.45 * s * s) / 0.55) < 1.63 / np.sqrt(n)
+
+
+@pytest.mark.parametrize("forma", ["esfera", "toro"])
+def test_noise_moves_points_along_the_normal_keeping_the_foot(tmp_path, forma):
+    S = 0.006
+    c = amostra(tmp_path, forma, "--amostra", "20000", "--ruido", str(S))
+    q = coluna3(c, "")
+    pe, n, dist, K, H, k1, k2 = verdade(forma, "y", q)
+    np.testing.assert_allclose(c["distancia"], dist, atol=1e-9)  # each point's own coordinates
+    np.testing.assert_allclose(coluna3(c, "n"), n, atol=1e-9)
+    np.testing.assert_allclose(c["H"], H, atol=1e-9)
+    altura = 2 * (R_ESFERA if forma == "esfera" else r_TORO)
+    raio = R_ESFERA if forma == "esfera" else R_TORO + r_TORO
+    sigma = S * np.sqrt(8 * raio ** 2 + altura ** 2)
+    d = c["distancia"]
+    assert abs(d.mean()) < 4 * sigma / np.sqrt(len(d))
+    assert abs(d.std() / sigma - 1) < 0.03
+    assert ks_uniforme(0.5 * (1 + np.vectorize(__import__("math").erf)(d / (sigma * np.sqrt(2))))) < 1.63 / np.sqrt(len(d))
+
+
+def test_same_options_same_bytes_and_pcpnet_files_read_back(tmp_path):
+    opcoes = ["--perfil", PERFIS["toro"], "--amostra", "3000", "--ruido", "0.002", "--semente", "9", "--densidade", "gradiente"]
+    for nome in ("a", "b"):
+        r = roda(*opcoes, "--xyz", str(tmp_path / nome), "--ply", str(tmp_path / f"{nome}.ply"))
+        assert r.returncode == 0, r.stderr
+    for fim in (".xyz", ".normals", ".curv", ".ply"):
+        assert (tmp_path / ("a" + fim)).read_bytes() == (tmp_path / ("b" + fim)).read_bytes()
+    r = roda(*opcoes[:-4], "--semente", "10", "--xyz", str(tmp_path / "c"))
+    assert (tmp_path / "c.xyz").read_bytes() != (tmp_path / "a.xyz").read_bytes()
+    # The .xyz read back by --de: located again, the same normals and curvatures.
+    xyz, normais, curv = (np.loadtxt(tmp_path / ("a" + f)) for f in (".xyz", ".normals", ".curv"))
+    assert xyz.shape == (3000, 3) and normais.shape == (3000, 3) and curv.shape == (3000, 2)
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "a.xyz"), "--xyz", str(tmp_path / "d"))
+    assert r.returncode == 0, r.stderr
+    np.testing.assert_allclose(np.loadtxt(tmp_path / "d.normals"), normais, atol=2e-6)
+    np.testing.assert_allclose(np.loadtxt(tmp_path / "d.curv"), curv, atol=2e-6)
+    assert (tmp_path / "d.xyz").read_bytes() == (tmp_path / "a.xyz").read_bytes()
+    np.testing.assert_allclose(curv, np.stack(verdade("toro", "y", xyz)[5:7], axis=1), atol=1e-6)
+
+
+def escreve_estimativas(caminho, q, valores):
+    with open(caminho, "w") as f:
+        f.write("x,y,z," + ",".join(valores) + "\n")
+        for i in range(len(q)):
+            f.write(",".join("%.17g" % x for x in (*q[i], *(v[i] for v in valores.values()))) + "\n")
+
+
+def json_de(r):
+    import json
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+AVALIACOES = [
+    # name, the estimate made from the closed forms, the largest K error allowed, the diagnosis named
+    ("exact", lambda K, H, A: {"K": K, "H": H}, 1e-12, None),
+    ("other normal", lambda K, H, A: {"K": K, "H": -H}, 1e-12, "other normal"),
+    ("integrated K", lambda K, H, A: {"K": K * A, "H": H}, None, "integrated, barycentric area"),
+]
+
+
+@pytest.mark.parametrize("nome,estimativa,maior,diagnostico", AVALIACOES, ids=[c[0] for c in AVALIACOES])
+def test_estimates_for_a_files_points_scored_against_their_nearest_points(tmp_path, nome, estimativa, maior, diagnostico):
+    v, f = icosfera(3)
+    v *= 1 + 0.001 * np.sin(7 * v[:, :1])  # an irregular sphere, off the surface
+    escreve("ply_ascii", tmp_path / "m.ply", v, f)
+    _, n, dist, K, H, k1, k2 = verdade("esfera", "y", v)
+    area = np.zeros(len(v))
+    for a, b, c in f:
+        t = 0.5 * np.linalg.norm(np.cross(v[b] - v[a], v[c] - v[a]))
+        area[[a, b, c]] += t / 3
+    escreve_estimativas(tmp_path / "e.csv", v, estimativa(K, H, area))
+    j = json_de(roda("--perfil", PERFIS["esfera"], "--de", str(tmp_path / "m.ply"), "--avalia", str(tmp_path / "e.csv"), "--json", "-"))
+    assert j["K"]["n"] == len(v) and j["positions_checked"]
+    if maior is not None:
+        assert j["K"]["max"] <= maior
+    nomes = [d["name"] for d in j["diagnoses"]]
+    assert (diagnostico in nomes) if diagnostico else not nomes, nomes
+    # The same estimate for the cloud of the same points: no triangles, no areas to undo.
+    escreve("xyz", tmp_path / "m.xyz", v, f)
+    j = json_de(roda("--perfil", PERFIS["esfera"], "--de", str(tmp_path / "m.xyz"), "--avalia", str(tmp_path / "e.csv"), "--json", "-"))
+    assert "integrated, barycentric area" not in [d["name"] for d in j["diagnoses"]]
+
+
+def test_estimates_in_the_points_own_file(tmp_path):
+    q = pontos_perto("toro", "y", 500, 11)
+    _, n, dist, K, H, k1, k2 = verdade("toro", "y", q)
+    escreve_estimativas(tmp_path / "p.csv", q, {"k1": k1, "k2": k2})
+    j = json_de(roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.csv"), "--avalia", str(tmp_path / "p.csv"), "--json", "-"))
+    assert j["k1"]["max"] < 1e-12 and j["k2"]["max"] < 1e-12
+    # Positions other than the file's are refused.
+    escreve_estimativas(tmp_path / "e.csv", q + 0.1, {"k1": k1})
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.csv"), "--avalia", str(tmp_path / "e.csv"))
+    assert r.returncode == 2 and "line 2:" in r.stderr, r.stderr
+
+
+def test_a_foreign_irregular_torus_made_by_vtk_about_z(tmp_path):
+    vtk = pytest.importorskip("vtk")
+    toro = vtk.vtkParametricTorus()
+    toro.SetRingRadius(R_TORO)
+    toro.SetCrossSectionRadius(r_TORO)
+    fonte = vtk.vtkParametricFunctionSource()
+    fonte.SetParametricFunction(toro)
+    fonte.SetUResolution(97)
+    fonte.SetVResolution(41)
+    triangulos = vtk.vtkTriangleFilter()
+    triangulos.SetInputConnection(fonte.GetOutputPort())
+    dizima = vtk.vtkQuadricDecimation()  # irregular triangles, vertices moved off the surface
+    dizima.SetInputConnection(triangulos.GetOutputPort())
+    dizima.SetTargetReduction(0.6)
+    limpo = vtk.vtkCleanPolyData()
+    limpo.SetInputConnection(dizima.GetOutputPort())
+    escritor = vtk.vtkPLYWriter()
+    escritor.SetInputConnection(limpo.GetOutputPort())
+    escritor.SetFileName(str(tmp_path / "toro.ply"))
+    escritor.SetFileTypeToBinary()
+    escritor.Write()
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "toro.ply"), "--eixo", "z", "--csv", str(tmp_path / "o.csv"), "--double",
+             "--ply", str(tmp_path / "o.ply"))
+    assert r.returncode == 0, r.stderr
+    c = le_csv(tmp_path / "o.csv")
+    q = coluna3(c, "")
+    assert len(q) == limpo.GetOutput().GetNumberOfPoints()
+    pe, n, dist, K, H, k1, k2 = verdade("toro", "z", q)
+    assert np.abs(dist).max() > 1e-4  # the decimation moved them off
+    np.testing.assert_allclose(c["distancia"], dist, atol=1e-9)
+    np.testing.assert_allclose(coluna3(c, "n"), n, atol=1e-9)
+    for nome, v in (("K", K), ("H", H), ("k1", k1), ("k2", k2)):
+        np.testing.assert_allclose(c[nome], v, atol=1e-9, err_msg=nome)
+    cabecalho = (tmp_path / "o.ply").read_bytes().split(b"end_header\n")[0].decode()
+    assert f"element face {limpo.GetOutput().GetNumberOfPolys()}\n" in cabecalho
+    # Read about y, the torus is refused, and the refusal names the axis it fits.
+    r = roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "toro.ply"), "--csv", str(tmp_path / "y.csv"))
+    assert r.returncode == 2 and "give --eixo z" in r.stderr, r.stderr
+
+
+def test_the_tools_own_grid_read_back_is_on_the_surface(tmp_path):
+    """A --grade mesh written as VTU and read by --de: every vertex on the surface, its values the grid's."""
+    opcoes = ["--perfil", "toro:3,1", "--grade", "24,16", "--tremor", "0.2", "--double"]
+    assert roda(*opcoes, "--vtu", str(tmp_path / "g.vtu"), "--csv", str(tmp_path / "g.csv")).returncode == 0
+    r = roda("--perfil", "toro:3,1", "--de", str(tmp_path / "g.vtu"), "--csv", str(tmp_path / "o.csv"), "--double")
+    assert r.returncode == 0, r.stderr
+    g, c = le_csv(tmp_path / "g.csv"), le_csv(tmp_path / "o.csv")
+    np.testing.assert_allclose(c["distancia"], 0, atol=1e-12)
+    for nome in ("K", "H", "k1", "k2"):
+        np.testing.assert_allclose(c[nome], g[nome], atol=1e-9, err_msg=nome)
+    np.testing.assert_allclose(np.cos(c["theta"] - g["theta"]), 1, atol=1e-12)
+
+
+def test_normals_and_directions_scored_as_angles(tmp_path):
+    q = pontos_perto("toro", "y", 400, 13)
+    _, n, dist, K, H, k1, k2 = verdade("toro", "y", q)
+    np.savetxt(tmp_path / "p.xyz", q, fmt="%.17g")
+    assert roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.xyz"), "--csv", str(tmp_path / "o.csv"), "--double").returncode == 0
+    c = le_csv(tmp_path / "o.csv")
+    d1, d2 = coluna3(c, "d1"), coluna3(c, "d2")
+    g = np.random.default_rng(2)
+    alfa = g.uniform(0, 170, len(q))  # turned in the tangent plane by alfa degrees
+    a = np.radians(alfa)[:, None]
+    e1 = np.cos(a) * d1 + np.sin(a) * d2
+    sinal = np.where(g.uniform(size=len(q)) < 0.5, -1.0, 1.0)[:, None]
+    nn = -n * 2.5  # the other side, not unit
+    nn[:50] *= -1  # and 50 of them the right side
+    est = {**{"n" + e: nn[:, i] for i, e in enumerate("xyz")}, **{"d1" + e: (sinal * e1)[:, i] for i, e in enumerate("xyz")},
+           **{"d2" + e: d2[:, i] for i, e in enumerate("xyz")}, "K": K}
+    est["nz"][7] = np.nan  # a missing normal
+    escreve_estimativas(tmp_path / "e.csv", q, est)
+    j = json_de(roda("--perfil", PERFIS["toro"], "--de", str(tmp_path / "p.xyz"), "--avalia", str(tmp_path / "e.csv"), "--json", "-"))
+    nao, ori = j["normals"]["unoriented"], j["normals"]["oriented"]
+    assert nao["n"] == ori["n"] == len(q) - 1 and nao["missing"] == 1
+    assert nao["max_angle"] < 1e-5
+    angulo_ori = np.delete(np.where(np.arange(len(q)) < 50, 0.0, 180.0), 7)
+    assert abs(ori["rms_angle"] - np.sqrt(np.mean(angulo_ori ** 2))) < 1e-4
+    mod180 = np.minimum(alfa, 180 - alfa)  # d1 up to sign: the angle modulo 180
+    d = j["directions"]
+    assert d["umbilics_left_out"] == 0 and d["d2"]["max_angle"] < 1e-5
+    assert abs(d["d1"]["rms_angle"] - np.sqrt(np.mean(mod180 ** 2))) < 1e-4
+    assert abs(d["d1"]["max_angle"] - mod180.max()) < 1e-4 and d["d1"]["max_at"] == int(np.argmax(mod180))
+    # On the sphere every point is umbilic: the directions are left out, counted.
+    v, f = icosfera(1)
+    escreve("ply_ascii", tmp_path / "m.ply", v, f)
+    escreve_estimativas(tmp_path / "s.csv", v, {"d1x": v[:, 0], "d1y": v[:, 1], "d1z": v[:, 2], "K": np.full(len(v), 0.25)})
+    j = json_de(roda("--perfil", PERFIS["esfera"], "--de", str(tmp_path / "m.ply"), "--avalia", str(tmp_path / "s.csv"), "--json", "-"))
+    assert j["directions"]["umbilics_left_out"] == len(v) and j["directions"]["d1"]["n"] == 0

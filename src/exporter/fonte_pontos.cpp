@@ -1,8 +1,11 @@
 // A file's points and triangles as a source of blocks, each block's values made when asked for.
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "exporter/esteira.h"
 #include "exporter/exportacao.h"
+#include "exporter/gravacao.h"
 #include "exporter/plano.h"
 #include "exporter/pontos.h"
 
@@ -88,39 +91,49 @@ std::optional<std::string> grava_pontos(const std::string& caminho, const Pontos
     return grava(caminho, [&](const EscreveBloco& e) { return escreve_fonte_em_paralelo(f, perfil, formato, qualidade, e, linhas, precisao); });
 }
 
-std::optional<std::string> grava_xyz(const std::string& prefixo, const Pontos& pontos, Precisao precisao)
+std::optional<std::string> grava_xyz(const std::string& prefixo, const Pontos& pontos, Precisao precisao, int linhas)
 {
+    const char* fins[3] = {".xyz", ".normals", ".curv"};
+    std::vector<Gravacao> arquivos;
+    for (const char* fim : fins) {
+        auto aberta = Gravacao::abre(prefixo + fim);
+        if (auto* erro = std::get_if<std::string>(&aberta)) return *erro;
+        arquivos.push_back(std::move(std::get<Gravacao>(aberta)));
+    }
     const char* formato = precisao == Precisao::dupla ? "%.17g" : "%.9g";
-    std::optional<std::string> falha;
-    const auto arquivo = [&](const char* fim, int n, const auto& valores) {
-        const auto f = grava(prefixo + fim, [&](const EscreveBloco& e) -> std::optional<std::string> {
-            std::string t;
-            char b[32];
-            std::vector<PontoEscrito> bloco;
-            for (std::int64_t de = 0; de < pontos.n; de += 4096) {
-              const std::int64_t ate = std::min(pontos.n, de + 4096);
-              bloco.resize(std::size_t(ate - de));
-              pontos.faz(de, ate, bloco.data());
-              for (const PontoEscrito& p : bloco) {
-                const auto v = valores(p);
-                for (int i = 0; i < n; ++i) {
-                    const double x = v[std::size_t(i)] == 0 ? 0 : v[std::size_t(i)];  // no negative zero
-                    std::snprintf(b, sizeof b, formato, precisao == Precisao::dupla ? x : double(float(x)));
-                    t += b;
-                    t += i + 1 < n ? ' ' : '\n';
-                }
-                if (t.size() >= (std::size_t(1) << 20)) {
-                    if (auto erro = e(t)) return erro;
-                    t.clear();
-                }
-              }
-            }
-            return t.empty() ? std::nullopt : e(t);
-        });
-        if (f && !falha) falha = f;
+    const auto escreve = [&](std::string& t, const double* v, int n) {
+        char b[32];
+        for (int i = 0; i < n; ++i) {
+            const double x = v[i] == 0 ? 0 : v[i];  // no negative zero
+            std::snprintf(b, sizeof b, formato, precisao == Precisao::dupla ? x : double(float(x)));
+            t += b;
+            t += i + 1 < n ? ' ' : '\n';
+        }
     };
-    arquivo(".xyz", 3, [](const PontoEscrito& p) { return p.posicao; });
-    arquivo(".normals", 3, [](const PontoEscrito& p) { return p.pe.normal; });
-    arquivo(".curv", 2, [](const PontoEscrito& p) { return std::array<double, 2>{p.pe.k1, p.pe.k2}; });
-    return falha;
+    // A piece of points at a time, made on `linhas` threads, then each file's lines of it.
+    constexpr std::int64_t PEDACO = 1 << 16;
+    std::vector<PontoEscrito> pedaco(std::size_t(std::min(pontos.n, PEDACO)));
+    std::string textos[3];
+    for (std::int64_t de = 0; de < pontos.n; de += PEDACO) {
+        const std::int64_t n = std::min(pontos.n - de, PEDACO);
+        const std::int64_t partes = std::clamp<std::int64_t>(n / 4096, 1, std::max(1, linhas));
+        std::vector<std::thread> fios;
+        for (std::int64_t k = 1; k < partes; ++k)
+            fios.emplace_back([&, k] { pontos.faz(de + n * k / partes, de + n * (k + 1) / partes, pedaco.data() + n * k / partes); });
+        pontos.faz(de, de + n / partes, pedaco.data());
+        for (auto& f : fios) f.join();
+        for (std::string& t : textos) t.clear();
+        for (std::int64_t i = 0; i < n; ++i) {
+            const PontoEscrito& q = pedaco[std::size_t(i)];
+            const double curvaturas[2] = {q.pe.k1, q.pe.k2};
+            escreve(textos[0], q.posicao.data(), 3);
+            escreve(textos[1], q.pe.normal.data(), 3);
+            escreve(textos[2], curvaturas, 2);
+        }
+        for (int f = 0; f < 3; ++f)
+            if (auto erro = arquivos[std::size_t(f)].escreve(textos[f])) return erro;
+    }
+    for (Gravacao& g : arquivos)
+        if (auto erro = g.conclui()) return erro;
+    return std::nullopt;
 }

@@ -39,5 +39,6 @@ std::optional<std::string> grava_pontos(const std::string& caminho, const Pontos
 
 // PCPNet's three files of a point cloud, a line per point, numbers separated by spaces (9
 // significant digits, 17 in Precisao::dupla): PREFIX.xyz the positions, PREFIX.normals the
-// exact normals, PREFIX.curv k1 k2. Each whole or not at all; what went wrong first, or nothing.
-std::optional<std::string> grava_xyz(const std::string& prefixo, const Pontos& pontos, Precisao precisao);
+// exact normals, PREFIX.curv k1 k2; the points made once, on `linhas` threads, a piece at a
+// time. Each whole or not at all; what went wrong first, or nothing.
+std::optional<std::string> grava_xyz(const std::string& prefixo, const Pontos& pontos, Precisao precisao, int linhas);

@@ -216,7 +216,7 @@ int grava_os_pontos(const OpcoesDados& o, const Perfil& p, const Pontos& escrito
         return grava_pontos(caminho, escritos, triangulos, descricao, p, formato, o.qualidade, precisao, linhas);
     });
     if (!o.xyz.empty())
-        if (const auto falha = grava_xyz(o.xyz, escritos, precisao)) estado = falha_de_escrita(*falha);
+        if (const auto falha = grava_xyz(o.xyz, escritos, precisao, linhas)) estado = falha_de_escrita(*falha);
     return estado;
 }
 

@@ -10,7 +10,6 @@
 #include <thread>
 #include <type_traits>
 
-#include "scoring/estimativas.h"
 
 namespace {
 
@@ -435,13 +434,6 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int linh
     }
     if (guarda_) a.estimativas = std::move(arm.guardadas);
     return a;
-}
-
-std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos, std::string_view nome_indice)
-{
-    auto verdade = verdade_da_tabela(std::vector<Exato>(exatos.begin(), exatos.end()), "the given vertices", std::string(nome_indice));
-    EntradaTexto entrada(csv);
-    return avalia_estimativas(entrada, *verdade, {});
 }
 
 namespace {

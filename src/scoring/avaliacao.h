@@ -171,11 +171,6 @@ private:
     std::unique_ptr<Parte> principal_;
 };
 
-// Reads `csv` (scoring/estimativas.h's rules for CSV) and scores it against `exatos`, whose
-// ring is named `nome_indice`.
-std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos,
-                                            std::string_view nome_indice);
-
 // The scores as a text table, one row per quantity and vertex set, with a title line, the
 // largest errors' places, a line per warning ("warning: ..."), and a line per diagnosis: "looks like ...: undone, RMS a → b"
 // (diagnoses that cannot be told apart in one line: "looks like ... or ..., which this mesh

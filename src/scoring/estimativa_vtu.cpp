@@ -20,8 +20,8 @@ std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::sp
     const std::string_view s = texto;
     const std::size_t xml = d.xml, peca = d.peca;
     const std::optional<std::int64_t> n = d.n;
-    auto recusa = [](const std::string& t) { return t; };
-    if (*n != verdade.vertices()) return recusa(outra_contagem(verdade, *n, ""));
+    auto recusa = [&s](std::size_t onde, const std::string& t) { return na_linha(linha_em(s, onde), t); };
+    if (*n != verdade.vertices()) return recusa(peca, outra_contagem(verdade, *n, ""));
 
     // The arrays of the point data, and the points.
     struct Arranjo {
@@ -36,7 +36,7 @@ std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::sp
         for (std::size_t p = dados; (p = acha_etiqueta(s, "DataArray", p + 1, std::min(fim_dados, xml))) != std::string_view::npos;) {
             const std::string_view e = etiqueta_em(s, p);
             const auto c = inteiro_de(atributo(e, "NumberOfComponents").value_or("1"));
-            if (!c || *c < 1 || *c > 1024) return recusa("the DataArray " + citado(atributo(e, "Name").value_or("")) + " has no valid NumberOfComponents");
+            if (!c || *c < 1 || *c > 1024) return recusa(p, "the DataArray " + citado(atributo(e, "Name").value_or("")) + " has no valid NumberOfComponents");
             arranjos.push_back({std::string(atributo(e, "Name").value_or("")), p, int(*c)});
         }
     }
@@ -48,18 +48,18 @@ std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::sp
         const int g = grandeza_de(arranjos[i].nome, campos);
         if (g < 0) continue;
         if (arranjos[i].componentes != 1)
-            return recusa("the array " + citado(arranjos[i].nome) + " has " + std::to_string(arranjos[i].componentes) + " components: a list where a scalar should be");
+            return recusa(arranjos[i].de, "the array " + citado(arranjos[i].nome) + " has " + std::to_string(arranjos[i].componentes) + " components: a list where a scalar should be");
         if (de_grandeza[std::size_t(g)] >= 0)
-            return recusa("the arrays " + citado(arranjos[std::size_t(de_grandeza[std::size_t(g)])].nome) + " and " + citado(arranjos[i].nome) + " both give " +
+            return recusa(arranjos[i].de, "the arrays " + citado(arranjos[std::size_t(de_grandeza[std::size_t(g)])].nome) + " and " + citado(arranjos[i].nome) + " both give " +
                           std::string(nome_de(QUANTIDADES[std::size_t(g)])));
         de_grandeza[std::size_t(g)] = int(i);
     }
     for (const Campo& c : campos)
         if (std::find(nomes.begin(), nomes.end(), c.nome) == nomes.end())
-            return recusa("no point data array " + citado(c.nome) + " for --campo " + c.nome + "=" + std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) +
+            return recusa(dados == std::string_view::npos ? peca : dados, "no point data array " + citado(c.nome) + " for --campo " + c.nome + "=" + std::string(nome_de(QUANTIDADES[std::size_t(c.quantidade)])) +
                           "; its point data arrays: " + lista_de_nomes(nomes));
     if (std::all_of(de_grandeza.begin(), de_grandeza.end(), [](int i) { return i < 0; }))
-        return recusa("the point data has no array K, H, k1 or k2: name the one to score with --campo ARRAY=QUANTITY; its arrays: " + lista_de_nomes(nomes));
+        return recusa(dados == std::string_view::npos ? peca : dados, "the point data has no array K, H, k1 or k2: name the one to score with --campo ARRAY=QUANTITY; its arrays: " + lista_de_nomes(nomes));
 
     std::array<bool, QUANTIDADES.size()> dadas{};
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) dadas[g] = de_grandeza[g] >= 0;
@@ -69,8 +69,8 @@ std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::sp
     const bool com_posicoes = pontos_de != std::string_view::npos;
     if (com_posicoes) {
         const std::size_t p = acha_etiqueta(s, "DataArray", pontos_de, xml);
-        if (p == std::string_view::npos) return recusa("the Points have no DataArray");
-        if (auto erro = valores_do_arranjo(a, p, *n, 3, "Points", x)) return recusa(*erro);
+        if (p == std::string_view::npos) return recusa(pontos_de, "the Points have no DataArray");
+        if (auto erro = valores_do_arranjo(a, p, *n, 3, "Points", x)) return *erro;
         for (std::int64_t v = 0; v < *n; ++v) {
             const double* q = x.data() + 3 * v;
             if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2])) return no_vertice(v, "the position is not finite");
@@ -80,7 +80,7 @@ std::variant<Avaliacao, std::string> le_vtu(Leitor& l, Verdade& verdade, std::sp
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (de_grandeza[g] < 0) continue;
         const Arranjo& arr = arranjos[std::size_t(de_grandeza[g])];
-        if (auto erro = valores_do_arranjo(a, arr.de, *n, 1, arr.nome, x)) return recusa(*erro);
+        if (auto erro = valores_do_arranjo(a, arr.de, *n, 1, arr.nome, x)) return *erro;
         for (std::int64_t v = 0; v < *n; ++v) {
             const double y = x[std::size_t(v)];
             if (std::isnan(y)) continue;  // missing

@@ -422,3 +422,10 @@ std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdad
     if (const auto erro = entrada.erro()) return *erro;
     return r;
 }
+
+std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos, std::string_view nome_indice)
+{
+    auto verdade = verdade_da_tabela(std::vector<Exato>(exatos.begin(), exatos.end()), "the given vertices", std::string(nome_indice));
+    EntradaTexto entrada(csv);
+    return avalia_estimativas(entrada, *verdade, {});
+}

@@ -88,3 +88,7 @@ struct Campo {
 // same figures to the last bit, and one thread's to rounding).
 std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos,
                                                         bool guarda = false, int linhas = 1);
+
+// Reads `csv` (the CSV rules above) and scores it against `exatos`, whose ring is named
+// `nome_indice`.
+std::variant<Avaliacao, std::string> avalia(std::string_view csv, std::span<const Exato> exatos, std::string_view nome_indice);

@@ -96,12 +96,12 @@ bool base64(std::string_view s, std::size_t de, std::size_t n, std::vector<unsig
 }
 
 // What the file says of every array alike.
-}  // namespace
 
-// The values of the DataArray whose tag starts at `de`: `componentes` x `tuplas` of them, in
-// `r`; or why not.
-std::optional<std::string> valores_do_arranjo(const Arquivo& a, std::size_t de, std::int64_t tuplas, int componentes, const std::string& nome,
-                                              std::vector<double>& r)
+
+// The values of the DataArray whose tag starts at `de`, as valores_do_arranjo gives them, its
+// refusal not yet placed.
+std::optional<std::string> valores_sem_lugar(const Arquivo& a, std::size_t de, std::int64_t tuplas, int componentes, const std::string& nome,
+                                             std::vector<double>& r)
 {
     const std::string_view e = etiqueta_em(a.texto, de);
     const auto t = tipo_de(atributo(e, "type").value_or(""));
@@ -163,45 +163,62 @@ std::optional<std::string> valores_do_arranjo(const Arquivo& a, std::size_t de, 
     return std::nullopt;
 }
 
+}  // namespace
+
+std::size_t linha_em(std::string_view s, std::size_t de)
+{
+    de = std::min(de, s.size());
+    return 1 + std::size_t(std::count(s.begin(), s.begin() + std::ptrdiff_t(de), '\n'));
+}
+
+std::optional<std::string> valores_do_arranjo(const Arquivo& a, std::size_t de, std::int64_t tuplas, int componentes, const std::string& nome,
+                                              std::vector<double>& r)
+{
+    auto erro = valores_sem_lugar(a, de, tuplas, componentes, nome, r);
+    if (erro && !erro->starts_with("vertex ")) erro = na_linha(linha_em(a.texto, de), *erro);  // a value's fault names its vertex
+    return erro;
+}
+
 
 std::variant<DocumentoVtu, std::string> le_documento_vtu(Leitor& l, std::string& texto)
 {
     l.resto(texto);
     const std::string_view s = texto;
-    auto recusa = [](const std::string& t) { return t; };
+    auto recusa = [&s](std::size_t onde, const std::string& t) { return na_linha(linha_em(s, onde), t); };
 
     const std::size_t vtk = acha_etiqueta(s, "VTKFile", 0, s.size());
-    if (vtk == std::string_view::npos) return recusa("no VTKFile element");
+    if (vtk == std::string_view::npos) return recusa(0, "no VTKFile element");
     const std::string_view raiz = etiqueta_em(s, vtk);
     const std::string_view tipo = atributo(raiz, "type").value_or("");
     if (tipo != "UnstructuredGrid" && tipo != "PolyData")
-        return recusa("a file of type " + citado(tipo) + ": only UnstructuredGrid (.vtu) and PolyData (.vtp) are read");
+        return recusa(vtk, "a file of type " + citado(tipo) + ": only UnstructuredGrid (.vtu) and PolyData (.vtp) are read");
     if (const auto c = atributo(raiz, "compressor"); c && !c->empty())
-        return recusa("compressed (" + std::string(*c) + "): only uncompressed files are read (write it with SetCompressorTypeToNone, or as legacy VTK)");
+        return recusa(vtk, "compressed (" + std::string(*c) + "): only uncompressed files are read (write it with SetCompressorTypeToNone, or as legacy VTK)");
     DocumentoVtu d;
     Arquivo& a = d.a;
     a.texto = s;
     const std::string_view ordem = atributo(raiz, "byte_order").value_or("LittleEndian");
-    if (ordem != "LittleEndian" && ordem != "BigEndian") return recusa("the byte order " + citado(ordem) + " is neither LittleEndian nor BigEndian");
+    if (ordem != "LittleEndian" && ordem != "BigEndian") return recusa(vtk, "the byte order " + citado(ordem) + " is neither LittleEndian nor BigEndian");
     a.troca = (ordem == "BigEndian") != (std::endian::native == std::endian::big);
     const std::string_view cabecalho = atributo(raiz, "header_type").value_or("UInt32");
-    if (cabecalho != "UInt32" && cabecalho != "UInt64") return recusa("the header type " + citado(cabecalho) + " is neither UInt32 nor UInt64");
+    if (cabecalho != "UInt32" && cabecalho != "UInt64") return recusa(vtk, "the header type " + citado(cabecalho) + " is neither UInt32 nor UInt64");
     a.cabecalho = cabecalho == "UInt64" ? 8 : 4;
     if (const std::size_t p = acha_etiqueta(s, "AppendedData", 0, s.size()); p != std::string_view::npos) {
         const std::string_view e = etiqueta_em(s, p);
         a.anexo_base64 = atributo(e, "encoding").value_or("raw") == "base64";
         const std::size_t sublinhado = s.find('_', p + e.size());
-        if (sublinhado == std::string_view::npos) return recusa("the AppendedData have no '_' before their data");
+        if (sublinhado == std::string_view::npos) return recusa(p, "the AppendedData have no '_' before their data");
         a.anexo = sublinhado + 1;
     }
     // Only the part before the appended data is XML to search.
     const std::size_t xml = a.anexo ? *a.anexo : s.size();
 
     const std::size_t peca = acha_etiqueta(s, "Piece", 0, xml);
-    if (peca == std::string_view::npos) return recusa("no Piece");
-    if (acha_etiqueta(s, "Piece", peca + 1, xml) != std::string_view::npos) return recusa("more than one Piece: only a file of one piece is read");
+    if (peca == std::string_view::npos) return recusa(vtk, "no Piece");
+    if (const std::size_t outra = acha_etiqueta(s, "Piece", peca + 1, xml); outra != std::string_view::npos)
+        return recusa(outra, "more than one Piece: only a file of one piece is read");
     const auto n = inteiro_de(atributo(etiqueta_em(s, peca), "NumberOfPoints").value_or(""));
-    if (!n || *n < 0) return recusa("the Piece has no NumberOfPoints");
+    if (!n || *n < 0) return recusa(peca, "the Piece has no NumberOfPoints");
 
     d.tipo = tipo;
     d.xml = xml;

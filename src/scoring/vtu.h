@@ -19,6 +19,8 @@ std::optional<std::string_view> atributo(std::string_view etiqueta, std::string_
 std::string_view etiqueta_em(std::string_view s, std::size_t de);
 // The '<' of the first tag named `nome` starting in [de, ate); npos when none.
 std::size_t acha_etiqueta(std::string_view s, std::string_view nome, std::size_t de, std::size_t ate);
+// The line (from 1) that byte `de` of `s` is on: where a refusal places what it found.
+std::size_t linha_em(std::string_view s, std::size_t de);
 
 struct Arquivo {
     std::string_view texto;
@@ -29,7 +31,7 @@ struct Arquivo {
 };
 
 // The values of the DataArray whose tag starts at `de`: `componentes` x `tuplas` of them, in
-// order, as doubles into `r`; or why not.
+// order, as doubles into `r`; or why not, placed at the DataArray's line.
 std::optional<std::string> valores_do_arranjo(const Arquivo& a, std::size_t de, std::int64_t tuplas, int componentes, const std::string& nome,
                                               std::vector<double>& r);
 

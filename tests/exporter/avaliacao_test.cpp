@@ -20,6 +20,7 @@
 #include "comum/comando.h"
 #include "comum/pasta_temporaria.h"
 #include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
 #include "scoring/mapa_erros.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"

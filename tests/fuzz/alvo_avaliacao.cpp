@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
 #include "surface/grade.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"

@@ -50,7 +50,7 @@ describe('formulas on the page', () => {
       assert.deepEqual(e.maior.t, [0, 1]);
       assert.deepEqual(e.maior.u, [-h, h]);
       // and the legend's list shows both, each with its parallels
-      const itens = await p.page.$$eval('#legenda-linhas li[data-extremo^="K-"]', (l) => l.map((e) => [e.dataset.extremo, e.dataset.t, e.textContent]));
+      const itens = await p.page.$$eval('#legenda-linhas li[data-extremo^="K-"]', (l) => l.map((e) => [e.dataset.extremo, e.dataset.ts, e.textContent]));
       assert.deepEqual(itens.map(([q]) => q), ['K-menor', 'K-maior']);
       perto(Number(itens[0][1]), 0.5, 1e-7, 'the waist in the list');
       assert.equal(itens[1][1], '0 1');

@@ -141,7 +141,7 @@ function mostraLinhas(painel, s, l) {
       for (const [lado, nome] of [['menor', 'least'], ['maior', 'largest']]) {
         const x = e[lado];
         const onde = x.t.map((t, i) => `t = ${t.toFixed(12)}` + (x.u ? ` (u = ${x.u[i].toPrecision(15)})` : '')).join(', ');
-        linha(cor, `${nome} ${qual} = ${x.valor.toPrecision(12)} at ${onde}`, { 'data-extremo': qual + '-' + lado, 'data-t': x.t.join(' ') });
+        linha(cor, `${nome} ${qual} = ${x.valor.toPrecision(12)} at ${onde}`, { 'data-extremo': qual + '-' + lado, 'data-ts': x.t.join(' ') });
       }
     }
   }

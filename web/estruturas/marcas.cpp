@@ -22,6 +22,7 @@ void MarcaVertice::desenha(const Cena& cena, Camada camada) const
 
 void MarcaPonto::desenha(const Cena& cena, Camada camada) const
 {
-    if (camada != Camada::linhas || !ponto) return;
+    // over the surface, so that where the surface hides it, it is drawn dimmed, not lost
+    if (camada != Camada::por_cima || !ponto) return;
     desenha_marca(ponto->position, ponto->tangente1, ponto->tangente2, ponto->normal, COR_MARCA, 24, meio(cena));
 }

@@ -17,11 +17,13 @@ public:
 // Whether the next frame of `cena` draws the selected vertex's marker.
 bool vertice_marcado(const Cena& cena);
 
-// The picked point, a yellow circle, or none; a new profile drops it.
+// The picked point, a yellow circle, or none; a new profile drops it. Over the shaded surface
+// its hidden part is drawn dimmed.
 class MarcaPonto : public Estrutura {
 public:
     std::optional<Ponto> ponto;
     void desenha(const Cena& cena, Camada camada) const override;
+    bool tem_por_cima() const override { return ponto.has_value(); }
     void novo_perfil() override { ponto.reset(); }
     bool larga() const override { return true; }
 };

@@ -34,18 +34,7 @@ public:
         for (std::size_t n = 0; n < pontos.size(); ++n) {
             const Ponto& p = pontos[n].ponto;
             Valores& v = saida[n];
-            copia3(v.pos, p.position);
-            copia3(v.n, p.normal);
-            copia3(v.t1, p.tangente1);
-            copia3(v.t2, p.tangente2);
-            copia3(v.d1, p.d1);
-            copia3(v.d2, p.d2);
-            v.K = p.K;
-            v.H = p.H;
-            v.k1 = p.k1;
-            v.k2 = p.k2;
-            v.t = p.t;
-            v.theta = p.theta;
+            copia_ponto(v, p);
             v.i = pontos[n].i;
             v.k = pontos[n].k;
             v.s = m_.perfil().segmento_de(p.t);

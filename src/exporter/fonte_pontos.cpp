@@ -35,18 +35,8 @@ public:
             const PontoEscrito& x = feitos[std::size_t(i - de)];
             const Ponto& e = x.pe;
             Valores& v = saida[std::size_t(i - de)];
-            copia3(v.pos, x.posicao);
-            copia3(v.n, e.normal);
-            copia3(v.t1, e.tangente1);
-            copia3(v.t2, e.tangente2);
-            copia3(v.d1, e.d1);
-            copia3(v.d2, e.d2);
-            v.K = e.K;
-            v.H = e.H;
-            v.k1 = e.k1;
-            v.k2 = e.k2;
-            v.t = e.t;
-            v.theta = e.theta;
+            copia_ponto(v, e);
+            copia3(v.pos, x.posicao);  // the file's own point, not its foot on the surface
             v.distancia = x.distancia;
             v.i = std::int32_t(i);
             v.k = 0;

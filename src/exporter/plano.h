@@ -17,6 +17,7 @@
 
 #include "exporter/escrita.h"
 #include "exporter/numero.h"
+#include "surface/ponto.h"
 
 // One vertex as written: its values (a grid's in double, the store's floats as they are),
 // ring, parallel and segment. The files round the values to float unless written in double.
@@ -37,6 +38,25 @@ void copia3(double d[3], const T& o)
     d[0] = o[0];
     d[1] = o[1];
     d[2] = o[2];
+}
+
+// A point's analysis into a Valores: its position, frame, curvatures and (t, theta), the
+// distance 0; the ring, parallel and segment are the caller's.
+inline void copia_ponto(Valores& v, const Ponto& p)
+{
+    copia3(v.pos, p.position);
+    copia3(v.n, p.normal);
+    copia3(v.t1, p.tangente1);
+    copia3(v.t2, p.tangente2);
+    copia3(v.d1, p.d1);
+    copia3(v.d2, p.d2);
+    v.K = p.K;
+    v.H = p.H;
+    v.k1 = p.k1;
+    v.k2 = p.k2;
+    v.t = p.t;
+    v.theta = p.theta;
+    v.distancia = 0;
 }
 
 // Which of a Valores' 28 numbers (the 25 doubles, then the 3 integers, in order) a piece

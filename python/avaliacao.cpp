@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/opcoes_dados.h"
-#include "exporter/esteira.h"
 #include "scoring/angulos.h"
 #include "scoring/avaliacao.h"
+#include "scoring/estimativas.h"
 #include "scoring/pontos_localizados.h"
 #include "scoring/verdade.h"
 #include "surface/amostra.h"
@@ -104,7 +104,7 @@ std::variant<Avaliacao, std::int64_t> pontua(Verdade& verdade, const Escalares& 
         for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
             if (e.ponteiros[g]) pontuacao.soma(QUANTIDADES[g], v, e.ponteiros[g][std::size_t(v)]);
     }
-    return pontuacao.conclui(false, p != nullptr, tarefas_de_formatacao());
+    return pontuacao.conclui(false, p != nullptr, tarefas_de_leitura());
 }
 
 // The scores' JSON as a dict, with 'errors': per quantity given, estimate - exact(g, v) at
@@ -242,7 +242,7 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
     {
         py::gil_scoped_release livre;
         const Localizador l(perfil.perfil);
-        const int tarefas = tarefas_de_formatacao();
+        const int tarefas = tarefas_de_leitura();
         exatos = localiza_todos(l, posicoes, eixo, tarefas);
         limite = tolerancia ? *tolerancia : tolerancia_padrao(perfil.perfil);
         recusa = recusa_dos_pontos(l, posicoes, exatos, eixo, limite, tarefas);

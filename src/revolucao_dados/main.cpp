@@ -172,7 +172,7 @@ std::variant<Avaliacao, int> le_estimativas(const OpcoesDados& o, Verdade& verda
 
     const bool padrao = o.avalia == "-";
     auto lidas = le_entrada(o.avalia, padrao_lida, false, [&](Entrada& entrada) {
-        return avalia_estimativas(entrada, verdade, campos, !o.erros.empty(), tarefas_de_formatacao(), lidos);
+        return avalia_estimativas(entrada, verdade, campos, !o.erros.empty(), tarefas_de_leitura(), lidos);
     });
     if (!lidas) return ESTADO_USO;
     auto& notas = *lidas;
@@ -262,7 +262,7 @@ void so_os_vetores(PontosLidos& l, const OpcoesDados& o)
 std::variant<Localizados, int> localiza_arquivo(const OpcoesDados& o, const Perfil& p, const std::string* padrao_lida)
 {
     const bool padrao = o.de == "-";
-    auto aberto = le_entrada(o.de, padrao_lida, false, [](Entrada& entrada) { return le_pontos(entrada, false, tarefas_de_formatacao()); });
+    auto aberto = le_entrada(o.de, padrao_lida, false, [](Entrada& entrada) { return le_pontos(entrada, false, tarefas_de_leitura()); });
     if (!aberto) return ESTADO_USO;
     auto& lido = *aberto;
     const std::string nome = padrao ? "standard input" : o.de;
@@ -274,7 +274,7 @@ std::variant<Localizados, int> localiza_arquivo(const OpcoesDados& o, const Perf
     so_os_vetores(r.lidos, o);
     const PontosLidos& lidos = r.lidos;
     const Localizador localizador(p);
-    const int linhas = tarefas_de_formatacao();
+    const int linhas = tarefas_de_leitura();
     r.exatos = localiza_todos(localizador, lidos.posicoes, o.eixo, linhas);
     const double tolerancia = o.tolerancia ? *o.tolerancia : tolerancia_padrao(p);
     const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, r.exatos, o.eixo, tolerancia, linhas);
@@ -366,7 +366,7 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
     std::error_code falha;
     if (o.avalia == o.de || (o.avalia != "-" && o.de != "-" && std::filesystem::equivalent(o.avalia, o.de, falha))) {
         e = &lidos;
-    } else if ((outras = le_entrada(o.avalia, padrao_lida ? &*padrao_lida : nullptr, true, [](Entrada& entrada) { return le_pontos(entrada, true, tarefas_de_formatacao()); }))) {
+    } else if ((outras = le_entrada(o.avalia, padrao_lida ? &*padrao_lida : nullptr, true, [](Entrada& entrada) { return le_pontos(entrada, true, tarefas_de_leitura()); }))) {
         // (one that cannot be opened is refused by the curvatures' reader)
         if (auto* l = std::get_if<PontosLidos>(&*outras)) {
             so_os_vetores(*l, o);

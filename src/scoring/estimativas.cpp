@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -449,6 +450,11 @@ std::string lista_de_nomes(const std::vector<std::string>& nomes)
     std::string r;
     for (const auto& n : nomes) r += (r.empty() ? "" : ", ") + citado(n);
     return r.empty() ? "none" : r;
+}
+
+int tarefas_de_leitura()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
 }
 
 std::variant<Avaliacao, std::string> avalia_estimativas(Entrada& entrada, Verdade& verdade, std::span<const Campo> campos, bool guarda,

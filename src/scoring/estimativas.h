@@ -100,6 +100,10 @@ struct Campo {
     Quantidade quantidade;
 };
 
+// The threads a file is read, located and scored on: one per core (reading and scoring
+// scale with them, where writing a file stops at the disk). At least 1.
+int tarefas_de_leitura();
+
 // Reads the estimates from `entrada` and scores them against `verdade`. With `guarda`, the
 // Avaliacao also keeps every estimate (for a map of the errors). `tarefas` threads score the
 // points and read a CSV's rows (1: this thread alone); any number gives the same figures to

@@ -236,7 +236,7 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
 
     static_assert(sizeof(V3) == 3 * sizeof(double), "a point is its three coordinates, unpadded");
     const std::span<const V3> posicoes(reinterpret_cast<const V3*>(q.data()), N);
-    std::vector<PontoExato> exatos;
+    Tabela<PontoExato> exatos;
     std::optional<RecusaDosPontos> recusa;
     double limite = 0;
     {

@@ -101,7 +101,7 @@ bool sao_da_grade(const PontosLidos& l, Verdade& verdade)
 const char* compara_pontos(const PontosLidos& lidos, const std::string& nome_pontos, std::string_view dados, const std::string& nome)
 {
     const Localizador localizador(perfil_mostrado());
-    const std::vector<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, Eixo::y, 1);
+    const Tabela<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, Eixo::y, 1);
     const double tolerancia = tolerancia_padrao(perfil_mostrado());
     if (const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, exatos, Eixo::y, tolerancia, 1))
         return erro(nome_pontos + ", " + frase_da_recusa(*recusa, lidos.posicoes[recusa->ponto], tolerancia, true, {}));

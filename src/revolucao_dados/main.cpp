@@ -233,7 +233,7 @@ int grava_os_pontos(const OpcoesDados& o, const Perfil& p, const Pontos& escrito
 // file.
 struct Localizados {
     PontosLidos lidos;
-    std::vector<PontoExato> exatos;
+    Tabela<PontoExato> exatos;
     std::string nome;  // the file's, for sentences
 };
 

@@ -51,9 +51,9 @@ std::string frase_da_recusa(const RecusaDosPontos& r, const V3& q, double tolera
     return t;
 }
 
-std::vector<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas)
+Tabela<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas)
 {
-    std::vector<PontoExato> r(q.size());
+    Tabela<PontoExato> r(q.size());
     const std::size_t n = q.size();
     // A thread is worth it for some thousands of points.
     const std::size_t partes = std::size_t(std::clamp<std::int64_t>(std::int64_t(n / 4096), 1, std::max(linhas, 1)));

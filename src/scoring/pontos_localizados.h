@@ -22,6 +22,7 @@
 #include "scoring/verdade.h"
 #include "surface/perfil.h"
 #include "surface/pontos_exatos.h"
+#include "surface/tabela.h"
 
 // The default tolerance as a fraction of the diagonal of the surface's bounding box: a mesh
 // remeshed from a 144 x 120 grid lies within a few 1e-4 of it.
@@ -31,7 +32,7 @@ inline constexpr double TOLERANCIA_RELATIVA = 1e-2;
 double tolerancia_padrao(const Perfil& p);
 
 // Every point of `q` located and analysed, on `linhas` threads (one for few points).
-std::vector<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas);
+Tabela<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas);
 
 // Why a set of located points cannot be scored: the farthest point beyond the tolerance, or
 // else the first with no single nearest surface point. Worded by each face.

@@ -9,10 +9,10 @@
 namespace {
 
 // The three columns named prefixo + x, y, z, or nothing.
-std::optional<std::array<const std::vector<double>*, 3>> vetor(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+std::optional<std::array<const Tabela<double>*, 3>> vetor(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                                                const std::string& prefixo)
 {
-    std::array<const std::vector<double>*, 3> r{};
+    std::array<const Tabela<double>*, 3> r{};
     for (int e = 0; e < 3; ++e) {
         const auto p = std::find(nomes.begin(), nomes.end(), prefixo + char('x' + e));
         if (p == nomes.end()) return std::nullopt;
@@ -27,7 +27,7 @@ constexpr std::string_view PREFIXOS[3] = {"n", "d1", "d2"};
 // The angles of the estimate's vectors to the exact ones; `absoluto`: modulo 180 degrees;
 // `fora`: points left out (nullptr: none); `por_ponto` (nullptr: not kept): each point's
 // angle, NaN where left out or missing.
-ErroAngular angulos(const std::array<const std::vector<double>*, 3>& c, std::span<const V3> exatos, bool absoluto,
+ErroAngular angulos(const std::array<const Tabela<double>*, 3>& c, std::span<const V3> exatos, bool absoluto,
                     const std::vector<bool>* fora, std::vector<double>* por_ponto)
 {
     ErroAngular r;
@@ -87,7 +87,7 @@ std::string json(const ErroAngular& e)
 
 }  // namespace
 
-AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas, std::span<const V3> normais,
+AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas, std::span<const V3> normais,
                                 std::span<const V3> d1, std::span<const V3> d2, std::span<const double> k1, std::span<const double> k2,
                                 AngulosPorPonto* por_ponto)
 {

@@ -120,7 +120,7 @@ std::unique_ptr<Verdade> verdade_dos_localizados(const Perfil& p, std::span<cons
     return verdade_dos_pontos(std::move(v), std::move(descricao));
 }
 
-AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                     std::span<const PontoExato> exatos, AngulosPorPonto* por_ponto)
 {
     const std::size_t n = exatos.size();

@@ -80,5 +80,5 @@ std::unique_ptr<Verdade> verdade_dos_localizados(const Perfil& p, std::span<cons
 
 // The estimate's normals and directions (scoring/angulos.h's named columns) scored against
 // the exact ones at the located points; each point's angles into `por_ponto` when given.
-AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                     std::span<const PontoExato> exatos, AngulosPorPonto* por_ponto = nullptr);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -63,7 +64,7 @@ void PrintTo(const Caso& c, std::ostream* o) { *o << c.nome; }
 class ScorerReadsPlyVerticesInParallel : public testing::TestWithParam<Caso> {};
 
 // The doubles' bits, so that NaN compares.
-std::vector<std::uint64_t> bits(const std::vector<double>& v)
+std::vector<std::uint64_t> bits(std::span<const double> v)
 {
     std::vector<std::uint64_t> r;
     for (const double x : v) r.push_back(std::bit_cast<std::uint64_t>(x));

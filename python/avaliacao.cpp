@@ -245,7 +245,7 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
         const Localizador l(perfil.perfil);
         localizados = localiza_para_pontuar(l, posicoes, eixo, tarefas);
         limite = tolerancia ? *tolerancia : tolerancia_padrao(perfil.perfil);
-        recusa = recusa_dos_pontos(l, posicoes, localizados.extremos, eixo, limite, tarefas);
+        recusa = recusa_dos_pontos(l, posicoes, localizados.lonjuras, eixo, limite, tarefas);
     }
     if (recusa && !recusa->longe) sem_ponto_unico(recusa->ponto, recusa->empate);
     if (recusa) {

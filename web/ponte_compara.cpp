@@ -103,7 +103,7 @@ const char* compara_pontos(const PontosLidos& lidos, const std::string& nome_pon
     const Localizador localizador(perfil_mostrado());
     PontosLocalizados localizados = localiza_para_pontuar(localizador, lidos.posicoes, Eixo::y, 1);
     const double tolerancia = tolerancia_padrao(perfil_mostrado());
-    if (const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, localizados.extremos, Eixo::y, tolerancia, 1))
+    if (const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, localizados.lonjuras, Eixo::y, tolerancia, 1))
         return erro(nome_pontos + ", " + frase_da_recusa(*recusa, lidos.posicoes[recusa->ponto], tolerancia, true, {}));
     const std::size_t n = localizados.exatos.size();
     EntradaTexto de_novo(dados);

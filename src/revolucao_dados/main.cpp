@@ -272,9 +272,9 @@ std::variant<Lidos, int> le_arquivo_de_pontos(const OpcoesDados& o, const std::s
     return r;
 }
 
-// Whether the file's points, located with extremes `e`, are refused (said on stderr): a point
+// Whether the file's points, located with Lonjuras `e`, are refused (said on stderr): a point
 // beyond the tolerance, or with no single nearest point.
-bool recusados(const OpcoesDados& o, const Perfil& p, const Localizador& l, const Lidos& lidos, const Extremos& e)
+bool recusados(const OpcoesDados& o, const Perfil& p, const Localizador& l, const Lidos& lidos, const Lonjuras& e)
 {
     const double tolerancia = o.tolerancia ? *o.tolerancia : tolerancia_padrao(p);
     const auto& q = lidos.lidos.posicoes;
@@ -294,7 +294,7 @@ int de_arquivo(const OpcoesDados& o, const Perfil& p)
     const PontosLidos& lidos = std::get<Lidos>(lido).lidos;
     const Localizador localizador(p);
     const Tabela<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, o.eixo, tarefas_de_leitura());
-    if (recusados(o, p, localizador, std::get<Lidos>(lido), extremos_de(exatos))) return ESTADO_USO;
+    if (recusados(o, p, localizador, std::get<Lidos>(lido), lonjuras_de(exatos))) return ESTADO_USO;
     const bool padrao = o.de == "-";
     std::vector<PontoEscrito> escritos(exatos.size());
     for (std::size_t i = 0; i < exatos.size(); ++i)
@@ -360,7 +360,7 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
     const int tarefas = tarefas_de_leitura();
     const Localizador localizador(p);
     PontosLocalizados localizados = localiza_para_pontuar(localizador, lidos.posicoes, o.eixo, tarefas);
-    if (recusados(o, p, localizador, std::get<Lidos>(lido), localizados.extremos)) return ESTADO_USO;
+    if (recusados(o, p, localizador, std::get<Lidos>(lido), localizados.lonjuras)) return ESTADO_USO;
     const std::size_t n = localizados.exatos.size();
     // The estimate's vectors, by the same readers as the points (positions optional: by
     // order, as the curvatures): FILE's own, when ESTIMATES is FILE.

@@ -106,7 +106,7 @@ PontosLocalizados localiza_para_pontuar(const Localizador& l, std::span<const V3
             if (e.empate != Empate::nenhum && empates[b].first == n) empates[b] = {i, e.empate};
         }
     });
-    Extremos& x = r.extremos;
+    Lonjuras& x = r.lonjuras;
     for (std::size_t b = 0; b < blocos; ++b) {
         if (longe[b].second > x.distancia) x.mais_longe = longe[b].first, x.distancia = longe[b].second;
         if (empates[b].first < n && !x.empatado) x.empatado = empates[b].first, x.empate = empates[b].second;
@@ -115,9 +115,9 @@ PontosLocalizados localiza_para_pontuar(const Localizador& l, std::span<const V3
     return r;
 }
 
-Extremos extremos_de(std::span<const PontoExato> exatos)
+Lonjuras lonjuras_de(std::span<const PontoExato> exatos)
 {
-    Extremos x;
+    Lonjuras x;
     for (std::size_t i = 0; i < exatos.size(); ++i) {
         const double d = std::abs(exatos[i].distancia);
         if (d > x.distancia) x.mais_longe = i, x.distancia = d;
@@ -126,14 +126,14 @@ Extremos extremos_de(std::span<const PontoExato> exatos)
     return x;
 }
 
-std::optional<RecusaDosPontos> recusa_dos_pontos(const Localizador& l, std::span<const V3> q, const Extremos& e, Eixo eixo, double tolerancia,
+std::optional<RecusaDosPontos> recusa_dos_pontos(const Localizador& l, std::span<const V3> q, const Lonjuras& e, Eixo eixo, double tolerancia,
                                                  int tarefas)
 {
     if (e.distancia > tolerancia) {
         RecusaDosPontos r{true, e.mais_longe, e.distancia, std::nullopt, Empate::nenhum};
         for (const Eixo outro : {Eixo::x, Eixo::y, Eixo::z}) {
             if (outro == eixo) continue;
-            if (localiza_para_pontuar(l, q, outro, tarefas).extremos.distancia <= tolerancia) {
+            if (localiza_para_pontuar(l, q, outro, tarefas).lonjuras.distancia <= tolerancia) {
                 r.outro_eixo = outro;
                 break;
             }

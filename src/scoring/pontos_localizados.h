@@ -34,8 +34,9 @@ double tolerancia_padrao(const Perfil& p);
 // Every point of `q` located and analysed, on `linhas` threads (one for few points).
 Tabela<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas);
 
-// What a refusal needs of a set of located points.
-struct Extremos {
+// How far a set of located points lies from the surface, and where a point has no single
+// nearest surface point: what a refusal needs.
+struct Lonjuras {
     std::size_t mais_longe = 0;  // the farthest point from the surface (the first of equals)
     double distancia = -1;       // its |distancia|, units; -1: no points
     std::optional<std::size_t> empatado;  // the first point with no single nearest surface point
@@ -43,8 +44,8 @@ struct Extremos {
     double distancia_do_empatado = 0;     // its |distancia|
 };
 
-// The extremes of points located one by one.
-Extremos extremos_de(std::span<const PontoExato> exatos);
+// The Lonjuras of points located one by one.
+Lonjuras lonjuras_de(std::span<const PontoExato> exatos);
 
 // Points located for scoring: per point what its scores need of its nearest surface point,
 // not the whole analysis (about 190 bytes a point).
@@ -55,7 +56,7 @@ struct PontosLocalizados {
     Tabela<Exato> exatos;
     Tabela<V3> normais, d1, d2;  // at the nearest point, unit, in the points' frame
     Tabela<double> distancias;   // signed along the normal (localiza.h), units
-    Extremos extremos;
+    Lonjuras lonjuras;
 };
 
 // Every point of `q` (in the frame of `eixo`) located on the surface of `p` and given its exact
@@ -72,10 +73,10 @@ struct RecusaDosPontos {
     Empate empate = Empate::nenhum;
 };
 
-// The refusal of points `q`, located about `eixo` with extremes `e`, with `tolerancia` (units)
+// The refusal of points `q`, located about `eixo` with Lonjuras `e`, with `tolerancia` (units)
 // the largest |distancia| accepted; nothing when they can be scored. The other axes are tried,
 // x, y, z in order, only for a point beyond the tolerance.
-std::optional<RecusaDosPontos> recusa_dos_pontos(const Localizador& l, std::span<const V3> q, const Extremos& e, Eixo eixo, double tolerancia,
+std::optional<RecusaDosPontos> recusa_dos_pontos(const Localizador& l, std::span<const V3> q, const Lonjuras& e, Eixo eixo, double tolerancia,
                                                  int tarefas);
 
 // "x", "y" or "z".

@@ -41,7 +41,7 @@ ErroAngular angulos(const std::array<const std::vector<double>*, 3>& c, std::spa
     };
     std::vector<Parte> partes(blocos);
     em_threads(blocos, tarefas, [&](std::size_t b) {
-        Parte& r = partes[b];
+        Parte r;  // (here, not in the shared vector the threads' parts sit side by side in)
         for (std::size_t i = b * POR_BLOCO; i < std::min(n, (b + 1) * POR_BLOCO); ++i) {
             if (fora(i)) continue;
             const V3 e = {(*c[0])[i], (*c[1])[i], (*c[2])[i]};
@@ -63,6 +63,7 @@ ErroAngular angulos(const std::array<const std::vector<double>*, 3>& c, std::spa
             r.soma2 += a * a;
             if (a > r.e.maximo || r.e.onde < 0) r.e.maximo = a, r.e.onde = std::int64_t(i);
         }
+        partes[b] = r;
     });
     ErroAngular r;
     double soma = 0, soma2 = 0;
@@ -121,8 +122,10 @@ AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<co
         const std::size_t n = exatos.size(), blocos = blocos_de(n);
         std::vector<double> s2(blocos);
         em_threads(blocos, tarefas, [&](std::size_t b) {
+            double soma = 0;
             for (std::size_t i = b * POR_BLOCO; i < std::min(n, (b + 1) * POR_BLOCO); ++i)
-                s2[b] += (k(i, Quantidade::k1) * k(i, Quantidade::k1) + k(i, Quantidade::k2) * k(i, Quantidade::k2)) / 2;
+                soma += (k(i, Quantidade::k1) * k(i, Quantidade::k1) + k(i, Quantidade::k2) * k(i, Quantidade::k2)) / 2;
+            s2[b] = soma;
         });
         double soma = 0;
         for (const double x : s2) soma += x;

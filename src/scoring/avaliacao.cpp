@@ -80,7 +80,7 @@ void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Me
     };
     std::vector<Contagem> contagens(fatias);
     em_threads(fatias, threads, [&](std::size_t k) {
-        Contagem& c = contagens[k];
+        Contagem c;  // (here, not in the vector the slices' counts sit side by side in)
         c.h.assign(4 * BALDES, 0);
         std::uint32_t* const h[4] = {c.h.data(), c.h.data() + BALDES, c.h.data() + 2 * BALDES, c.h.data() + 3 * BALDES};
         const auto [de, ate] = fatia(k);
@@ -103,6 +103,7 @@ void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Me
                 ++h[2][br];
             }
         }
+        contagens[k] = std::move(c);
     });
     std::vector<std::uint32_t>& contagem = contagens[0].h;
     std::size_t interiores = 0, todos = 0;
@@ -134,7 +135,7 @@ void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Me
     }
     std::vector<std::array<std::vector<T>, 4>> recolhidos(fatias);
     em_threads(fatias, threads, [&](std::size_t k) {
-        std::array<std::vector<T>, 4>& valores = recolhidos[k];
+        std::array<std::vector<T>, 4> valores;  // (moved into recolhidos once full: no line shared)
         auto recolhe = [&](int c, T v) {
             const std::size_t b = balde(v);
             if (f[c].total > 0 && b >= f[c].de && b <= f[c].ate) valores[std::size_t(c)].push_back(std::abs(v));
@@ -147,6 +148,7 @@ void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Me
             if (!std::signbit(e)) recolhe(0, e), recolhe(2, r);
             recolhe(1, e), recolhe(3, r);
         }
+        recolhidos[k] = std::move(valores);
     });
     for (const auto& valores : recolhidos)
         for (int c = 0; c < 4; ++c) f[c].valores.insert(f[c].valores.end(), valores[std::size_t(c)].begin(), valores[std::size_t(c)].end());

@@ -145,12 +145,14 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
         std::vector<std::int64_t> primeiros(blocos, vertice.n);
         em_threads(blocos, tarefas, [&](std::size_t b) {
             const std::int64_t ate = std::min<std::int64_t>(vertice.n, std::int64_t((b + 1) * POR_BLOCO));
-            for (std::int64_t v = std::int64_t(b * POR_BLOCO); v < ate && primeiros[b] == vertice.n; ++v)
+            std::int64_t primeiro = vertice.n;
+            for (std::int64_t v = std::int64_t(b * POR_BLOCO); v < ate && primeiro == vertice.n; ++v)
                 for (const Fonte& f : fontes)
                     if (f.coluna && usos[f.propriedade].quantidade >= 0) {
                         const double x = (*f.coluna)[std::size_t(v)];
-                        if (std::isinf(x) || std::abs(x) > MAIOR_ESTIMATIVA) primeiros[b] = v;
+                        if (std::isinf(x) || std::abs(x) > MAIOR_ESTIMATIVA) primeiro = v;
                     }
+            primeiros[b] = primeiro;
         });
         const std::int64_t limpos = blocos == 0 ? 0 : *std::min_element(primeiros.begin(), primeiros.end());
         const std::int64_t partes = std::clamp<std::int64_t>(tarefas, 1, std::max<std::int64_t>(1, limpos / 4096));

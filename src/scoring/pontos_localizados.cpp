@@ -95,6 +95,8 @@ PontosLocalizados localiza_para_pontuar(const Localizador& l, std::span<const V3
     std::vector<std::pair<std::size_t, double>> longe(blocos, {0, -1});
     std::vector<std::pair<std::size_t, Empate>> empates(blocos, {n, Empate::nenhum});
     em_threads(blocos, tarefas, [&](std::size_t b) {
+        std::pair<std::size_t, double> mais{0, -1};  // (kept here, written once: no line shared between threads)
+        std::pair<std::size_t, Empate> empate{n, Empate::nenhum};
         for (std::size_t i = b * POR_BLOCO; i < std::min(n, (b + 1) * POR_BLOCO); ++i) {
             const PontoExato e = ponto_exato(l, q[i], eixo);
             Exato& x = r.exatos[i];
@@ -102,9 +104,10 @@ PontosLocalizados localiza_para_pontuar(const Localizador& l, std::span<const V3
             for (std::size_t c = 0; c < 3; ++c) x.posicao[c] = static_cast<float>(q[i][c]);  // the point given, not its foot
             r.normais[i] = e.pe.normal, r.d1[i] = e.pe.d1, r.d2[i] = e.pe.d2;
             r.distancias[i] = e.distancia;
-            if (std::abs(e.distancia) > longe[b].second) longe[b] = {i, std::abs(e.distancia)};
-            if (e.empate != Empate::nenhum && empates[b].first == n) empates[b] = {i, e.empate};
+            if (std::abs(e.distancia) > mais.second) mais = {i, std::abs(e.distancia)};
+            if (e.empate != Empate::nenhum && empate.first == n) empate = {i, e.empate};
         }
+        longe[b] = mais, empates[b] = empate;
     });
     Lonjuras& x = r.lonjuras;
     for (std::size_t b = 0; b < blocos; ++b) {

@@ -296,13 +296,17 @@ int de_arquivo(const OpcoesDados& o, const Perfil& p)
     const Tabela<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, o.eixo, tarefas_de_leitura());
     if (recusados(o, p, localizador, std::get<Lidos>(lido), lonjuras_de(exatos))) return ESTADO_USO;
     const bool padrao = o.de == "-";
-    std::vector<PontoEscrito> escritos(exatos.size());
-    for (std::size_t i = 0; i < exatos.size(); ++i)
-        escritos[i] = {o.projeta ? exatos[i].pe.position : lidos.posicoes[i], exatos[i].pe, o.projeta ? 0 : exatos[i].distancia};
-    const std::string descricao = std::to_string(escritos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
+    // Each point made where it is formatted, from its analysis: no second table of them.
+    const Pontos escritos{std::int64_t(exatos.size()), [&](std::int64_t de, std::int64_t ate, PontoEscrito* saida) {
+                              for (std::int64_t i = de; i < ate; ++i) {
+                                  const PontoExato& e = exatos[std::size_t(i)];
+                                  saida[i - de] = {o.projeta ? e.pe.position : lidos.posicoes[std::size_t(i)], e.pe, o.projeta ? 0 : e.distancia};
+                              }
+                          }};
+    const std::string descricao = std::to_string(exatos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
                                   (o.eixo == Eixo::y ? "" : std::string(", axis ") + nome_do_eixo(o.eixo)) +
                                   (o.projeta ? ", projected onto the surface" : "") + ", " + std::to_string(lidos.triangulos.size()) + " triangles";
-    return grava_os_pontos(o, p, pontos_guardados(escritos), lidos.triangulos, descricao);
+    return grava_os_pontos(o, p, escritos, lidos.triangulos, descricao);
 }
 
 // N points drawn on the surface (--amostra), written as --de writes a file's.

@@ -1,74 +1,32 @@
 #include "scoring/avaliacao.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <span>
 #include <memory>
+#include <span>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "scoring/em_paralelo.h"
+#include "surface/tabela.h"
 
 namespace {
 
-// An allocator whose resize leaves the values unwritten: the pages are faulted in by
-// whoever first writes them (enche, on several threads).
-template <class T>
-struct SemIniciar : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = SemIniciar<U>;
-    };
-    SemIniciar() = default;
-    template <class U>
-    SemIniciar(const SemIniciar<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
-
-template <class T>
-using Valores = std::vector<T, SemIniciar<T>>;
-
-// faz(i) for 0 <= i < tarefas, on up to `threads` threads (this one among them).
-template <class F>
-void em_threads(std::size_t tarefas, int threads, F&& faz)
-{
-    const std::size_t linhas = std::min<std::size_t>(std::size_t(std::max(1, threads)), tarefas);
-    std::atomic<std::size_t> proxima{0};
-    auto trabalha = [&] {
-        for (std::size_t i; (i = proxima++) < tarefas;) faz(i);
-    };
-    std::vector<std::thread> t;
-    for (std::size_t l = 1; l < linhas; ++l) t.emplace_back(trabalha);
-    trabalha();
-    for (auto& x : t) x.join();
-}
-
 // Every column of `colunas` made `n` copies of x, in slices written on `threads` threads.
 template <class T>
-void enche(std::span<Valores<T>* const> colunas, std::size_t n, T x, int threads)
+void enche(std::span<Tabela<T>* const> colunas, std::size_t n, T x, int threads)
 {
     constexpr std::size_t FATIA = std::size_t(1) << 18;
     const std::size_t fatias = (n + FATIA - 1) / FATIA;
-    for (Valores<T>* c : colunas) c->clear(), c->resize(n);
+    for (Tabela<T>* c : colunas) c->clear(), c->resize(n);
     em_threads(colunas.size() * fatias, threads, [&](std::size_t i) {
-        Valores<T>& c = *colunas[i / fatias];
+        Tabela<T>& c = *colunas[i / fatias];
         const std::size_t de = i % fatias * FATIA, ate = std::min(n, de + FATIA);
         std::fill(c.begin() + std::ptrdiff_t(de), c.begin() + std::ptrdiff_t(ate), x);
     });
@@ -98,7 +56,7 @@ struct Medianas {
 // values' leading bits (the order of non-negative floats), a histogram each, then the few
 // values in the buckets of the middle ranks. The same values as sorting.
 template <class T>
-void medianas_da_quantidade(Valores<T>& erros, Valores<T>& exatos, double piso, Medianas& m, int threads)
+void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Medianas& m, int threads)
 {
     using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
     constexpr std::size_t BALDES = std::size_t(1) << 16;
@@ -122,7 +80,7 @@ void medianas_da_quantidade(Valores<T>& erros, Valores<T>& exatos, double piso, 
     };
     std::vector<Contagem> contagens(fatias);
     em_threads(fatias, threads, [&](std::size_t k) {
-        Contagem& c = contagens[k];
+        Contagem c;  // (here, not in the vector the slices' counts sit side by side in)
         c.h.assign(4 * BALDES, 0);
         std::uint32_t* const h[4] = {c.h.data(), c.h.data() + BALDES, c.h.data() + 2 * BALDES, c.h.data() + 3 * BALDES};
         const auto [de, ate] = fatia(k);
@@ -145,6 +103,7 @@ void medianas_da_quantidade(Valores<T>& erros, Valores<T>& exatos, double piso, 
                 ++h[2][br];
             }
         }
+        contagens[k] = std::move(c);
     });
     std::vector<std::uint32_t>& contagem = contagens[0].h;
     std::size_t interiores = 0, todos = 0;
@@ -176,7 +135,7 @@ void medianas_da_quantidade(Valores<T>& erros, Valores<T>& exatos, double piso, 
     }
     std::vector<std::array<std::vector<T>, 4>> recolhidos(fatias);
     em_threads(fatias, threads, [&](std::size_t k) {
-        std::array<std::vector<T>, 4>& valores = recolhidos[k];
+        std::array<std::vector<T>, 4> valores;  // (moved into recolhidos once full: no line shared)
         auto recolhe = [&](int c, T v) {
             const std::size_t b = balde(v);
             if (f[c].total > 0 && b >= f[c].de && b <= f[c].ate) valores[std::size_t(c)].push_back(std::abs(v));
@@ -189,6 +148,7 @@ void medianas_da_quantidade(Valores<T>& erros, Valores<T>& exatos, double piso, 
             if (!std::signbit(e)) recolhe(0, e), recolhe(2, r);
             recolhe(1, e), recolhe(3, r);
         }
+        recolhidos[k] = std::move(valores);
     });
     for (const auto& valores : recolhidos)
         for (int c = 0; c < 4; ++c) f[c].valores.insert(f[c].valores.end(), valores[std::size_t(c)].begin(), valores[std::size_t(c)].end());
@@ -307,8 +267,8 @@ struct Pontuacao::Coluna {
 struct Pontuacao::Armazem {
     std::size_t n = 0;
     bool compacto = false;
-    std::array<Valores<float>, QUANTIDADES.size()> abs_f, rel_f;
-    std::array<Valores<double>, QUANTIDADES.size()> abs_d, rel_d;
+    std::array<Tabela<float>, QUANTIDADES.size()> abs_f, rel_f;
+    std::array<Tabela<double>, QUANTIDADES.size()> abs_d, rel_d;
     std::array<std::vector<double>, QUANTIDADES.size()> guardadas;
 };
 
@@ -391,8 +351,8 @@ void Pontuacao::ativa(Quantidade g)
 void Pontuacao::ativa(std::array<bool, QUANTIDADES.size()> novas)
 {
     Armazem& a = *armazem_;
-    std::vector<Valores<float>*> f;
-    std::vector<Valores<double>*> d;
+    std::vector<Tabela<float>*> f;
+    std::vector<Tabela<double>*> d;
     for (std::size_t q = 0; q < QUANTIDADES.size(); ++q) {
         if (!novas[q] || dadas_[q]) continue;
         dadas_[q] = true;
@@ -447,8 +407,8 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int thre
             if (arm.compacto) medianas_da_quantidade(arm.abs_f[g], arm.rel_f[g], piso, m, por_quantidade);
             else medianas_da_quantidade(arm.abs_d[g], arm.rel_d[g], piso, m, por_quantidade);
         }
-        Valores<float>().swap(arm.abs_f[g]), Valores<float>().swap(arm.rel_f[g]);
-        Valores<double>().swap(arm.abs_d[g]), Valores<double>().swap(arm.rel_d[g]);
+        Tabela<float>().swap(arm.abs_f[g]), Tabela<float>().swap(arm.rel_f[g]);
+        Tabela<double>().swap(arm.abs_d[g]), Tabela<double>().swap(arm.rel_d[g]);
     });
 
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {

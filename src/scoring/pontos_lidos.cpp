@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
+#include "scoring/em_paralelo.h"
 #include "scoring/formato_pontos.h"
 #include "scoring/ply.h"
 #include "scoring/vtu.h"
@@ -28,15 +28,6 @@ std::size_t le_em(Entrada& e, std::uint64_t onde, std::vector<char>& b)
     return lidos;
 }
 
-// f(k) for k in [0, t), on t threads (this one among them).
-template <class F>
-void em_paralelo(std::size_t t, const F& f)
-{
-    std::vector<std::thread> linhas;
-    for (std::size_t k = 1; k < t; ++k) linhas.emplace_back(f, k);
-    f(std::size_t(0));
-    for (auto& h : linhas) h.join();
-}
 
 // Point `n`'s coordinate `e` from its text, or why not.
 std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, int e, double& x)
@@ -101,7 +92,7 @@ std::optional<std::string> vertices_binarios(Leitor& l, const ElementoPly& e, bo
         for (auto& c : r.colunas) c.resize(std::size_t(m));
         const std::size_t t = std::size_t(tarefas);
         std::vector<std::optional<std::string>> erros(t);
-        em_paralelo(t, [&](std::size_t k) {
+        em_threads(t, int(t), [&](std::size_t k) {
             const std::uint64_t de = m * k / t, ate = m * (k + 1) / t;
             const std::uint64_t por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
             std::vector<char> b;
@@ -175,7 +166,7 @@ std::optional<std::string> triangulos_paralelos(Leitor& l, const ElementoPly& e,
         std::optional<std::string> erro;
     };
     std::vector<Parada> paradas(t);
-    em_paralelo(t, [&](std::size_t k) {
+    em_threads(t, int(t), [&](std::size_t k) {
         const std::uint64_t de = m * k / t, ate = m * (k + 1) / t, por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
         std::vector<char> b;
         for (std::uint64_t n0 = de; n0 < ate; n0 += por_vez) {

@@ -1,8 +1,8 @@
 // A table of one value per point for millions of points: a std::vector whose resize leaves new
-// elements of a trivial type unwritten, so that the threads that compute its values are the
-// first to touch its pages, each its own part, instead of one thread zeroing the whole table
-// first; a table of 2 MiB or more is given huge pages where the kernel offers them (fewer page
-// faults to fill it, fewer pages to free).
+// elements of a trivial or aggregate type unwritten (each is to be assigned), so that the
+// threads that compute its values are the first to touch its pages, each its own part, instead
+// of one thread zeroing the whole table first; a table of 2 MiB or more is given huge pages
+// where the kernel offers them (fewer page faults to fill it, fewer pages to free).
 #pragma once
 
 #include <cstddef>
@@ -40,11 +40,16 @@ struct SemIniciar {
         else ::operator delete(p, std::align_val_t(GRANDE));
     }
 
-    // Value-less construction default-initializes: nothing written for a trivial type.
+    // Value-less construction writes nothing for a type whose objects the allocation itself
+    // brings to life (an aggregate or trivial type with a trivial destructor, whose default
+    // member initializers are left for the thread that fills it); others are default-initialized.
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
     {
-        ::new (static_cast<void*>(p)) U;
+        if constexpr (!((std::is_aggregate_v<U> || std::is_trivially_default_constructible_v<U>) && std::is_trivially_destructible_v<U>))
+            ::new (static_cast<void*>(p)) U;
+        else
+            (void)p;
     }
     template <class U, class... A>
     void construct(U* p, A&&... a)

@@ -28,7 +28,6 @@ std::size_t le_em(Entrada& e, std::uint64_t onde, std::vector<char>& b)
     return lidos;
 }
 
-
 // Point `n`'s coordinate `e` from its text, or why not.
 std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, int e, double& x)
 {

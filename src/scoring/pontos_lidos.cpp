@@ -80,6 +80,28 @@ inline double binario(const char* p, Tipo t, bool troca)
     return valor(p, t, troca);
 }
 
+// Records 0 <= n < m of `bytes` each at offset `inicio` of a regular file, in `t` ranges, a
+// thread each, read POR_VEZ bytes at a time: faz(k, n, p) for each record n of range k in
+// order, p its bytes, or nullptr from the first one the file does not hold; faz returns false
+// to end its range there.
+template <class F>
+void registros_em_paralelo(Leitor& l, std::uint64_t inicio, std::uint64_t m, std::size_t bytes, std::size_t t, F&& faz)
+{
+    registros_em_paralelo(l, inicio, m, bytes, t, [&](std::size_t k, std::uint64_t n, const char* p) {
+        // (a record not all read: the file changed or failed; read again in order, which says so)
+        if (!p || binario(p, pr.contagem, troca) != 3) return paradas[k].face = n, false;
+        std::array<std::int64_t, 3> v;
+        for (std::size_t c = 0; c < 3; ++c) v[c] = std::int64_t(binario(p + contagem + c * canto, pr.tipo, troca));
+        if (v[0] < 0 || v[0] >= pontos || v[1] < 0 || v[1] >= pontos || v[2] < 0 || v[2] >= pontos) {
+            Faces nenhuma;
+            paradas[k] = {n, poligono({v[0], v[1], v[2]}, pontos, std::int64_t(n), nenhuma)};
+            return false;
+        }
+        faces[base + std::size_t(n)] = v;
+        return true;
+    });
+}
+
 // A binary PLY's vertex element of scalar properties alone: each record taken whole and its
 // values decoded at their offsets. The same points and refusals as RegistrosPly's.
 //
@@ -102,28 +124,19 @@ std::optional<std::string> vertices_binarios(Leitor& l, const ElementoPly& e, bo
         for (auto& c : r.colunas) c.resize(std::size_t(m));
         const std::size_t t = std::size_t(tarefas);
         std::vector<std::optional<std::string>> erros(t);
-        em_threads(t, int(t), [&](std::size_t k) {
-            const std::uint64_t de = m * k / t, ate = m * (k + 1) / t;
-            const std::uint64_t por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
-            std::vector<char> b;
-            for (std::uint64_t n0 = de; n0 < ate; n0 += por_vez) {
-                const std::uint64_t fim = std::min(ate, n0 + por_vez);
-                b.resize(std::size_t((fim - n0) * bytes));
-                const std::size_t lidos = le_em(l.entrada(), inicio + n0 * bytes, b);
-                for (std::uint64_t n = n0; n < fim; ++n) {
-                    if ((n - n0 + 1) * bytes > lidos) return void(erros[k] = curto(n));
-                    const char* p = b.data() + (n - n0) * bytes;
-                    const std::size_t i = std::size_t(n);
-                    if (r.com_posicoes)
-                        for (int c = 0; c < 3; ++c) {
-                            const std::size_t j = std::size_t(eixo[std::size_t(c)]);
-                            const double x = binario(p + deslocamento[j], e.propriedades[j].tipo, troca);
-                            if (!std::isfinite(x)) return void(erros[k] = no_vertice(std::int64_t(n), std::string(1, char('x' + c)) + " = " + mais_curto(x) + " is not a finite number"));
-                            r.posicoes[i][std::size_t(c)] = x;
-                        }
-                    for (std::size_t o = 0; o < outras.size(); ++o) r.colunas[o][i] = binario(p + deslocamento[outras[o]], e.propriedades[outras[o]].tipo, troca);
+        registros_em_paralelo(l, inicio, m, bytes, t, [&](std::size_t k, std::uint64_t n, const char* p) {
+            if (!p) return erros[k] = curto(n), false;
+            const std::size_t i = std::size_t(n);
+            if (r.com_posicoes)
+                for (int c = 0; c < 3; ++c) {
+                    const std::size_t j = std::size_t(eixo[std::size_t(c)]);
+                    const double x = binario(p + deslocamento[j], e.propriedades[j].tipo, troca);
+                    if (!std::isfinite(x))
+                        return erros[k] = no_vertice(std::int64_t(n), std::string(1, char('x' + c)) + " = " + mais_curto(x) + " is not a finite number"), false;
+                    r.posicoes[i][std::size_t(c)] = x;
                 }
-            }
+            for (std::size_t o = 0; o < outras.size(); ++o) r.colunas[o][i] = binario(p + deslocamento[outras[o]], e.propriedades[outras[o]].tipo, troca);
+            return true;
         });
         for (auto& erro : erros)
             if (erro) return erro;

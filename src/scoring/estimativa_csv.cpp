@@ -321,6 +321,7 @@ void junta(const std::vector<Achado>& achados, Achado& total)
 }
 
 constexpr std::size_t TAMANHO_DO_BLOCO = std::size_t(1) << 19;
+constexpr std::size_t PAGINA = 4096;  // the first read of a block's last line past its end
 
 // The lines after the header on `tarefas` threads: the blocks are read here and handed out.
 void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuador& pontos, int tarefas, Achado& total)
@@ -413,6 +414,9 @@ void le_em_paralelo_do_arquivo(Leitor& l, std::uint64_t inicio, std::uint64_t fi
         Achado& a = achados[std::size_t(eu)];
         std::vector<std::string_view> c;
         Pedaco lido;
+        // The block, the byte before it and the first read past it, in one allocation (one
+        // grown would copy the block and fault in fresh pages).
+        lido.reserva(TAMANHO_DO_BLOCO + 1 + PAGINA);
         for (;;) {
             const std::size_t k = proximo.fetch_add(1);
             if (k >= blocos) return;
@@ -438,7 +442,7 @@ void le_em_paralelo_do_arquivo(Leitor& l, std::uint64_t inicio, std::uint64_t fi
                 for (;;) {
                     const std::size_t olhado = lido.tamanho;
                     const std::size_t pedido = std::size_t(std::min<std::uint64_t>(
-                        std::max<std::size_t>(4096, olhado - ultima), inicio_da_ultima + MAIOR_LINHA - (de - antes + olhado)));
+                        std::max<std::size_t>(PAGINA, olhado - ultima), inicio_da_ultima + MAIOR_LINHA - (de - antes + olhado)));
                     const std::size_t r = pedido ? junta_bytes(lido, de - antes + olhado, pedido) : 0;
                     const std::string_view novo(lido.dados.get() + olhado, r);
                     if (const auto lf = novo.find('\n'); lf != std::string_view::npos) {

@@ -1,5 +1,9 @@
 #include "scoring/avaliacao.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <atomic>
@@ -32,6 +36,20 @@ public:
         n_ = n;
     }
     void libera() { p_.reset(), n_ = 0; }
+    // The whole pages of values de <= i < ate, no longer read, given back now (on this
+    // thread: slices given back on several threads at once; a free of the whole would give
+    // them back on one). They read as 0 afterwards.
+    void devolve(std::size_t de, std::size_t ate)
+    {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        constexpr std::uintptr_t PAGINA = 4096;
+        const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(p_.get() + de) + PAGINA - 1) & ~(PAGINA - 1);
+        const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p_.get() + ate) & ~(PAGINA - 1);
+        if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+#else
+        (void)de, (void)ate;
+#endif
+    }
     T& operator[](std::size_t i) { return p_.get()[i]; }
     std::size_t size() const { return n_; }
 
@@ -207,6 +225,8 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             if (!std::signbit(r)) recolhe(0, e), recolhe(2, r);
             recolhe(1, e), recolhe(3, r);
         }
+        g.erros->devolve(de, ate);
+        g.exatos->devolve(de, ate);
     });
     em_threads(q.size(), threads, [&](std::size_t g) {
         q[g].erros->libera();

@@ -17,6 +17,10 @@
 #include "scoring/leitura.h"
 #include "scoring/pontuador.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The fields of `linha`, trimmed, into `r` (reused from row to row).
@@ -38,13 +42,23 @@ inline std::uint64_t zeros(std::uint64_t w)
     return ~(((w & BAIXOS) + BAIXOS) | w | BAIXOS);
 }
 
+// The bits set in x (of 16), without a popcount instruction.
+inline std::size_t uns(std::uint32_t x)
+{
+    x = x - ((x >> 1) & 0x5555);
+    x = (x & 0x3333) + ((x >> 2) & 0x3333);
+    x = (x + (x >> 4)) & 0x0F0F;
+    return std::size_t((x + (x >> 8)) & 0x1F);
+}
+
 // Which of a row's fields are read: bit j for field j (every field from the 64th on).
 inline bool lida(std::uint64_t lidas, std::size_t j) { return j >= 64 || (lidas >> j & 1) != 0; }
 
 // Of the first `k` fields of `linha`, those `lidas` marks, trimmed, into r[j] (r made k
 // long; the other fields' places are left as they were); returns how many fields it has in
-// all (those past the k-th only counted). Eight bytes at a time (a row is some hundred bytes,
-// its fields a few each), on a machine that keeps the first byte lowest.
+// all (those past the k-th only counted). Sixteen bytes at a time where SSE2 is, else eight
+// on a machine that keeps the first byte lowest (a row is some hundred bytes, its fields a
+// few each).
 std::size_t campos_lidos(std::string_view linha, std::size_t k, std::uint64_t lidas, std::vector<std::string_view>& r)
 {
     r.resize(k);
@@ -64,6 +78,28 @@ std::size_t campos_lidos(std::string_view linha, std::size_t k, std::uint64_t li
         if (total <= k && lida(lidas, total - 1)) r[total - 1] = apara(linha.substr(inicio));
         return total;
     }
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, a bit per comma.
+    const __m128i virgula = _mm_set1_epi8(',');
+    for (std::size_t i = 0; i < n; i += 16) {
+        __m128i v;
+        if (n - i >= 16) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        } else {
+            char resto[16] = {};  // zero bytes past the end: no commas
+            std::memcpy(resto, p + i, n - i);
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(resto));
+        }
+        std::uint32_t virgulas = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, virgula)));
+        if (total > k) {
+            total += uns(virgulas);
+            continue;
+        }
+        for (; virgulas; virgulas &= virgulas - 1) fecha(i + std::size_t(std::countr_zero(virgulas)));
+    }
+    if (total <= k && lida(lidas, total - 1)) r[total - 1] = apara(linha.substr(inicio));
+    return total;
+#endif
     constexpr std::uint64_t VIRGULAS = 0x2C2C2C2C2C2C2C2CULL;  // ','
     for (std::size_t i = 0; i < n; i += 8) {
         std::uint64_t w = 0;

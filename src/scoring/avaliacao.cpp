@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
+#include <barrier>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <span>
 #include <memory>
@@ -61,14 +63,26 @@ private:
     std::size_t n_ = 0;
 };
 
-// faz(i) for 0 <= i < tarefas, on up to `threads` threads (this one among them).
-template <class F>
-void em_threads(std::size_t tarefas, int threads, F&& faz)
+// Tasks in phases: phase p's faz(i) for 0 <= i < tarefas, each phase begun once the one before
+// it is done, on up to `threads` threads (this one among them), made once for every phase
+// (making a thread costs about what a task does).
+struct Fase {
+    std::size_t tarefas;
+    std::function<void(std::size_t)> faz;
+};
+void em_fases(int threads, std::span<const Fase> fases)
 {
-    const std::size_t linhas = std::min<std::size_t>(std::size_t(std::max(1, threads)), tarefas);
-    std::atomic<std::size_t> proxima{0};
+    std::size_t maior = 0;
+    for (const Fase& f : fases) maior = std::max(maior, f.tarefas);
+    const std::size_t linhas = std::max<std::size_t>(1, std::min<std::size_t>(std::size_t(std::max(1, threads)), maior));
+    std::vector<std::atomic<std::size_t>> proxima(fases.size());
+    for (auto& p : proxima) p.store(0, std::memory_order_relaxed);
+    std::barrier fim_da_fase(std::ptrdiff_t(linhas), [] () noexcept {});
     auto trabalha = [&] {
-        for (std::size_t i; (i = proxima++) < tarefas;) faz(i);
+        for (std::size_t f = 0; f < fases.size(); ++f) {
+            for (std::size_t i; (i = proxima[f]++) < fases[f].tarefas;) fases[f].faz(i);
+            fim_da_fase.arrive_and_wait();
+        }
     };
     std::vector<std::thread> t;
     for (std::size_t l = 1; l < linhas; ++l) t.emplace_back(trabalha);
@@ -137,7 +151,15 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         double rel_max_interior = 0, rel_max_todos = 0;
     };
     std::vector<Contagem> contagens(q.size() * fatias);
-    em_threads(contagens.size(), threads, [&](std::size_t tarefa) {
+    // Per quantity and set: the buckets of ranks n/2 - 1 (n even) and n/2, and how many lie below them.
+    struct Faixa {
+        std::size_t total = 0, de = 0, ate = 0, abaixo = 0;
+        std::vector<T> valores;
+    };
+    std::vector<std::array<Faixa, 4>> faixas(q.size());
+    std::vector<std::array<std::vector<T>, 4>> recolhidos(q.size() * fatias);
+    // Each slice counted, its relative errors made.
+    const auto conta = [&](std::size_t tarefa) {
         const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
         Contagem& c = contagens[tarefa];
         c.h.assign(4 * BALDES, 0);
@@ -169,14 +191,9 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         }
         c.todos = todos, c.interiores = interiores;
         c.rel_max_todos = double(maior_todos), c.rel_max_interior = double(maior_interior);
-    });
-    // Per quantity and set: the buckets of ranks n/2 - 1 (n even) and n/2, and how many lie below them.
-    struct Faixa {
-        std::size_t total = 0, de = 0, ate = 0, abaixo = 0;
-        std::vector<T> valores;
     };
-    std::vector<std::array<Faixa, 4>> faixas(q.size());
-    em_threads(q.size(), threads, [&](std::size_t g) {
+    // Each quantity's counts added up, the buckets of its middle ranks found.
+    const auto acha = [&](std::size_t g) {
         Contagem* const c = &contagens[g * fatias];
         std::vector<std::uint32_t>& contagem = c[0].h;
         std::size_t interiores = 0, todos = 0;
@@ -202,10 +219,10 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             for (; acumulado + h[b] <= meio; ++b) acumulado += h[b];
             f[s].ate = b;
         }
-    });
-    contagens.clear();
-    std::vector<std::array<std::vector<T>, 4>> recolhidos(q.size() * fatias);
-    em_threads(recolhidos.size(), threads, [&](std::size_t tarefa) {
+    };
+    // Each slice's values in those buckets collected, its pages given back.
+    const auto recolhe_fatia = [&](std::size_t tarefa) {
+        std::vector<std::uint32_t>().swap(contagens[tarefa].h);
         const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
         const std::array<Faixa, 4>& f = faixas[tarefa / fatias];
         const T* const erros = &(*g.erros)[0];
@@ -227,8 +244,9 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         }
         g.erros->devolve(de, ate);
         g.exatos->devolve(de, ate);
-    });
-    em_threads(q.size(), threads, [&](std::size_t g) {
+    };
+    // Each quantity's medians among the values collected.
+    const auto escolhe = [&](std::size_t g) {
         q[g].erros->libera();
         q[g].exatos->libera();
         std::array<Faixa, 4>& f = faixas[g];
@@ -252,7 +270,9 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
                 *saida[s] = baixo + (alto - baixo) / 2;
             }
         }
-    });
+    };
+    const Fase fases[] = {{contagens.size(), conta}, {q.size(), acha}, {recolhidos.size(), recolhe_fatia}, {q.size(), escolhe}};
+    em_fases(threads, fases);
 }
 
 // Sums over one set that every figure and diagnosis is made from.

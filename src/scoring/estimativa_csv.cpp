@@ -347,24 +347,24 @@ struct Turnos {
 // soon as it is made, and a block adds up those before it back to the first whose own first
 // line is known (the block before it, unless that one is still counting: they are counted
 // in about the order they are taken). A wait for a block's count spins, where a sleep and
-// a wake would cost more than the counting: a block's wait is for blocks taken before it.
+// a wake would cost more than the counting (a block waits on blocks taken before it), then
+// sleeps: the thread it waits on may be off its core, on a busy machine.
 class Contados {
 public:
     Contados(std::size_t blocos, std::size_t primeira) : estado_(blocos), primeira_(primeira) {}
     std::size_t primeira(std::size_t bloco, std::size_t linhas)
     {
-        estado_[bloco].store(linhas << 2 | CONTADO, std::memory_order_release);
+        publica(bloco, linhas << 2 | CONTADO);
         std::size_t antes = 0;  // the lines of the blocks before it
-        std::size_t j = bloco;
-        for (; j > 0; --j) {
-            std::uint64_t e;
-            for (int voltas = 0; ((e = estado_[j - 1].load(std::memory_order_acquire)) & (CONTADO | ATE_AQUI)) == 0; ++voltas)
-                if (voltas >= 64) std::this_thread::yield();
+        for (std::size_t j = bloco; j > 0; --j) {
+            std::uint64_t e = estado_[j - 1].load(std::memory_order_acquire);
+            for (int voltas = 0; e == 0 && voltas < 1024; ++voltas) e = estado_[j - 1].load(std::memory_order_acquire);
+            for (; e == 0; e = estado_[j - 1].load(std::memory_order_acquire)) estado_[j - 1].wait(0, std::memory_order_acquire);
             antes += std::size_t(e >> 2);
             if (e & ATE_AQUI) break;
         }
         // (lines up to the end of this block, from the first after the header)
-        estado_[bloco].store((antes + linhas) << 2 | ATE_AQUI, std::memory_order_release);
+        publica(bloco, (antes + linhas) << 2 | ATE_AQUI);
         return primeira_ + antes;
     }
 
@@ -372,6 +372,11 @@ private:
     // A block's state: its line count (CONTADO), or the lines of every block up to and
     // including it (ATE_AQUI), above the two bits; 0 while it is counted.
     static constexpr std::uint64_t CONTADO = 1, ATE_AQUI = 2;
+    void publica(std::size_t bloco, std::uint64_t e)
+    {
+        estado_[bloco].store(e, std::memory_order_release);
+        estado_[bloco].notify_all();
+    }
     std::vector<std::atomic<std::uint64_t>> estado_;
     std::size_t primeira_;
 };

@@ -236,16 +236,16 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
 
     static_assert(sizeof(V3) == 3 * sizeof(double), "a point is its three coordinates, unpadded");
     const std::span<const V3> posicoes(reinterpret_cast<const V3*>(q.data()), N);
-    std::vector<PontoExato> exatos;
+    PontosLocalizados localizados;
     std::optional<RecusaDosPontos> recusa;
     double limite = 0;
+    const int tarefas = tarefas_de_leitura();
     {
         py::gil_scoped_release livre;
         const Localizador l(perfil.perfil);
-        const int tarefas = tarefas_de_leitura();
-        exatos = localiza_todos(l, posicoes, eixo, tarefas);
+        localizados = localiza_para_pontuar(l, posicoes, eixo, tarefas);
         limite = tolerancia ? *tolerancia : tolerancia_padrao(perfil.perfil);
-        recusa = recusa_dos_pontos(l, posicoes, exatos, eixo, limite, tarefas);
+        recusa = recusa_dos_pontos(l, posicoes, localizados.lonjuras, eixo, limite, tarefas);
     }
     if (recusa && !recusa->longe) sem_ponto_unico(recusa->ponto, recusa->empate);
     if (recusa) {
@@ -259,12 +259,12 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
         throw py::value_error(t);
     }
 
-    const std::unique_ptr<Verdade> verdade = verdade_dos_localizados(perfil.perfil, posicoes, exatos, tri, "the " + std::to_string(N) + " points given");
+    AngulosPorPonto por_ponto;
+    const AvaliacaoAngulos angulos = angulos_nos_pontos(nomes, colunas, localizados, &por_ponto, tarefas);
+    const std::unique_ptr<Verdade> verdade = verdade_dos_localizados(localizados, posicoes, tri, "the " + std::to_string(N) + " points given", tarefas);
     // Each point's own position: always its own, checked so that float32 positions earn the
     // scorer's warning as a file's do.
     auto notas = pontua(*verdade, e, q.data());
-    AngulosPorPonto por_ponto;
-    const AvaliacaoAngulos angulos = angulos_nos_pontos(nomes, colunas, exatos, &por_ponto);
     py::dict r = resultado(json_com_angulos(std::get<Avaliacao>(notas), &angulos), e, N,
                            [&](std::size_t g, std::size_t v) { return verdade->vertice(std::int64_t(v)).valor[g]; });
     py::dict erros = r["errors"];
@@ -279,7 +279,7 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
     }
     py::array distancia = novo({py::ssize_t(N)});
     double* d = static_cast<double*>(distancia.mutable_data());
-    for (std::size_t i = 0; i < N; ++i) d[i] = exatos[i].distancia;
+    std::copy(localizados.distancias.begin(), localizados.distancias.end(), d);
     so_leitura(distancia);
     r["distancia"] = distancia;
     return r;

@@ -101,32 +101,30 @@ bool sao_da_grade(const PontosLidos& l, Verdade& verdade)
 const char* compara_pontos(const PontosLidos& lidos, const std::string& nome_pontos, std::string_view dados, const std::string& nome)
 {
     const Localizador localizador(perfil_mostrado());
-    const std::vector<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, Eixo::y, 1);
+    PontosLocalizados localizados = localiza_para_pontuar(localizador, lidos.posicoes, Eixo::y, 1);
     const double tolerancia = tolerancia_padrao(perfil_mostrado());
-    if (const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, exatos, Eixo::y, tolerancia, 1))
+    if (const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, localizados.lonjuras, Eixo::y, tolerancia, 1))
         return erro(nome_pontos + ", " + frase_da_recusa(*recusa, lidos.posicoes[recusa->ponto], tolerancia, true, {}));
-    const auto verdade =
-        verdade_dos_localizados(perfil_mostrado(), lidos.posicoes, exatos, lidos.triangulos, "the " + std::to_string(exatos.size()) + " points of " + nome_pontos);
+    const std::size_t n = localizados.exatos.size();
+    EntradaTexto de_novo(dados);
+    const auto vetores = le_pontos(de_novo, true);  // by order, as the curvatures, with or without positions
+    std::optional<AvaliacaoAngulos> angulos;
+    if (const auto* e = std::get_if<PontosLidos>(&vetores); e && e->pontos() == n) angulos = angulos_nos_pontos(e->nomes, e->colunas, localizados);
+    const auto verdade = verdade_dos_localizados(localizados, lidos.posicoes, lidos.triangulos, "the " + std::to_string(n) + " points of " + nome_pontos, 1);
     EntradaTexto entrada(dados);
     const auto r = avalia_estimativas(entrada, *verdade, {}, true);
     if (const auto* recusa = std::get_if<std::string>(&r)) return erro(nome + ", " + *recusa);
     const Avaliacao& av = std::get<Avaliacao>(r);
-    EntradaTexto de_novo(dados);
-    const auto vetores = le_pontos(de_novo, true);  // by order, as the curvatures, with or without positions
-    std::optional<AvaliacaoAngulos> angulos;
-    if (const auto* e = std::get_if<PontosLidos>(&vetores); e && e->pontos() == exatos.size())
-        angulos = angulos_nos_pontos(e->nomes, e->colunas, exatos);
     const AvaliacaoAngulos* a = angulos ? &*angulos : nullptr;
     const std::size_t q = quantidade_colorida(av);
     Comparacao c = compara(av, q, *verdade, texto_com_angulos(av, a), json_com_angulos(av, a),
                            lidos.triangulos.empty() ? "pontos" : "malha");
 
-    const std::size_t n = exatos.size();
     const bool malha = !lidos.triangulos.empty();
     std::vector<Vetor> posicoes(lidos.posicoes.begin(), lidos.posicoes.end()), normais(n);
     std::vector<double> pesos(n, 1.0);
     for (std::size_t v = 0; v < n; ++v) {
-        normais[v] = exatos[v].pe.normal;
+        normais[v] = localizados.normais[v];
         if (malha) pesos[v] = verdade->vertice(std::int64_t(v)).area_baricentrica;
     }
     std::vector<std::uint32_t> triangulos;

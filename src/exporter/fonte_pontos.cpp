@@ -61,13 +61,6 @@ private:
 
 }  // namespace
 
-Pontos pontos_guardados(std::span<const PontoEscrito> pontos)
-{
-    return {std::int64_t(pontos.size()), [pontos](std::int64_t de, std::int64_t ate, PontoEscrito* saida) {
-                std::copy(pontos.begin() + de, pontos.begin() + ate, saida);
-            }};
-}
-
 std::optional<std::string> grava_pontos(const std::string& caminho, const Pontos& pontos,
                                         std::span<const std::array<std::int64_t, 3>> triangulos, const std::string& descricao,
                                         const Perfil& perfil, Formato formato, Quantidade qualidade, Precisao precisao, int tarefas)

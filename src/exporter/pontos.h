@@ -27,8 +27,6 @@ struct Pontos {
     std::int64_t n = 0;
     std::function<void(std::int64_t de, std::int64_t ate, PontoEscrito* saida)> faz;
 };
-// Points kept in memory (which must outlive the Pontos).
-Pontos pontos_guardados(std::span<const PontoEscrito> pontos);
 
 // `descricao` names the points in the files' comment lines; `triangulos` (indices into the
 // points) must outlive the call. `tarefas` threads make and format the points ahead of the

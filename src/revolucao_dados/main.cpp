@@ -228,12 +228,9 @@ int grava_os_pontos(const OpcoesDados& o, const Perfil& p, const Pontos& escrito
     return estado;
 }
 
-// A file's points, each located on the surface: the points, or the exit status of a refusal
-// (said on stderr). A point beyond the tolerance, or with no single nearest point, refuses the
-// file.
-struct Localizados {
+// The points of --de's file, read.
+struct Lidos {
     PontosLidos lidos;
-    std::vector<PontoExato> exatos;
     std::string nome;  // the file's, for sentences
 };
 
@@ -259,47 +256,57 @@ void so_os_vetores(PontosLidos& l, const OpcoesDados& o)
     l.nomes.resize(k), l.colunas.resize(k);
 }
 
-std::variant<Localizados, int> localiza_arquivo(const OpcoesDados& o, const Perfil& p, const std::string* padrao_lida)
+// --de's file read: its points, or the exit status of a refusal (said on stderr).
+std::variant<Lidos, int> le_arquivo_de_pontos(const OpcoesDados& o, const std::string* padrao_lida)
 {
-    const bool padrao = o.de == "-";
     auto aberto = le_entrada(o.de, padrao_lida, false, [](Entrada& entrada) { return le_pontos(entrada, false, tarefas_de_leitura()); });
     if (!aberto) return ESTADO_USO;
     auto& lido = *aberto;
-    const std::string nome = padrao ? "standard input" : o.de;
+    const std::string nome = o.de == "-" ? "standard input" : o.de;
     if (const auto* erro = std::get_if<std::string>(&lido)) {
         std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, nome.c_str(), erro->c_str());
         return ESTADO_USO;
     }
-    Localizados r{std::move(std::get<PontosLidos>(lido)), {}, nome};
+    Lidos r{std::move(std::get<PontosLidos>(lido)), nome};
     so_os_vetores(r.lidos, o);
-    const PontosLidos& lidos = r.lidos;
-    const Localizador localizador(p);
-    const int linhas = tarefas_de_leitura();
-    r.exatos = localiza_todos(localizador, lidos.posicoes, o.eixo, linhas);
+    return r;
+}
+
+// Whether the file's points, located with Lonjuras `e`, are refused (said on stderr): a point
+// beyond the tolerance, or with no single nearest point.
+bool recusados(const OpcoesDados& o, const Perfil& p, const Localizador& l, const Lidos& lidos, const Lonjuras& e)
+{
     const double tolerancia = o.tolerancia ? *o.tolerancia : tolerancia_padrao(p);
-    const auto recusa = recusa_dos_pontos(localizador, lidos.posicoes, r.exatos, o.eixo, tolerancia, linhas);
-    if (!recusa) return r;
-    const std::string frase =
-        frase_da_recusa(*recusa, lidos.posicoes[recusa->ponto], tolerancia, !o.tolerancia, {"--tolerancia D", "--eixo"});
-    std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, nome.c_str(), frase.c_str());
-    return ESTADO_USO;
+    const auto& q = lidos.lidos.posicoes;
+    const auto recusa = recusa_dos_pontos(l, q, e, o.eixo, tolerancia, tarefas_de_leitura());
+    if (!recusa) return false;
+    const std::string frase = frase_da_recusa(*recusa, q[recusa->ponto], tolerancia, !o.tolerancia, {"--tolerancia D", "--eixo"});
+    std::fprintf(stderr, "%s: %s, %s\n", PROGRAMA, lidos.nome.c_str(), frase.c_str());
+    return true;
 }
 
 // A file's points in place of a grid (--de): written with their nearest points' exact
 // values, in the file's order and frame.
 int de_arquivo(const OpcoesDados& o, const Perfil& p)
 {
-    auto localizados = localiza_arquivo(o, p, nullptr);
-    if (const int* estado = std::get_if<int>(&localizados)) return *estado;
-    const auto& [lidos, exatos, nome] = std::get<Localizados>(localizados);
+    auto lido = le_arquivo_de_pontos(o, nullptr);
+    if (const int* estado = std::get_if<int>(&lido)) return *estado;
+    const PontosLidos& lidos = std::get<Lidos>(lido).lidos;
+    const Localizador localizador(p);
+    const Tabela<PontoExato> exatos = localiza_todos(localizador, lidos.posicoes, o.eixo, tarefas_de_leitura());
+    if (recusados(o, p, localizador, std::get<Lidos>(lido), lonjuras_de(exatos))) return ESTADO_USO;
     const bool padrao = o.de == "-";
-    std::vector<PontoEscrito> escritos(exatos.size());
-    for (std::size_t i = 0; i < exatos.size(); ++i)
-        escritos[i] = {o.projeta ? exatos[i].pe.position : lidos.posicoes[i], exatos[i].pe, o.projeta ? 0 : exatos[i].distancia};
-    const std::string descricao = std::to_string(escritos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
+    // Each point made where it is formatted, from its analysis: no second table of them.
+    const Pontos escritos{std::int64_t(exatos.size()), [&](std::int64_t de, std::int64_t ate, PontoEscrito* saida) {
+                              for (std::int64_t i = de; i < ate; ++i) {
+                                  const PontoExato& e = exatos[std::size_t(i)];
+                                  saida[i - de] = {o.projeta ? e.pe.position : lidos.posicoes[std::size_t(i)], e.pe, o.projeta ? 0 : e.distancia};
+                              }
+                          }};
+    const std::string descricao = std::to_string(exatos.size()) + " points of the " + lidos.formato + " file " + (padrao ? "-" : o.de) +
                                   (o.eixo == Eixo::y ? "" : std::string(", axis ") + nome_do_eixo(o.eixo)) +
                                   (o.projeta ? ", projected onto the surface" : "") + ", " + std::to_string(lidos.triangulos.size()) + " triangles";
-    return grava_os_pontos(o, p, pontos_guardados(escritos), lidos.triangulos, descricao);
+    return grava_os_pontos(o, p, escritos, lidos.triangulos, descricao);
 }
 
 // N points drawn on the surface (--amostra), written as --de writes a file's.
@@ -351,10 +358,14 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
             return ESTADO_USO;
         }
     }
-    auto localizados = localiza_arquivo(o, p, padrao_lida ? &*padrao_lida : nullptr);
-    if (const int* estado = std::get_if<int>(&localizados)) return *estado;
-    const auto& [lidos, exatos, nome] = std::get<Localizados>(localizados);
-    const auto verdade = verdade_dos_localizados(p, lidos.posicoes, exatos, lidos.triangulos, "the " + std::to_string(exatos.size()) + " points of " + nome);
+    auto lido = le_arquivo_de_pontos(o, padrao_lida ? &*padrao_lida : nullptr);
+    if (const int* estado = std::get_if<int>(&lido)) return *estado;
+    const auto& [lidos, nome] = std::get<Lidos>(lido);
+    const int tarefas = tarefas_de_leitura();
+    const Localizador localizador(p);
+    PontosLocalizados localizados = localiza_para_pontuar(localizador, lidos.posicoes, o.eixo, tarefas);
+    if (recusados(o, p, localizador, std::get<Lidos>(lido), localizados.lonjuras)) return ESTADO_USO;
+    const std::size_t n = localizados.exatos.size();
     // The estimate's vectors, by the same readers as the points (positions optional: by
     // order, as the curvatures): FILE's own, when ESTIMATES is FILE.
     const std::string estimativas = o.avalia == "-" ? "standard input" : o.avalia;
@@ -377,16 +388,18 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
     }
     // (a --campo names a curvature: the readers score it, or refuse it when it names nothing)
     const bool vetores = e && o.campos.empty() && !nomeia_curvatura(e->nomes) && da_vetor(e->nomes);
-    if (vetores && e->pontos() != exatos.size()) {
+    if (vetores && e->pontos() != n) {
         std::fprintf(stderr, "%s: %s has %zu points, and %s %zu: the estimates are for other points\n", PROGRAMA, estimativas.c_str(),
-                     e->pontos(), nome.c_str(), exatos.size());
+                     e->pontos(), nome.c_str(), n);
         return ESTADO_USO;
     }
-    if (e && e->pontos() == exatos.size()) angulos = angulos_nos_pontos(e->nomes, e->colunas, exatos);
+    if (e && e->pontos() == n) angulos = angulos_nos_pontos(e->nomes, e->colunas, localizados, nullptr, tarefas);
+    const auto verdade =
+        verdade_dos_localizados(localizados, lidos.posicoes, lidos.triangulos, "the " + std::to_string(n) + " points of " + nome, tarefas);
     if (vetores) {
         // No curvature reader takes the file: its positions are checked here, as they would check them.
         Pontuacao pontos(*verdade, {});
-        for (std::size_t i = 0; e->com_posicoes && i < exatos.size(); ++i) {
+        for (std::size_t i = 0; e->com_posicoes && i < n; ++i) {
             const auto& q = e->posicoes[i];
             if (pontos.mesma_posicao(std::int64_t(i), q.data())) continue;
             const auto& x = lidos.posicoes[i];

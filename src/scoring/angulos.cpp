@@ -6,6 +6,8 @@
 #include <limits>
 #include <numbers>
 
+#include "scoring/em_paralelo.h"
+
 namespace {
 
 // The three columns named prefixo + x, y, z, or nothing.
@@ -25,34 +27,50 @@ std::optional<std::array<const std::vector<double>*, 3>> vetor(std::span<const s
 constexpr std::string_view PREFIXOS[3] = {"n", "d1", "d2"};
 
 // The angles of the estimate's vectors to the exact ones; `absoluto`: modulo 180 degrees;
-// `fora`: points left out (nullptr: none); `por_ponto` (nullptr: not kept): each point's
-// angle, NaN where left out or missing.
-ErroAngular angulos(const std::array<const std::vector<double>*, 3>& c, std::span<const V3> exatos, bool absoluto,
-                    const std::vector<bool>* fora, std::vector<double>* por_ponto)
+// `fora(i)`: point i is left out; `por_ponto` (nullptr: not kept): each point's angle, NaN
+// where left out or missing. In blocks on `tarefas` threads, their sums joined in order.
+template <class Fora>
+ErroAngular angulos(const std::array<const std::vector<double>*, 3>& c, std::span<const V3> exatos, bool absoluto, const Fora& fora,
+                    std::vector<double>* por_ponto, int tarefas)
 {
+    const std::size_t n = exatos.size(), blocos = blocos_de(n);
+    if (por_ponto) por_ponto->assign(n, std::numeric_limits<double>::quiet_NaN());
+    struct Parte {
+        ErroAngular e;
+        double soma = 0, soma2 = 0;
+    };
+    std::vector<Parte> partes(blocos);
+    em_threads(blocos, tarefas, [&](std::size_t b) {
+        Parte r;  // (here, not in the shared vector the threads' parts sit side by side in)
+        for (std::size_t i = b * POR_BLOCO; i < std::min(n, (b + 1) * POR_BLOCO); ++i) {
+            if (fora(i)) continue;
+            const V3 e = {(*c[0])[i], (*c[1])[i], (*c[2])[i]};
+            const double norma = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+            if (!(norma > 0) || !std::isfinite(norma)) {
+                ++r.e.faltando;
+                continue;
+            }
+            // atan2 of the cross product's length and the dot product: exact to rounding at 0 and
+            // 180 degrees, where acos of the cosine loses half the digits.
+            const V3& d = exatos[i];
+            const double cx = e[1] * d[2] - e[2] * d[1], cy = e[2] * d[0] - e[0] * d[2], cz = e[0] * d[1] - e[1] * d[0];
+            double ponto = e[0] * d[0] + e[1] * d[1] + e[2] * d[2];
+            if (absoluto) ponto = std::abs(ponto);
+            const double a = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), ponto) * 180 / std::numbers::pi;
+            if (por_ponto) (*por_ponto)[i] = a;
+            ++r.e.n;
+            r.soma += a;
+            r.soma2 += a * a;
+            if (a > r.e.maximo || r.e.onde < 0) r.e.maximo = a, r.e.onde = std::int64_t(i);
+        }
+        partes[b] = r;
+    });
     ErroAngular r;
     double soma = 0, soma2 = 0;
-    if (por_ponto) por_ponto->assign(exatos.size(), std::numeric_limits<double>::quiet_NaN());
-    for (std::size_t i = 0; i < exatos.size(); ++i) {
-        if (fora && (*fora)[i]) continue;
-        const V3 e = {(*c[0])[i], (*c[1])[i], (*c[2])[i]};
-        const double norma = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-        if (!(norma > 0) || !std::isfinite(norma)) {
-            ++r.faltando;
-            continue;
-        }
-        // atan2 of the cross product's length and the dot product: exact to rounding at 0 and
-        // 180 degrees, where acos of the cosine loses half the digits.
-        const V3& d = exatos[i];
-        const double cx = e[1] * d[2] - e[2] * d[1], cy = e[2] * d[0] - e[0] * d[2], cz = e[0] * d[1] - e[1] * d[0];
-        double ponto = e[0] * d[0] + e[1] * d[1] + e[2] * d[2];
-        if (absoluto) ponto = std::abs(ponto);
-        const double a = std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), ponto) * 180 / std::numbers::pi;
-        if (por_ponto) (*por_ponto)[i] = a;
-        ++r.n;
-        soma += a;
-        soma2 += a * a;
-        if (a > r.maximo || r.onde < 0) r.maximo = a, r.onde = std::int64_t(i);
+    for (const Parte& p : partes) {
+        r.n += p.e.n, r.faltando += p.e.faltando;
+        soma += p.soma, soma2 += p.soma2;
+        if (p.e.onde >= 0 && (p.e.maximo > r.maximo || r.onde < 0)) r.maximo = p.e.maximo, r.onde = p.e.onde;
     }
     if (r.n > 0) r.media = soma / double(r.n), r.rms = std::sqrt(soma2 / double(r.n));
     return r;
@@ -88,24 +106,34 @@ std::string json(const ErroAngular& e)
 }  // namespace
 
 AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas, std::span<const V3> normais,
-                                std::span<const V3> d1, std::span<const V3> d2, std::span<const double> k1, std::span<const double> k2,
-                                AngulosPorPonto* por_ponto)
+                                std::span<const V3> d1, std::span<const V3> d2, std::span<const Exato> exatos, AngulosPorPonto* por_ponto,
+                                int tarefas)
 {
     AvaliacaoAngulos r;
     auto guarda = [&](std::vector<double> AngulosPorPonto::*v) { return por_ponto ? &(por_ponto->*v) : nullptr; };
+    const auto nenhum = [](std::size_t) { return false; };
     if (const auto n = vetor(nomes, colunas, std::string(PREFIXOS[0]))) {
-        r.normal = angulos(*n, normais, true, nullptr, guarda(&AngulosPorPonto::normal));
-        r.normal_orientada = angulos(*n, normais, false, nullptr, guarda(&AngulosPorPonto::normal_orientada));
+        r.normal = angulos(*n, normais, true, nenhum, guarda(&AngulosPorPonto::normal), tarefas);
+        r.normal_orientada = angulos(*n, normais, false, nenhum, guarda(&AngulosPorPonto::normal_orientada), tarefas);
     }
     const auto e1 = vetor(nomes, colunas, std::string(PREFIXOS[1])), e2 = vetor(nomes, colunas, std::string(PREFIXOS[2]));
     if (e1 || e2) {
-        double s2 = 0;
-        for (std::size_t i = 0; i < k1.size(); ++i) s2 += (k1[i] * k1[i] + k2[i] * k2[i]) / 2;
-        r.limite_umbilico = UMBILICO * std::sqrt(s2 / double(std::max<std::size_t>(k1.size(), 1)));
-        std::vector<bool> fora(k1.size());
-        for (std::size_t i = 0; i < k1.size(); ++i) r.umbilicos += (fora[i] = std::abs(k1[i] - k2[i]) < r.limite_umbilico);
-        if (e1) r.d1 = angulos(*e1, d1, true, &fora, guarda(&AngulosPorPonto::d1));
-        if (e2) r.d2 = angulos(*e2, d2, true, &fora, guarda(&AngulosPorPonto::d2));
+        const auto k = [&](std::size_t i, Quantidade q) { return exatos[i].valor[std::size_t(q)]; };
+        const std::size_t n = exatos.size(), blocos = blocos_de(n);
+        std::vector<double> s2(blocos);
+        em_threads(blocos, tarefas, [&](std::size_t b) {
+            double soma = 0;
+            for (std::size_t i = b * POR_BLOCO; i < std::min(n, (b + 1) * POR_BLOCO); ++i)
+                soma += (k(i, Quantidade::k1) * k(i, Quantidade::k1) + k(i, Quantidade::k2) * k(i, Quantidade::k2)) / 2;
+            s2[b] = soma;
+        });
+        double soma = 0;
+        for (const double x : s2) soma += x;
+        r.limite_umbilico = UMBILICO * std::sqrt(soma / double(std::max<std::size_t>(n, 1)));
+        const auto fora = [&](std::size_t i) { return std::abs(k(i, Quantidade::k1) - k(i, Quantidade::k2)) < r.limite_umbilico; };
+        for (std::size_t i = 0; i < n; ++i) r.umbilicos += fora(i);
+        if (e1) r.d1 = angulos(*e1, d1, true, fora, guarda(&AngulosPorPonto::d1), tarefas);
+        if (e2) r.d2 = angulos(*e2, d2, true, fora, guarda(&AngulosPorPonto::d2), tarefas);
     }
     return r;
 }

@@ -49,12 +49,13 @@ struct AngulosPorPonto {
 };
 
 // `nomes`, `colunas`: the estimate's named scalars (scoring/pontos_lidos.h); the exact
-// normals, directions and principal curvatures per point (the same count). Components are
-// taken from columns nx, ny, nz, d1x ... d2z; a vector whose three columns are not all given
-// is not scored. `por_ponto` (nullptr: not kept) receives each point's angles.
+// normals and directions per point and the exact values whose k1 and k2 tell the umbilics
+// (the same count). Components are taken from columns nx, ny, nz, d1x ... d2z; a vector whose
+// three columns are not all given is not scored. `por_ponto` (nullptr: not kept) receives
+// each point's angles. On `tarefas` threads, the same figures on any number.
 AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
-                                std::span<const V3> normais, std::span<const V3> d1, std::span<const V3> d2,
-                                std::span<const double> k1, std::span<const double> k2, AngulosPorPonto* por_ponto = nullptr);
+                                std::span<const V3> normais, std::span<const V3> d1, std::span<const V3> d2, std::span<const Exato> exatos,
+                                AngulosPorPonto* por_ponto = nullptr, int tarefas = 1);
 
 // Whether avalia_angulos reads the column `nome`: nx, ny, nz, d1x ... d2z.
 bool coluna_de_vetor(std::string_view nome);

@@ -6,21 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <atomic>
-#include <barrier>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <span>
 #include <memory>
 #include <new>
-#include <thread>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "scoring/em_paralelo.h"
 
 
 namespace {
@@ -62,33 +60,6 @@ private:
     std::unique_ptr<T, Livra> p_;
     std::size_t n_ = 0;
 };
-
-// Tasks in phases: phase p's faz(i) for 0 <= i < tarefas, each phase begun once the one before
-// it is done, on up to `threads` threads (this one among them), made once for every phase
-// (making a thread costs about what a task does).
-struct Fase {
-    std::size_t tarefas;
-    std::function<void(std::size_t)> faz;
-};
-void em_fases(int threads, std::span<const Fase> fases)
-{
-    std::size_t maior = 0;
-    for (const Fase& f : fases) maior = std::max(maior, f.tarefas);
-    const std::size_t linhas = std::max<std::size_t>(1, std::min<std::size_t>(std::size_t(std::max(1, threads)), maior));
-    std::vector<std::atomic<std::size_t>> proxima(fases.size());
-    for (auto& p : proxima) p.store(0, std::memory_order_relaxed);
-    std::barrier fim_da_fase(std::ptrdiff_t(linhas), [] () noexcept {});
-    auto trabalha = [&] {
-        for (std::size_t f = 0; f < fases.size(); ++f) {
-            for (std::size_t i; (i = proxima[f]++) < fases[f].tarefas;) fases[f].faz(i);
-            fim_da_fase.arrive_and_wait();
-        }
-    };
-    std::vector<std::thread> t;
-    for (std::size_t l = 1; l < linhas; ++l) t.emplace_back(trabalha);
-    trabalha();
-    for (auto& x : t) x.join();
-}
 
 constexpr std::size_t MAIOR_EXATO = std::size_t(1) << 20;  // scored values kept as doubles, 16 MiB
 

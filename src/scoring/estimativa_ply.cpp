@@ -10,6 +10,7 @@
 #include <limits>
 #include <thread>
 
+#include "scoring/em_paralelo.h"
 #include "scoring/ply.h"
 #include "scoring/pontos_lidos.h"
 #include "scoring/pontuador.h"
@@ -139,13 +140,21 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
     // written on the threads, each its own stretch, their ranges scored where completed: the
     // same as in order (the ranges' sums are joined in range order); the rest in order.
     auto toma = [&]() -> std::optional<std::string> {
-        std::int64_t limpos = 0;
-        for (bool recusavel = false; limpos < vertice.n && !recusavel; limpos += recusavel ? 0 : 1)
-            for (const Fonte& f : fontes)
-                if (f.coluna && usos[f.propriedade].quantidade >= 0) {
-                    const double x = (*f.coluna)[std::size_t(limpos)];
-                    recusavel = recusavel || std::isinf(x) || std::abs(x) > MAIOR_ESTIMATIVA;
-                }
+        // (the first such vertex of each block, on the threads)
+        const std::size_t blocos = blocos_de(std::size_t(vertice.n));
+        std::vector<std::int64_t> primeiros(blocos, vertice.n);
+        em_threads(blocos, tarefas, [&](std::size_t b) {
+            const std::int64_t ate = std::min<std::int64_t>(vertice.n, std::int64_t((b + 1) * POR_BLOCO));
+            std::int64_t primeiro = vertice.n;
+            for (std::int64_t v = std::int64_t(b * POR_BLOCO); v < ate && primeiro == vertice.n; ++v)
+                for (const Fonte& f : fontes)
+                    if (f.coluna && usos[f.propriedade].quantidade >= 0) {
+                        const double x = (*f.coluna)[std::size_t(v)];
+                        if (std::isinf(x) || std::abs(x) > MAIOR_ESTIMATIVA) primeiro = v;
+                    }
+            primeiros[b] = primeiro;
+        });
+        const std::int64_t limpos = blocos == 0 ? 0 : *std::min_element(primeiros.begin(), primeiros.end());
         const std::int64_t partes = std::clamp<std::int64_t>(tarefas, 1, std::max<std::int64_t>(1, limpos / 4096));
         std::vector<std::optional<std::string>> erros(static_cast<std::size_t>(partes));
         auto parte = [&](std::int64_t k) {

@@ -2,22 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
+#include "scoring/em_paralelo.h"
 #include "surface/amostra.h"
 #include "surface/juncoes.h"
 
 namespace {
-
-// The farthest point from the surface and its |distancia|.
-std::pair<std::size_t, double> mais_longe(std::span<const PontoExato> e)
-{
-    std::pair<std::size_t, double> r{0, -1};
-    for (std::size_t i = 0; i < e.size(); ++i)
-        if (std::abs(e[i].distancia) > r.second) r = {i, std::abs(e[i].distancia)};
-    return r;
-}
 
 // A number for a sentence, to 6 significant digits.
 std::string curto(double x)
@@ -51,9 +44,9 @@ std::string frase_da_recusa(const RecusaDosPontos& r, const V3& q, double tolera
     return t;
 }
 
-std::vector<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas)
+Tabela<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, Eixo eixo, int linhas)
 {
-    std::vector<PontoExato> r(q.size());
+    Tabela<PontoExato> r(q.size());
     const std::size_t n = q.size();
     // A thread is worth it for some thousands of points.
     const std::size_t partes = std::size_t(std::clamp<std::int64_t>(std::int64_t(n / 4096), 1, std::max(linhas, 1)));
@@ -67,69 +60,121 @@ std::vector<PontoExato> localiza_todos(const Localizador& l, std::span<const V3>
     return r;
 }
 
-std::optional<RecusaDosPontos> recusa_dos_pontos(const Localizador& l, std::span<const V3> q, std::span<const PontoExato> exatos, Eixo eixo,
-                                                 double tolerancia, int linhas)
+namespace {
+
+// The profile points of an open profile's rims and of its joints where a curvature jumps, in
+// the (r, y) plane: a located point's foot within `perto` of one (or of the axis) is not interior.
+struct Bordas {
+    std::vector<Amostra> pontos;
+    double perto;
+
+    explicit Bordas(const Perfil& p) : perto(1e-5 * DistribuicaoArea(p).diagonal())
+    {
+        std::vector<double> t = juncoes_com_salto(p);
+        if (!p.fechado()) t.push_back(0), t.push_back(1);
+        for (const double b : t) pontos.push_back(avalia(p, b));
+    }
+    bool contem(const Perfil& p, double t) const
+    {
+        const Amostra a = avalia(p, t);
+        if (std::abs(a.x) <= perto) return true;
+        return std::any_of(pontos.begin(), pontos.end(), [&](const Amostra& c) { return std::hypot(a.x - c.x, a.y - c.y) <= perto; });
+    }
+};
+
+}  // namespace
+
+PontosLocalizados localiza_para_pontuar(const Localizador& l, std::span<const V3> q, Eixo eixo, int tarefas)
 {
-    const auto [longe, distancia] = mais_longe(exatos);
-    if (distancia > tolerancia) {
-        RecusaDosPontos r{true, longe, distancia, std::nullopt, Empate::nenhum};
+    const Perfil& p = l.perfil();
+    const Bordas bordas(p);
+    const std::size_t n = q.size(), blocos = blocos_de(n);
+    PontosLocalizados r;
+    r.exatos.resize(n), r.normais.resize(n), r.d1.resize(n), r.d2.resize(n), r.distancias.resize(n);
+    // Per block: its farthest point and its first tie.
+    std::vector<std::pair<std::size_t, double>> longe(blocos, {0, -1});
+    std::vector<std::pair<std::size_t, Empate>> empates(blocos, {n, Empate::nenhum});
+    em_threads(blocos, tarefas, [&](std::size_t b) {
+        std::pair<std::size_t, double> mais{0, -1};  // (kept here, written once: no line shared between threads)
+        std::pair<std::size_t, Empate> empate{n, Empate::nenhum};
+        for (std::size_t i = b * POR_BLOCO; i < std::min(n, (b + 1) * POR_BLOCO); ++i) {
+            const PontoExato e = ponto_exato(l, q[i], eixo);
+            Exato& x = r.exatos[i];
+            x = exato_de(e.pe, int(i), 0, !bordas.contem(p, e.pe.t));
+            for (std::size_t c = 0; c < 3; ++c) x.posicao[c] = static_cast<float>(q[i][c]);  // the point given, not its foot
+            r.normais[i] = e.pe.normal, r.d1[i] = e.pe.d1, r.d2[i] = e.pe.d2;
+            r.distancias[i] = e.distancia;
+            if (std::abs(e.distancia) > mais.second) mais = {i, std::abs(e.distancia)};
+            if (e.empate != Empate::nenhum && empate.first == n) empate = {i, e.empate};
+        }
+        longe[b] = mais, empates[b] = empate;
+    });
+    Lonjuras& x = r.lonjuras;
+    for (std::size_t b = 0; b < blocos; ++b) {
+        if (longe[b].second > x.distancia) x.mais_longe = longe[b].first, x.distancia = longe[b].second;
+        if (empates[b].first < n && !x.empatado) x.empatado = empates[b].first, x.empate = empates[b].second;
+    }
+    if (x.empatado) x.distancia_do_empatado = std::abs(r.distancias[*x.empatado]);
+    return r;
+}
+
+Lonjuras lonjuras_de(std::span<const PontoExato> exatos)
+{
+    Lonjuras x;
+    for (std::size_t i = 0; i < exatos.size(); ++i) {
+        const double d = std::abs(exatos[i].distancia);
+        if (d > x.distancia) x.mais_longe = i, x.distancia = d;
+        if (exatos[i].empate != Empate::nenhum && !x.empatado) x.empatado = i, x.empate = exatos[i].empate, x.distancia_do_empatado = d;
+    }
+    return x;
+}
+
+std::optional<RecusaDosPontos> recusa_dos_pontos(const Localizador& l, std::span<const V3> q, const Lonjuras& e, Eixo eixo, double tolerancia,
+                                                 int tarefas)
+{
+    if (e.distancia > tolerancia) {
+        RecusaDosPontos r{true, e.mais_longe, e.distancia, std::nullopt, Empate::nenhum};
         for (const Eixo outro : {Eixo::x, Eixo::y, Eixo::z}) {
             if (outro == eixo) continue;
-            if (mais_longe(localiza_todos(l, q, outro, linhas)).second <= tolerancia) {
+            if (localiza_para_pontuar(l, q, outro, tarefas).lonjuras.distancia <= tolerancia) {
                 r.outro_eixo = outro;
                 break;
             }
         }
         return r;
     }
-    for (std::size_t i = 0; i < exatos.size(); ++i)
-        if (exatos[i].empate != Empate::nenhum) return RecusaDosPontos{false, i, std::abs(exatos[i].distancia), std::nullopt, exatos[i].empate};
+    if (e.empatado) return RecusaDosPontos{false, *e.empatado, e.distancia_do_empatado, std::nullopt, e.empate};
     return std::nullopt;
 }
 
-namespace {
-
-// Whether the profile point at t lies on one of the parallels at `bordas` or on the axis,
-// within `perto` (units, in the (r, y) plane).
-bool na_borda(const Perfil& p, const std::vector<double>& bordas, double t, double perto)
+std::unique_ptr<Verdade> verdade_dos_localizados(PontosLocalizados& localizados, std::span<const V3> q,
+                                                 std::span<const std::array<std::int64_t, 3>> triangulos, std::string descricao, int tarefas)
 {
-    const Amostra a = avalia(p, t);
-    if (std::abs(a.x) <= perto) return true;
-    for (double b : bordas) {
-        const Amostra c = avalia(p, b);
-        if (std::hypot(a.x - c.x, a.y - c.y) <= perto) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-std::unique_ptr<Verdade> verdade_dos_localizados(const Perfil& p, std::span<const V3> q, std::span<const PontoExato> exatos,
-                                                 std::span<const std::array<std::int64_t, 3>> triangulos, std::string descricao)
-{
-    std::vector<double> bordas = juncoes_com_salto(p);
-    if (!p.fechado()) bordas.push_back(0), bordas.push_back(1);
-    const double perto = 1e-5 * DistribuicaoArea(p).diagonal();
-    std::vector<Exato> v(exatos.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        v[i] = exato_de(exatos[i].pe, int(i), 0, !na_borda(p, bordas, exatos[i].pe.t, perto));
-        for (std::size_t c = 0; c < 3; ++c) v[i].posicao[c] = static_cast<float>(q[i][c]);  // the point given, not its foot
-    }
-    for (const auto& t : triangulos)
-        soma_areas(q[std::size_t(t[0])], q[std::size_t(t[1])], q[std::size_t(t[2])], v[std::size_t(t[0])], v[std::size_t(t[1])], v[std::size_t(t[2])]);
+    Tabela<Exato> v = std::move(localizados.exatos);
+    // Each thread adds the shares of the corners in its own range of points, walking every
+    // triangle in order: each point's areas are summed in the triangles' order, as on one thread.
+    const std::size_t n = v.size();
+    const std::size_t partes = triangulos.empty() ? 0 : std::clamp<std::size_t>(n / 4096, 1, std::size_t(std::max(tarefas, 1)));
+    em_threads(partes, tarefas, [&](std::size_t k) {
+        const std::size_t de = n * k / partes, ate = n * (k + 1) / partes;
+        const auto meu = [&](std::int64_t i) { return std::size_t(i) >= de && std::size_t(i) < ate; };
+        for (const auto& t : triangulos) {
+            if (!meu(t[0]) && !meu(t[1]) && !meu(t[2])) continue;
+            std::array<Exato, 3> partes_do_canto{};
+            soma_areas(q[std::size_t(t[0])], q[std::size_t(t[1])], q[std::size_t(t[2])], partes_do_canto[0], partes_do_canto[1], partes_do_canto[2]);
+            for (std::size_t c = 0; c < 3; ++c)
+                if (meu(t[c])) {
+                    Exato& e = v[std::size_t(t[c])];
+                    e.area_baricentrica += partes_do_canto[c].area_baricentrica;
+                    e.area_mista += partes_do_canto[c].area_mista;
+                }
+        }
+    });
     return verdade_dos_pontos(std::move(v), std::move(descricao));
 }
 
 AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
-                                    std::span<const PontoExato> exatos, AngulosPorPonto* por_ponto)
+                                    const PontosLocalizados& localizados, AngulosPorPonto* por_ponto, int tarefas)
 {
-    const std::size_t n = exatos.size();
-    std::vector<V3> normais(n), d1(n), d2(n);
-    std::vector<double> k1(n), k2(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Ponto& e = exatos[i].pe;
-        normais[i] = e.normal, d1[i] = e.d1, d2[i] = e.d2;
-        k1[i] = e.k1, k2[i] = e.k2;
-    }
-    return avalia_angulos(nomes, colunas, normais, d1, d2, k1, k2, por_ponto);
+    return avalia_angulos(nomes, colunas, localizados.normais, localizados.d1, localizados.d2, localizados.exatos, por_ponto, tarefas);
 }

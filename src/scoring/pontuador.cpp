@@ -49,24 +49,40 @@ Trecho& Pontuador::trecho(std::int64_t v)
 {
     const std::size_t i = std::size_t(std::upper_bound(cortes_.begin(), cortes_.end(), v) - cortes_.begin()) - 1;
     if (Trecho* t = trechos_[i].load(std::memory_order_acquire)) return *t;
-    std::lock_guard<std::mutex> trava(m_);
-    if (Trecho* t = trechos_[i].load(std::memory_order_relaxed)) return *t;
     auto t = std::make_unique<Trecho>();
     t->de = cortes_[i];
     t->ate = cortes_[i + 1];
     const std::size_t n = std::size_t(t->ate - t->de);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    auto coluna = [&](std::vector<double>& c, std::size_t tamanho) {
-        if (!colunas_livres_.empty()) c = std::move(colunas_livres_.back()), colunas_livres_.pop_back();
-        c.assign(tamanho, nan);
-    };
-    if (posicoes_) coluna(t->posicoes, 3 * n);
-    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
-        if (dadas_[g]) coluna(t->valores[g], n);
-    if (linhas_) {
-        if (!linhas_livres_.empty()) t->linhas = std::move(linhas_livres_.back()), linhas_livres_.pop_back();
-        t->linhas.assign(n, 0);
+    // Columns of ranges scored taken under the lock, and filled outside it: a fresh column's
+    // pages are faulted in on this thread while others make their own ranges.
+    std::array<bool, QUANTIDADES.size()> dadas;
+    {
+        std::lock_guard<std::mutex> trava(m_);
+        dadas = dadas_;
+        auto toma = [&](std::vector<double>& c) {
+            if (!colunas_livres_.empty()) c = std::move(colunas_livres_.back()), colunas_livres_.pop_back();
+        };
+        if (posicoes_) toma(t->posicoes);
+        for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+            if (dadas[g]) toma(t->valores[g]);
+        if (linhas_ && !linhas_livres_.empty()) t->linhas = std::move(linhas_livres_.back()), linhas_livres_.pop_back();
     }
+    if (posicoes_) t->posicoes.assign(3 * n, nan);
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)
+        if (dadas[g]) t->valores[g].assign(n, nan);
+    if (linhas_) t->linhas.assign(n, 0);
+    std::lock_guard<std::mutex> trava(m_);
+    if (Trecho* x = trechos_[i].load(std::memory_order_relaxed)) {
+        // Another thread made it first: the columns go back for the next ranges.
+        if (t->posicoes.capacity() > 0) colunas_livres_.push_back(std::move(t->posicoes));
+        for (auto& c : t->valores)
+            if (c.capacity() > 0) colunas_livres_.push_back(std::move(c));
+        if (t->linhas.capacity() > 0) linhas_livres_.push_back(std::move(t->linhas));
+        return *x;
+    }
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g)  // a quantity added meanwhile
+        if (dadas_[g] && !dadas[g]) t->valores[g].assign(n, nan);
     trechos_[i].store(t.get(), std::memory_order_release);
     donos_.push_back(std::move(t));
     return *donos_.back();

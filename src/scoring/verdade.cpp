@@ -21,21 +21,22 @@ std::int64_t chave(int anel, int k) { return (static_cast<std::int64_t>(anel) <<
 // The points alone, shared by the copies (read only).
 class VerdadePontos : public Verdade {
 public:
-    VerdadePontos(std::vector<Exato> v, std::string descricao)
-        : v_(std::make_shared<const std::vector<Exato>>(std::move(v))), descricao_(std::move(descricao))
+    VerdadePontos(Tabela<Exato> v, std::string descricao)
+        : v_(std::make_shared<const Tabela<Exato>>(std::move(v))), descricao_(std::move(descricao))
     {
         for (const Exato& e : *v_) interiores_ += e.interior;
     }
+    VerdadePontos(std::span<const Exato> v, std::string descricao) : VerdadePontos(Tabela<Exato>(v.begin(), v.end()), std::move(descricao)) {}
     std::int64_t vertices() const override { return std::int64_t(v_->size()); }
     std::int64_t interiores() const override { return interiores_; }
     const Exato& vertice(std::int64_t v) override { return (*v_)[std::size_t(v)]; }
     std::string descricao() const override { return descricao_; }
     std::string opcoes() const override { return ""; }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadePontos>(*this); }
-    const std::vector<Exato>& pontos() const { return *v_; }
+    std::span<const Exato> pontos() const { return *v_; }
 
 private:
-    std::shared_ptr<const std::vector<Exato>> v_;
+    std::shared_ptr<const Tabela<Exato>> v_;
     std::int64_t interiores_ = 0;
     std::string descricao_;
 };
@@ -43,7 +44,7 @@ private:
 // A table's (ring, sample) pairs, hashed.
 class ChavesTabela : public ChavesDaGrade {
 public:
-    ChavesTabela(const std::vector<Exato>& v, std::string anel) : anel_(std::move(anel))
+    ChavesTabela(std::span<const Exato> v, std::string anel) : anel_(std::move(anel))
     {
         posicao_.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) posicao_.emplace(chave(v[i].indice, v[i].k), std::int64_t(i));
@@ -62,8 +63,8 @@ private:
 
 class VerdadeTabela : public VerdadePontos {
 public:
-    VerdadeTabela(std::vector<Exato> v, std::string descricao, std::string anel)
-        : VerdadePontos(std::move(v), std::move(descricao)), chaves_(std::make_shared<const ChavesTabela>(pontos(), std::move(anel))) {}
+    VerdadeTabela(const std::vector<Exato>& v, std::string descricao, std::string anel)
+        : VerdadePontos(std::span<const Exato>(v), std::move(descricao)), chaves_(std::make_shared<const ChavesTabela>(pontos(), std::move(anel))) {}
     const ChavesDaGrade* chaves() const override { return chaves_.get(); }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeTabela>(*this); }
 
@@ -80,7 +81,7 @@ public:
 
 class VerdadeVisualizador : public VerdadePontos {
 public:
-    VerdadeVisualizador(const Superficie& s, const Perfil& p) : VerdadePontos(exatos_do_visualizador(s, p), "the viewer's 36 x 30 grid") {}
+    VerdadeVisualizador(const Superficie& s, const Perfil& p) : VerdadePontos(std::span<const Exato>(exatos_do_visualizador(s, p)), "the viewer's 36 x 30 grid") {}
     const ChavesDaGrade* chaves() const override { return &chaves_; }
     std::unique_ptr<Verdade> copia() const override { return std::make_unique<VerdadeVisualizador>(*this); }
 
@@ -279,14 +280,14 @@ void soma_areas(const V3& a, const V3& b, const V3& c, Exato& pa, Exato& pb, Exa
     pc.area_mista += (escalar(ac, ac) * cot_b + escalar(bc, bc) * cot_a) / 8;
 }
 
-std::unique_ptr<Verdade> verdade_dos_pontos(std::vector<Exato> pontos, std::string descricao)
+std::unique_ptr<Verdade> verdade_dos_pontos(Tabela<Exato> pontos, std::string descricao)
 {
     return std::make_unique<VerdadePontos>(std::move(pontos), std::move(descricao));
 }
 
 std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::string descricao, std::string nome_do_anel)
 {
-    return std::make_unique<VerdadeTabela>(std::move(vertices), std::move(descricao), std::move(nome_do_anel));
+    return std::make_unique<VerdadeTabela>(vertices, std::move(descricao), std::move(nome_do_anel));
 }
 
 std::vector<Exato> exatos_do_visualizador(const Superficie& s, const Perfil& p)

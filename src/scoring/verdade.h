@@ -17,6 +17,7 @@
 #include "surface/grade.h"
 #include "surface/ponto.h"
 #include "surface/superficie.h"
+#include "surface/tabela.h"
 
 // The quantities an estimate may give are the four of surface/ponto.h, reported in the order
 // of QUANTIDADES, each in the column, property or array (and JSON key) nome_de names,
@@ -91,7 +92,7 @@ public:
 };
 
 // Points given one by one, with no grid over them (Exato::indice and k as given, not looked up).
-std::unique_ptr<Verdade> verdade_dos_pontos(std::vector<Exato> pontos, std::string descricao);
+std::unique_ptr<Verdade> verdade_dos_pontos(Tabela<Exato> pontos, std::string descricao);
 
 // A grid given vertex by vertex (ring, sample pairs unique); names the ring "i" unless told.
 std::unique_ptr<Verdade> verdade_da_tabela(std::vector<Exato> vertices, std::string descricao = "the given vertices",

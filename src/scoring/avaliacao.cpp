@@ -32,7 +32,13 @@ public:
     void aloca(std::size_t n)
     {
         p_.reset(static_cast<T*>(std::calloc(std::max<std::size_t>(n, 1), sizeof(T))));
-        if (!p_) throw std::bad_alloc();
+        if (!p_) {
+#if defined(__cpp_exceptions)
+            throw std::bad_alloc();  // as new: the program says so and exits
+#else
+            std::abort();  // (where new would too)
+#endif
+        }
         n_ = n;
     }
     void libera() { p_.reset(), n_ = 0; }

@@ -181,7 +181,7 @@ std::vector<std::array<std::int64_t, 3>> triangulos_de(const py::object& dados, 
 
 // The vectors of normals n and directions d1, d2 given (None: not given) as the command's
 // named columns nx, ny, nz, d1x ... d2z: shape (n, 3), NaN or finite.
-void vetores(const py::object (&dados)[3], std::size_t n, std::vector<std::string>& nomes, std::vector<std::vector<double>>& colunas)
+void vetores(const py::object (&dados)[3], std::size_t n, std::vector<std::string>& nomes, std::vector<Tabela<double>>& colunas)
 {
     const char* prefixos[3] = {"n", "d1", "d2"};
     for (int v = 0; v < 3; ++v) {
@@ -198,7 +198,7 @@ void vetores(const py::object (&dados)[3], std::size_t n, std::vector<std::strin
                                       " is not finite (NaN marks a point with no estimate)");
         for (std::size_t c = 0; c < 3; ++c) {
             nomes.push_back(std::string(prefixos[v]) + char('x' + c));
-            std::vector<double>& coluna = colunas.emplace_back(n);
+            Tabela<double>& coluna = colunas.emplace_back(n);
             for (std::size_t i = 0; i < n; ++i) coluna[i] = x[3 * i + c];
         }
     }
@@ -219,7 +219,7 @@ py::object avalia_pontos(const PerfilPython& perfil, const py::object& pontos, c
     const std::size_t N = std::size_t(forma[0]);
     const std::vector<std::array<std::int64_t, 3>> tri = triangulos_de(triangulos, N);
     std::vector<std::string> nomes;
-    std::vector<std::vector<double>> colunas;
+    std::vector<Tabela<double>> colunas;
     vetores({n, d1, d2}, N, nomes, colunas);
     // Vectors alone are scored, as the command scores a file of them with no curvature.
     if (colunas.empty() && K.is_none() && H.is_none() && k1.is_none() && k2.is_none())

@@ -235,7 +235,7 @@ struct Lidos {
 };
 
 // Whether a column is named as a curvature: K, H, k1 or k2.
-bool nome_de_curvatura(const std::string& n)
+bool nome_de_curvatura(std::string_view n)
 {
     return std::any_of(std::begin(QUANTIDADES), std::end(QUANTIDADES), [&](const auto g) { return n == nome_de(g); });
 }
@@ -244,12 +244,19 @@ bool nome_de_curvatura(const std::string& n)
 // curvatures' names (which tell an estimate of vectors alone) and the columns a --campo names
 // (the file's own estimates are taken from them): the memory held grows with the points, not
 // with the file's properties.
-void so_os_vetores(PontosLidos& l, const OpcoesDados& o)
+GuardaColuna so_os_vetores(const OpcoesDados& o)
 {
-    const auto de_campo = [&](const std::string& n) { return std::any_of(o.campos.begin(), o.campos.end(), [&](const auto& c) { return c.first == n; }); };
+    return [&o](std::string_view n) {
+        return coluna_de_vetor(n) || nome_de_curvatura(n) || std::any_of(o.campos.begin(), o.campos.end(), [&](const auto& c) { return c.first == n; });
+    };
+}
+
+// The columns a reader kept all of (a CSV's, a file's without positions) cut to `guarda`'s.
+void so_os_vetores(PontosLidos& l, const GuardaColuna& guarda)
+{
     std::size_t k = 0;
     for (std::size_t i = 0; i < l.nomes.size(); ++i) {
-        if (!coluna_de_vetor(l.nomes[i]) && !nome_de_curvatura(l.nomes[i]) && !de_campo(l.nomes[i])) continue;
+        if (!guarda(l.nomes[i])) continue;
         if (k != i) l.nomes[k] = std::move(l.nomes[i]), l.colunas[k] = std::move(l.colunas[i]);
         ++k;
     }
@@ -259,7 +266,8 @@ void so_os_vetores(PontosLidos& l, const OpcoesDados& o)
 // --de's file read: its points, or the exit status of a refusal (said on stderr).
 std::variant<Lidos, int> le_arquivo_de_pontos(const OpcoesDados& o, const std::string* padrao_lida)
 {
-    auto aberto = le_entrada(o.de, padrao_lida, false, [](Entrada& entrada) { return le_pontos(entrada, false, tarefas_de_leitura()); });
+    const GuardaColuna guarda = so_os_vetores(o);
+    auto aberto = le_entrada(o.de, padrao_lida, false, [&](Entrada& entrada) { return le_pontos(entrada, false, tarefas_de_leitura(), guarda); });
     if (!aberto) return ESTADO_USO;
     auto& lido = *aberto;
     const std::string nome = o.de == "-" ? "standard input" : o.de;
@@ -268,7 +276,7 @@ std::variant<Lidos, int> le_arquivo_de_pontos(const OpcoesDados& o, const std::s
         return ESTADO_USO;
     }
     Lidos r{std::move(std::get<PontosLidos>(lido)), nome};
-    so_os_vetores(r.lidos, o);
+    so_os_vetores(r.lidos, guarda);
     return r;
 }
 
@@ -377,10 +385,11 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
     std::error_code falha;
     if (o.avalia == o.de || (o.avalia != "-" && o.de != "-" && std::filesystem::equivalent(o.avalia, o.de, falha))) {
         e = &lidos;
-    } else if ((outras = le_entrada(o.avalia, padrao_lida ? &*padrao_lida : nullptr, true, [](Entrada& entrada) { return le_pontos(entrada, true, tarefas_de_leitura()); }))) {
+    } else if ((outras = le_entrada(o.avalia, padrao_lida ? &*padrao_lida : nullptr, true,
+                                    [&](Entrada& entrada) { return le_pontos(entrada, true, tarefas_de_leitura(), so_os_vetores(o)); }))) {
         // (one that cannot be opened is refused by the curvatures' reader)
         if (auto* l = std::get_if<PontosLidos>(&*outras)) {
-            so_os_vetores(*l, o);
+            so_os_vetores(*l, so_os_vetores(o));
             e = l;
         } else {
             ilegiveis = &std::get<std::string>(*outras);

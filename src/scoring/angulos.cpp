@@ -11,10 +11,10 @@
 namespace {
 
 // The three columns named prefixo + x, y, z, or nothing.
-std::optional<std::array<const std::vector<double>*, 3>> vetor(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+std::optional<std::array<const Tabela<double>*, 3>> vetor(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                                                const std::string& prefixo)
 {
-    std::array<const std::vector<double>*, 3> r{};
+    std::array<const Tabela<double>*, 3> r{};
     for (int e = 0; e < 3; ++e) {
         const auto p = std::find(nomes.begin(), nomes.end(), prefixo + char('x' + e));
         if (p == nomes.end()) return std::nullopt;
@@ -30,7 +30,7 @@ constexpr std::string_view PREFIXOS[3] = {"n", "d1", "d2"};
 // `fora(i)`: point i is left out; `por_ponto` (nullptr: not kept): each point's angle, NaN
 // where left out or missing. In blocks on `tarefas` threads, their sums joined in order.
 template <class Fora>
-ErroAngular angulos(const std::array<const std::vector<double>*, 3>& c, std::span<const V3> exatos, bool absoluto, const Fora& fora,
+ErroAngular angulos(const std::array<const Tabela<double>*, 3>& c, std::span<const V3> exatos, bool absoluto, const Fora& fora,
                     std::vector<double>* por_ponto, int tarefas)
 {
     const std::size_t n = exatos.size(), blocos = blocos_de(n);
@@ -105,7 +105,7 @@ std::string json(const ErroAngular& e)
 
 }  // namespace
 
-AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas, std::span<const V3> normais,
+AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas, std::span<const V3> normais,
                                 std::span<const V3> d1, std::span<const V3> d2, std::span<const Exato> exatos, AngulosPorPonto* por_ponto,
                                 int tarefas)
 {

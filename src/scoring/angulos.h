@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "scoring/avaliacao.h"
+#include "surface/tabela.h"
 
 inline constexpr double UMBILICO = 1e-3;
 
@@ -53,7 +54,7 @@ struct AngulosPorPonto {
 // (the same count). Components are taken from columns nx, ny, nz, d1x ... d2z; a vector whose
 // three columns are not all given is not scored. `por_ponto` (nullptr: not kept) receives
 // each point's angles. On `tarefas` threads, the same figures on any number.
-AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+AvaliacaoAngulos avalia_angulos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                 std::span<const V3> normais, std::span<const V3> d1, std::span<const V3> d2, std::span<const Exato> exatos,
                                 AngulosPorPonto* por_ponto = nullptr, int tarefas = 1);
 

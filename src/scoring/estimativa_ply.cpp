@@ -108,7 +108,7 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
     // le_pontos decoded them from the same bytes.
     struct Fonte {
         std::size_t propriedade = 0;
-        const std::vector<double>* coluna = nullptr;  // else the position's
+        const Tabela<double>* coluna = nullptr;  // else the position's
         int eixo = -1;
     };
     std::vector<Fonte> fontes;

@@ -3,15 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
+#include "scoring/em_paralelo.h"
 #include "scoring/formato_pontos.h"
 #include "scoring/ply.h"
 #include "scoring/vtu.h"
 
 namespace {
 
-using Faces = std::vector<std::array<std::int64_t, 3>>;
+using Faces = Tabela<std::array<std::int64_t, 3>>;
+
+constexpr std::uint64_t POUCOS = std::uint64_t(1) << 16;  // a binary PLY's records read on one thread alone
+constexpr std::size_t POR_VEZ = std::size_t(1) << 17;      // bytes a thread reads at a time
+
+// Bytes at offset `onde` of the entry into `b`, as many as it gives of b.size(): the count read.
+std::size_t le_em(Entrada& e, std::uint64_t onde, std::vector<char>& b)
+{
+    std::size_t lidos = 0;
+    while (lidos < b.size()) {
+        const std::size_t q = e.le_em(onde + lidos, b.data() + lidos, b.size() - lidos);
+        if (q == 0) break;
+        lidos += q;
+    }
+    return lidos;
+}
 
 // Point `n`'s coordinate `e` from its text, or why not.
 std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, int e, double& x)
@@ -25,14 +40,15 @@ std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, in
 
 // A polygon's corners, checked against the `n` points and fanned into `faces`; a corner out of
 // range named as `escritos` (the file's own indices, when they differ from v's) writes it.
+// The sentence is made only for a fault: most files have millions of faces and none.
 std::optional<std::string> poligono(const std::vector<std::int64_t>& v, std::int64_t n, std::int64_t face, Faces& faces,
                                     const std::vector<std::int64_t>* escritos = nullptr)
 {
-    const std::string lugar = "face " + std::to_string(face);
-    if (v.size() < 3) return lugar + " has " + std::to_string(v.size()) + " corners; a face needs at least 3";
+    const auto lugar = [&] { return "face " + std::to_string(face); };
+    if (v.size() < 3) return lugar() + " has " + std::to_string(v.size()) + " corners; a face needs at least 3";
     for (std::size_t c = 0; c < v.size(); ++c)
         if (v[c] < 0 || v[c] >= n)
-            return lugar + " names the vertex " + std::to_string(escritos ? (*escritos)[c] : v[c]) + ", but the file has " + std::to_string(n) +
+            return lugar() + " names the vertex " + std::to_string(escritos ? (*escritos)[c] : v[c]) + ", but the file has " + std::to_string(n) +
                    (escritos ? " (1 to " + std::to_string(n) + ", or -" + std::to_string(n) + " to -1)" : " (0 to " + std::to_string(n - 1) + ")");
     for (std::size_t c = 2; c < v.size(); ++c) faces.push_back({v[0], v[c - 1], v[c]});
     return std::nullopt;
@@ -65,30 +81,24 @@ std::optional<std::string> vertices_binarios(Leitor& l, const ElementoPly& e, bo
     std::size_t bytes = 0;
     for (const PropriedadePly& pr : e.propriedades) deslocamento.push_back(bytes), bytes += tamanho(pr.tipo);
     const auto arquivo = tarefas > 1 && bytes > 0 ? l.posicional() : std::nullopt;
-    constexpr std::uint64_t POUCOS = std::uint64_t(1) << 16;  // records read on this thread alone
     if (arquivo && arquivo->second > arquivo->first && std::uint64_t(e.n) >= POUCOS) {
         const std::uint64_t inicio = arquivo->first, m = std::min<std::uint64_t>(std::uint64_t(e.n), (arquivo->second - inicio) / bytes);
         const auto curto = [&](std::uint64_t n) {
             return no_vertice(std::int64_t(n), "the file ends inside this record; the header counts " + std::to_string(e.n) + " vertices");
         };
-        // (reserved first: exactly the records the file holds, not the next power of two)
-        if (r.com_posicoes) r.posicoes.reserve(std::size_t(m)), r.posicoes.resize(std::size_t(m));
-        for (auto& c : r.colunas) c.reserve(std::size_t(m)), c.resize(std::size_t(m));
+        // (tables of exactly the records the file holds, unwritten: each thread touches its own part first)
+        if (r.com_posicoes) r.posicoes.resize(std::size_t(m));
+        for (auto& c : r.colunas) c.resize(std::size_t(m));
         const std::size_t t = std::size_t(tarefas);
         std::vector<std::optional<std::string>> erros(t);
-        const auto trabalha = [&](std::size_t k) {
+        em_threads(t, int(t), [&](std::size_t k) {
             const std::uint64_t de = m * k / t, ate = m * (k + 1) / t;
-            const std::uint64_t por_vez = std::max<std::uint64_t>(1, (std::uint64_t(1) << 17) / bytes);
+            const std::uint64_t por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
             std::vector<char> b;
             for (std::uint64_t n0 = de; n0 < ate; n0 += por_vez) {
                 const std::uint64_t fim = std::min(ate, n0 + por_vez);
                 b.resize(std::size_t((fim - n0) * bytes));
-                std::size_t lidos = 0;
-                while (lidos < b.size()) {
-                    const std::size_t q = l.entrada().le_em(inicio + n0 * bytes + lidos, b.data() + lidos, b.size() - lidos);
-                    if (q == 0) break;
-                    lidos += q;
-                }
+                const std::size_t lidos = le_em(l.entrada(), inicio + n0 * bytes, b);
                 for (std::uint64_t n = n0; n < fim; ++n) {
                     if ((n - n0 + 1) * bytes > lidos) return void(erros[k] = curto(n));
                     const char* p = b.data() + (n - n0) * bytes;
@@ -103,13 +113,7 @@ std::optional<std::string> vertices_binarios(Leitor& l, const ElementoPly& e, bo
                     for (std::size_t o = 0; o < outras.size(); ++o) r.colunas[o][i] = binario(p + deslocamento[outras[o]], e.propriedades[outras[o]].tipo, troca);
                 }
             }
-        };
-        {
-            std::vector<std::thread> linhas;
-            for (std::size_t k = 1; k < t; ++k) linhas.emplace_back(trabalha, k);
-            trabalha(0);
-            for (auto& h : linhas) h.join();
-        }
+        });
         for (auto& erro : erros)
             if (erro) return erro;
         if (m < std::uint64_t(e.n) || !l.pula(m * bytes)) return curto(m);
@@ -136,14 +140,77 @@ std::optional<std::string> vertices_binarios(Leitor& l, const ElementoPly& e, bo
     return std::nullopt;
 }
 
+// A regular file's many face records read at their offsets on `tarefas` threads, each a range
+// of them into its place, as if every one were a triangle ("3 i j k", the common case): into
+// `faces`, one triangle a face, up to the first record whose count is not 3 (where the reading
+// goes on in order: `lidas` is its number, the end when there is none) or the first corner
+// out of range (refused: the earliest range's, as in order). Nothing read (lidas 0) for a
+// stream, a few records, corners of a type not an integer's, or fewer bytes than triangles
+// take; the faces are then read in order.
+std::optional<std::string> triangulos_paralelos(Leitor& l, const ElementoPly& e, bool troca, std::int64_t pontos, Faces& faces, int tarefas,
+                                                std::int64_t& lidas)
+{
+    lidas = 0;
+    const PropriedadePly& pr = e.propriedades[0];
+    const std::size_t contagem = tamanho(pr.contagem), canto = tamanho(pr.tipo), bytes = contagem + 3 * canto;
+    const auto arquivo = tarefas > 1 && inteiro(pr.tipo) ? l.posicional() : std::nullopt;
+    const std::uint64_t m = std::uint64_t(e.n);
+    if (!arquivo || m < POUCOS || arquivo->second < arquivo->first || (arquivo->second - arquivo->first) / bytes < m) return std::nullopt;
+    const std::uint64_t inicio = arquivo->first;
+    const std::size_t base = faces.size(), t = std::size_t(tarefas);
+    faces.resize(base + std::size_t(m));
+    // Each range's first record that is no triangle of the points, and why when it is a fault.
+    struct Parada {
+        std::uint64_t face = std::uint64_t(-1);
+        std::optional<std::string> erro;
+    };
+    std::vector<Parada> paradas(t);
+    em_threads(t, int(t), [&](std::size_t k) {
+        const std::uint64_t de = m * k / t, ate = m * (k + 1) / t, por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
+        std::vector<char> b;
+        for (std::uint64_t n0 = de; n0 < ate; n0 += por_vez) {
+            const std::uint64_t fim = std::min(ate, n0 + por_vez);
+            b.resize(std::size_t((fim - n0) * bytes));
+            const std::size_t lidos = le_em(l.entrada(), inicio + n0 * bytes, b);
+            for (std::uint64_t n = n0; n < fim; ++n) {
+                const char* p = b.data() + (n - n0) * bytes;
+                // (a record not all read: the file changed or failed; read again in order, which says so)
+                if ((n - n0 + 1) * bytes > lidos || binario(p, pr.contagem, troca) != 3) return void(paradas[k].face = n);
+                std::array<std::int64_t, 3> v;
+                for (std::size_t c = 0; c < 3; ++c) v[c] = std::int64_t(binario(p + contagem + c * canto, pr.tipo, troca));
+                if (v[0] < 0 || v[0] >= pontos || v[1] < 0 || v[1] >= pontos || v[2] < 0 || v[2] >= pontos) {
+                    Faces nenhuma;
+                    paradas[k] = {n, poligono({v[0], v[1], v[2]}, pontos, std::int64_t(n), nenhuma)};
+                    return;
+                }
+                faces[base + std::size_t(n)] = v;
+            }
+        }
+    });
+    std::uint64_t ate = m;
+    for (const Parada& p : paradas) {
+        if (p.erro) return p.erro;
+        if (p.face < m) {
+            ate = p.face;
+            break;
+        }
+    }
+    faces.resize(base + std::size_t(ate));
+    if (!l.pula(ate * bytes)) return e.nome + " " + std::to_string(ate) + ": the file ends inside this record; the header counts " + std::to_string(e.n) + " records of " + e.nome;
+    lidas = std::int64_t(ate);
+    return std::nullopt;
+}
+
 // A binary PLY's face element whose one property is its list of corners: the count, then the
 // corners in one piece. The same triangles and refusals as RegistrosPly's.
-std::optional<std::string> faces_binarias(Leitor& l, const ElementoPly& e, bool troca, std::int64_t pontos, Faces& faces)
+std::optional<std::string> faces_binarias(Leitor& l, const ElementoPly& e, bool troca, std::int64_t pontos, Faces& faces, int tarefas)
 {
     const PropriedadePly& pr = e.propriedades[0];
     const std::size_t contagem = tamanho(pr.contagem), canto = tamanho(pr.tipo);
+    std::int64_t lidas = 0;
+    if (auto erro = triangulos_paralelos(l, e, troca, pontos, faces, tarefas, lidas)) return erro;
     std::vector<std::int64_t> cantos;
-    for (std::int64_t n = 0; n < e.n; ++n) {
+    for (std::int64_t n = lidas; n < e.n; ++n) {
         const auto curto = [&] { return e.nome + " " + std::to_string(n) + ": the file ends inside this record; the header counts " + std::to_string(e.n) + " records of " + e.nome; };
         const char* p = nullptr;
         if (!l.bytes(contagem, p)) return curto();
@@ -162,7 +229,7 @@ std::optional<std::string> faces_binarias(Leitor& l, const ElementoPly& e, bool 
     return std::nullopt;
 }
 
-std::variant<PontosLidos, std::string> ply(Leitor& l, bool posicoes_opcionais, int tarefas)
+std::variant<PontosLidos, std::string> ply(Leitor& l, bool posicoes_opcionais, int tarefas, const GuardaColuna& guarda)
 {
     auto lido = le_cabecalho_ply(l);
     if (auto* erro = std::get_if<std::string>(&lido)) return *erro;
@@ -191,7 +258,8 @@ std::variant<PontosLidos, std::string> ply(Leitor& l, bool posicoes_opcionais, i
     r.posicoes.reserve(std::size_t(std::min<std::int64_t>(ev->n, std::int64_t(1) << 20)));  // a header may lie about its count
     std::vector<std::size_t> outras;  // the vertex's other scalar properties
     for (std::size_t i = 0; i < ev->propriedades.size(); ++i)
-        if (!ev->propriedades[i].lista && int(i) != eixo[0] && int(i) != eixo[1] && int(i) != eixo[2]) {
+        if (!ev->propriedades[i].lista && int(i) != eixo[0] && int(i) != eixo[1] && int(i) != eixo[2] &&
+            (!r.com_posicoes || !guarda || guarda(ev->propriedades[i].nome))) {
             outras.push_back(i);
             r.nomes.push_back(ev->propriedades[i].nome);
         }
@@ -207,7 +275,7 @@ std::variant<PontosLidos, std::string> ply(Leitor& l, bool posicoes_opcionais, i
             continue;
         }
         if (binario_ && face && e.propriedades.size() == 1) {
-            if (auto erro = faces_binarias(l, e, troca, std::int64_t(r.posicoes.size()), r.triangulos)) return *erro;
+            if (auto erro = faces_binarias(l, e, troca, std::int64_t(r.posicoes.size()), r.triangulos, tarefas)) return *erro;
             continue;
         }
         for (std::int64_t n = 0; n < e.n; ++n) {
@@ -558,7 +626,7 @@ std::variant<PontosLidos, std::string> vtu(Leitor& l)
 
 }  // namespace
 
-std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada, bool posicoes_opcionais, int tarefas)
+std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada, bool posicoes_opcionais, int tarefas, const GuardaColuna& guarda)
 {
     Leitor l(entrada);
     if (l.espia(3) == "\xEF\xBB\xBF") l.pula(3);
@@ -566,7 +634,7 @@ std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada, bool posicoes
     std::variant<PontosLidos, std::string> r;
     switch (formato_pontos(inicio)) {
         case FormatoPontos::xml: r = vtu(l); break;
-        case FormatoPontos::ply: r = ply(l, posicoes_opcionais, tarefas); break;
+        case FormatoPontos::ply: r = ply(l, posicoes_opcionais, tarefas, guarda); break;
         case FormatoPontos::off: r = off(l); break;
         case FormatoPontos::vtk: r = vtk(l); break;
         case FormatoPontos::csv: r = tabela(l, true, posicoes_opcionais); break;

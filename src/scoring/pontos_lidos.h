@@ -24,20 +24,24 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "scoring/estimativas.h"
+#include "surface/tabela.h"
 
 struct PontosLidos {
-    std::vector<std::array<double, 3>> posicoes;  // in the file's units and frame
-    std::vector<std::array<std::int64_t, 3>> triangulos;  // into posicoes, counter-clockwise as given
+    // (tables the reading threads fill, each its own part: nothing written twice)
+    Tabela<std::array<double, 3>> posicoes;  // in the file's units and frame
+    Tabela<std::array<std::int64_t, 3>> triangulos;  // into posicoes, counter-clockwise as given
     std::string formato;  // "PLY", "OFF", "VTK", "VTU", "VTP", "CSV", "OBJ", "XYZ"
     // The other named scalars per point: a PLY's vertex properties, a CSV's columns (an
     // empty field or nan: NaN); none from the other formats.
     std::vector<std::string> nomes;
-    std::vector<std::vector<double>> colunas;  // per name, a value per point
+    std::vector<Tabela<double>> colunas;  // per name, a value per point
     // false: a file of estimates by order, read with posicoes_opcionais, whose positions are
     // not given (posicoes empty, no triangles).
     bool com_posicoes = true;
@@ -45,8 +49,15 @@ struct PontosLidos {
     std::size_t pontos() const { return com_posicoes || colunas.empty() ? posicoes.size() : colunas[0].size(); }
 };
 
+// Whether a file's other property of this name is kept (nomes, colunas).
+using GuardaColuna = std::function<bool(std::string_view nome)>;
+
 // `posicoes_opcionais`: a CSV or PLY that does not give all of x, y, z (estimates by order)
 // is read for its other columns or properties, every one of them, with com_posicoes false and
-// its faces read past, instead of refused. `tarefas`: the threads a binary PLY's vertices in a
-// regular file are read on (the same points and refusals whatever the count).
-std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada, bool posicoes_opcionais = false, int tarefas = 1);
+// its faces read past, instead of refused. `tarefas`: the threads a binary PLY's vertices and
+// faces in a regular file are read on (the same points, triangles and refusals whatever the
+// count). `guarda`: of a PLY that gives positions, the other properties kept (empty: all of
+// them); the others are read past (checked as the format asks), never held, so that the memory
+// grows with the points and not with the file's properties.
+std::variant<PontosLidos, std::string> le_pontos(Entrada& entrada, bool posicoes_opcionais = false, int tarefas = 1,
+                                                 const GuardaColuna& guarda = {});

@@ -173,7 +173,7 @@ std::unique_ptr<Verdade> verdade_dos_localizados(PontosLocalizados& localizados,
     return verdade_dos_pontos(std::move(v), std::move(descricao));
 }
 
-AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                     const PontosLocalizados& localizados, AngulosPorPonto* por_ponto, int tarefas)
 {
     return avalia_angulos(nomes, colunas, localizados.normais, localizados.d1, localizados.d2, localizados.exatos, por_ponto, tarefas);

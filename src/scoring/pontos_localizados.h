@@ -109,5 +109,5 @@ std::unique_ptr<Verdade> verdade_dos_localizados(PontosLocalizados& localizados,
 // The estimate's normals and directions (scoring/angulos.h's named columns) scored against
 // the exact ones at the located points (before verdade_dos_localizados takes their exatos);
 // each point's angles into `por_ponto` when given.
-AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const std::vector<double>> colunas,
+AvaliacaoAngulos angulos_nos_pontos(std::span<const std::string> nomes, std::span<const Tabela<double>> colunas,
                                     const PontosLocalizados& localizados, AngulosPorPonto* por_ponto = nullptr, int tarefas = 1);

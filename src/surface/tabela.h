@@ -2,7 +2,8 @@
 // elements of a trivial or aggregate type unwritten (each is to be assigned), so that the
 // threads that compute its values are the first to touch its pages, each its own part, instead
 // of one thread zeroing the whole table first; a table of 2 MiB or more is given huge pages
-// where the kernel offers them (fewer page faults to fill it, fewer pages to free).
+// where the kernel offers them (fewer page faults to fill it, fewer pages to free), all but a
+// last one its values fill only in part (which would be resident whole: 2 MiB a table).
 #pragma once
 
 #include <cstddef>
@@ -31,7 +32,7 @@ struct SemIniciar {
         if (n > std::size_t(-1) / sizeof(T) - GRANDE || n * sizeof(T) < GRANDE) return std::allocator<T>().allocate(n);
         const std::size_t bytes = (n * sizeof(T) + GRANDE - 1) / GRANDE * GRANDE;
         void* p = ::operator new(bytes, std::align_val_t(GRANDE));
-        madvise(p, bytes, MADV_HUGEPAGE);  // advice: refused, the table has small pages
+        madvise(p, n * sizeof(T) / GRANDE * GRANDE, MADV_HUGEPAGE);  // advice: refused, the table has small pages
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) noexcept

@@ -104,7 +104,7 @@ TEST(PontosLocalizados, TheSameBitsOnAnyNumberOfThreads)
     // Estimates of the vectors: the exact ones turned a little, one missing, one of zero length.
     const PontosLocalizados base = localiza_para_pontuar(l, nuvem.pontos, Eixo::z, 1);
     const std::vector<std::string> nomes = {"nx", "ny", "nz", "d1x", "d1y", "d1z", "d2x", "d2y", "d2z"};
-    std::vector<std::vector<double>> colunas(nomes.size());
+    std::vector<Tabela<double>> colunas(nomes.size());
     for (std::size_t i = 0; i < nuvem.pontos.size(); ++i)
         for (std::size_t v = 0; v < 3; ++v) {
             const V3& e = (v == 0 ? base.normais : v == 1 ? base.d1 : base.d2)[i];

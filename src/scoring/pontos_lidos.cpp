@@ -41,6 +41,17 @@ std::optional<std::string> coordenada(std::string_view texto, std::int64_t n, in
 // A polygon's corners, checked against the `n` points and fanned into `faces`; a corner out of
 // range named as `escritos` (the file's own indices, when they differ from v's) writes it.
 // The sentence is made only for a fault: most files have millions of faces and none.
+// A face's corner, given in any PLY type (a float one too), as a vertex index: a whole number
+// within 2^62 either way, else nothing (converting another is undefined).
+std::optional<std::int64_t> canto_de(double x)
+{
+    if (!(std::abs(x) <= 0x1p62) || x != std::trunc(x)) return std::nullopt;
+    return std::int64_t(x);
+}
+
+// Why a face's corner `x` is no vertex index.
+std::string canto_invalido(std::int64_t face, double x) { return "face " + std::to_string(face) + ": the corner " + mais_curto(x) + " is not a vertex index"; }
+
 std::optional<std::string> poligono(const std::vector<std::int64_t>& v, std::int64_t n, std::int64_t face, Faces& faces,
                                     const std::vector<std::int64_t>* escritos = nullptr)
 {
@@ -214,14 +225,19 @@ std::optional<std::string> faces_binarias(Leitor& l, const ElementoPly& e, bool 
         const auto curto = [&] { return e.nome + " " + std::to_string(n) + ": the file ends inside this record; the header counts " + std::to_string(e.n) + " records of " + e.nome; };
         const char* p = nullptr;
         if (!l.bytes(contagem, p)) return curto();
-        const double k = binario(p, pr.contagem, troca);
+        const double k = binario(p, pr.contagem, troca);  // (of an integer type: the header checked it)
         if (k < 0) return e.nome + " " + std::to_string(n) + ": the list " + citado(pr.nome) + " has a negative count";
         cantos.clear();
         // in pieces of at most 4096 corners: a count the file does not hold asks for no more memory than its bytes
         for (std::uint64_t falta = std::uint64_t(k); falta > 0;) {
             const std::size_t m = std::size_t(std::min<std::uint64_t>(falta, 4096));
             if (!l.bytes(m * canto, p)) return curto();
-            for (std::size_t j = 0; j < m; ++j) cantos.push_back(std::int64_t(binario(p + j * canto, pr.tipo, troca)));
+            for (std::size_t j = 0; j < m; ++j) {
+                const double x = binario(p + j * canto, pr.tipo, troca);
+                const auto c = canto_de(x);
+                if (!c) return canto_invalido(n, x);
+                cantos.push_back(*c);
+            }
             falta -= m;
         }
         if (auto erro = poligono(cantos, pontos, n, faces)) return erro;
@@ -294,7 +310,11 @@ std::variant<PontosLidos, std::string> ply(Leitor& l, bool posicoes_opcionais, i
                 for (std::size_t o = 0; o < outras.size(); ++o) r.colunas[o].push_back(registro[outras[o]]);
             } else if (face) {
                 cantos.clear();
-                for (const double x : lista) cantos.push_back(std::int64_t(x));
+                for (const double x : lista) {
+                    const auto indice = canto_de(x);
+                    if (!indice) return canto_invalido(n, x);
+                    cantos.push_back(*indice);
+                }
                 if (auto erro = poligono(cantos, std::int64_t(r.posicoes.size()), n, r.triangulos)) return *erro;
             }
         }

@@ -295,6 +295,17 @@ RECUSAS = [
     ("binary ply ending inside a face", PLY_BINARIO + "\x03\x00\x00\x00\x00\x01\x00\x00\x00", [],
      "face 0: the file ends inside this record; the header counts 1 records of face"),
     ("binary ply ending inside a vertex", PLY_BINARIO[:-2], [], "vertex 2: the file ends inside this record; the header counts 3 vertices"),
+    ("float corner not a whole number", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+     "element face 1\nproperty list uchar float vertex_indices\nend_header\n2 0 0\n0 2 0\n0 0 2\n3 0 1 1.5\n", [],
+     "face 0: the corner 1.5 is not a vertex index"),
+    ("float corner nan", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+     "element face 1\nproperty list uchar double vertex_indices\nend_header\n2 0 0\n0 2 0\n0 0 2\n3 0 nan 2\n", [],
+     "face 0: the corner nan is not a vertex index"),
+    ("float corner beyond any index", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+     "element face 1\nproperty list uchar double vertex_indices\nend_header\n2 0 0\n0 2 0\n0 0 2\n3 0 1 1e300\n", [],
+     "face 0: the corner 1e+300 is not a vertex index"),
+    ("binary float corner beyond any index", PLY_BINARIO.replace("uchar int vertex", "uchar float vertex") + "\x03\x00\x00\x00\x00"
+     "\x00\x00\x00\x40\x7f\x7f\x7f\x7f", [], "face 0: the corner 3.3961513649220713e+38 is not a vertex index"),
     ("ply without y", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float z\nend_header\n1 2\n", [],
      "element vertex has no scalar property y"),
 ]

@@ -1,36 +1,71 @@
 #include "scoring/avaliacao.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <span>
-#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "scoring/em_paralelo.h"
-#include "surface/tabela.h"
+
 
 namespace {
 
-// Every column of `colunas` made `n` copies of x, in slices written on `threads` threads.
+// One value per vertex, every bit zero until written: calloc's memory, so nothing is written
+// before the scores (fresh pages come zeroed, each faulted in by whoever first writes it) and
+// the pages of vertices never given are never touched.
 template <class T>
-void enche(std::span<Tabela<T>* const> colunas, std::size_t n, T x, int threads)
-{
-    constexpr std::size_t FATIA = std::size_t(1) << 18;
-    const std::size_t fatias = (n + FATIA - 1) / FATIA;
-    for (Tabela<T>* c : colunas) c->clear(), c->resize(n);
-    em_threads(colunas.size() * fatias, threads, [&](std::size_t i) {
-        Tabela<T>& c = *colunas[i / fatias];
-        const std::size_t de = i % fatias * FATIA, ate = std::min(n, de + FATIA);
-        std::fill(c.begin() + std::ptrdiff_t(de), c.begin() + std::ptrdiff_t(ate), x);
-    });
-}
+class Zerados {
+public:
+    void aloca(std::size_t n)
+    {
+        p_.reset(static_cast<T*>(std::calloc(std::max<std::size_t>(n, 1), sizeof(T))));
+        if (!p_) {
+#if defined(__cpp_exceptions)
+            throw std::bad_alloc();  // as new: the program says so and exits
+#else
+            std::abort();  // (where new would too)
+#endif
+        }
+        n_ = n;
+    }
+    void libera() { p_.reset(), n_ = 0; }
+    // The whole pages of values de <= i < ate, no longer read, given back now (on this
+    // thread: slices given back on several threads at once; a free of the whole would give
+    // them back on one). They read as 0 afterwards.
+    void devolve(std::size_t de, std::size_t ate)
+    {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        constexpr std::uintptr_t PAGINA = 4096;
+        const std::uintptr_t a = (reinterpret_cast<std::uintptr_t>(p_.get() + de) + PAGINA - 1) & ~(PAGINA - 1);
+        const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(p_.get() + ate) & ~(PAGINA - 1);
+        if (a < b) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+#else
+        (void)de, (void)ate;
+#endif
+    }
+    T& operator[](std::size_t i) { return p_.get()[i]; }
+    std::size_t size() const { return n_; }
+
+private:
+    struct Livra {
+        void operator()(T* p) const { std::free(p); }
+    };
+    std::unique_ptr<T, Livra> p_;
+    std::size_t n_ = 0;
+};
 
 constexpr std::size_t MAIOR_EXATO = std::size_t(1) << 20;  // scored values kept as doubles, 16 MiB
 
@@ -51,26 +86,40 @@ struct Medianas {
     double rel_max_interior = 0, rel_max_todos = 0;
 };
 
-// From `erros` (per vertex the error, negated at an exterior vertex, NaN where none) and
-// `exatos` (|exact|, made here the relative error in the error's sign): selection by the
-// values' leading bits (the order of non-negative floats), a histogram each, then the few
-// values in the buckets of the middle ranks. The same values as sorting.
+// What the medians of one quantity are found from, per vertex: `erros`, -|error| (every bit
+// zero: no value given), and `exatos`, |exact| negated at an exterior vertex (-0 is exterior
+// too), made here the relative error in the same sign; `piso`, the relative error's floor.
 template <class T>
-void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Medianas& m, int threads)
+struct ErrosDaQuantidade {
+    Zerados<T>* erros;
+    Zerados<T>* exatos;
+    double piso;
+    Medianas* m;
+};
+
+// The medians of every quantity of `q`: selection by the values' leading bits (the order of
+// non-negative floats), a histogram each, then the few values in the buckets of the middle
+// ranks; the same values as sorting. Every quantity in slices at once, on `threads` threads;
+// each quantity's arrays freed once read.
+template <class T>
+void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
 {
     using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-    constexpr std::size_t BALDES = std::size_t(1) << 16;
-    constexpr int DESLOCA = int(sizeof(T)) * 8 - 1 - 16;  // the 16 bits below the sign
+    // (the exponent and the leading bits of the fraction: a quarter of a MiB of counts a slice)
+    constexpr std::size_t BALDES = std::size_t(1) << 14;
+    constexpr int DESLOCA = int(sizeof(T)) * 8 - 1 - 14;  // the 14 bits below the sign
     auto balde = [](T x) {
         const T a = std::abs(x);
         Bits b;
         std::memcpy(&b, &a, sizeof b);
         return std::size_t(b >> DESLOCA);
     };
-    const std::size_t n = erros.size();
-    // Both passes in `fatias` slices of the vertices, each on any thread; counts and largest
-    // values added up, the values collected joined in slice order: the same as one pass.
-    const std::size_t fatias = std::max<std::size_t>(1, std::min<std::size_t>(std::size_t(std::max(1, threads)), n / (std::size_t(1) << 16)));
+    if (q.empty()) return;
+    const std::size_t n = q[0].erros->size();
+    // Slices of the vertices, each on any thread; counts and largest values added up, the
+    // values collected joined in slice order: the same as one pass.
+    const std::size_t fatias = std::max<std::size_t>(
+        1, std::min<std::size_t>(std::size_t(std::max(1, threads)) / q.size(), n / (std::size_t(1) << 16)));
     auto fatia = [&](std::size_t k) { return std::pair{n * k / fatias, n * (k + 1) / fatias}; };
     // Sets: |error| over the interior, over all; the relative error over the interior, over all.
     struct Contagem {
@@ -78,94 +127,129 @@ void medianas_da_quantidade(Tabela<T>& erros, Tabela<T>& exatos, double piso, Me
         std::size_t interiores = 0, todos = 0;
         double rel_max_interior = 0, rel_max_todos = 0;
     };
-    std::vector<Contagem> contagens(fatias);
-    em_threads(fatias, threads, [&](std::size_t k) {
-        Contagem c;  // (here, not in the vector the slices' counts sit side by side in)
-        c.h.assign(4 * BALDES, 0);
-        std::uint32_t* const h[4] = {c.h.data(), c.h.data() + BALDES, c.h.data() + 2 * BALDES, c.h.data() + 3 * BALDES};
-        const auto [de, ate] = fatia(k);
-        for (std::size_t i = de; i < ate; ++i) {
-            const T e = erros[i];
-            if (std::isnan(e)) continue;
-            const double r = std::abs(double(e)) / std::max(double(exatos[i]), piso);
-            const T relativo = static_cast<T>(std::copysign(r, double(e)));
-            exatos[i] = relativo;
-            const double guardado = std::abs(double(relativo));
-            const std::size_t ba = balde(e), br = balde(relativo);
-            ++c.todos;
-            c.rel_max_todos = std::max(c.rel_max_todos, guardado);
-            ++h[1][ba];
-            ++h[3][br];
-            if (!std::signbit(e)) {
-                ++c.interiores;
-                c.rel_max_interior = std::max(c.rel_max_interior, guardado);
-                ++h[0][ba];
-                ++h[2][br];
-            }
-        }
-        contagens[k] = std::move(c);
-    });
-    std::vector<std::uint32_t>& contagem = contagens[0].h;
-    std::size_t interiores = 0, todos = 0;
-    for (const Contagem& c : contagens) {
-        if (&c != &contagens[0])
-            for (std::size_t b = 0; b < contagem.size(); ++b) contagem[b] += c.h[b];
-        interiores += c.interiores;
-        todos += c.todos;
-        m.rel_max_interior = std::max(m.rel_max_interior, c.rel_max_interior);
-        m.rel_max_todos = std::max(m.rel_max_todos, c.rel_max_todos);
-    }
-    std::uint32_t* const h[4] = {contagem.data(), contagem.data() + BALDES, contagem.data() + 2 * BALDES, contagem.data() + 3 * BALDES};
-    // Per set: the buckets of ranks n/2 - 1 (n even) and n/2, and how many lie below them.
+    std::vector<Contagem> contagens(q.size() * fatias);
+    // Per quantity and set: the buckets of ranks n/2 - 1 (n even) and n/2, and how many lie below them.
     struct Faixa {
         std::size_t total = 0, de = 0, ate = 0, abaixo = 0;
         std::vector<T> valores;
     };
-    Faixa f[4];
-    for (int c = 0; c < 4; ++c) {
-        f[c].total = c % 2 == 0 ? interiores : todos;
-        if (f[c].total == 0) continue;
-        const std::size_t meio = f[c].total / 2, baixo = f[c].total % 2 == 1 ? meio : meio - 1;
-        std::size_t acumulado = 0, b = 0;
-        for (; acumulado + h[c][b] <= baixo; ++b) acumulado += h[c][b];
-        f[c].de = b;
-        f[c].abaixo = acumulado;
-        for (; acumulado + h[c][b] <= meio; ++b) acumulado += h[c][b];
-        f[c].ate = b;
-    }
-    std::vector<std::array<std::vector<T>, 4>> recolhidos(fatias);
-    em_threads(fatias, threads, [&](std::size_t k) {
-        std::array<std::vector<T>, 4> valores;  // (moved into recolhidos once full: no line shared)
-        auto recolhe = [&](int c, T v) {
-            const std::size_t b = balde(v);
-            if (f[c].total > 0 && b >= f[c].de && b <= f[c].ate) valores[std::size_t(c)].push_back(std::abs(v));
-        };
-        const auto [de, ate] = fatia(k);
+    std::vector<std::array<Faixa, 4>> faixas(q.size());
+    std::vector<std::array<std::vector<T>, 4>> recolhidos(q.size() * fatias);
+    // Each slice counted, its relative errors made.
+    const auto conta = [&](std::size_t tarefa) {
+        const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
+        Contagem& c = contagens[tarefa];
+        c.h.assign(4 * BALDES, 0);
+        std::uint32_t* const h[4] = {c.h.data(), c.h.data() + BALDES, c.h.data() + 2 * BALDES, c.h.data() + 3 * BALDES};
+        const auto [de, ate] = fatia(tarefa % fatias);
+        const T* const erros = &(*g.erros)[0];
+        T* const exatos = &(*g.exatos)[0];
+        const double piso = g.piso;
+        // (counted here, not in c: its fields would be stored at every vertex)
+        std::size_t todos = 0, interiores = 0;
+        T maior_todos = 0, maior_interior = 0;
         for (std::size_t i = de; i < ate; ++i) {
             const T e = erros[i];
-            if (std::isnan(e)) continue;
-            const T r = exatos[i];
-            if (!std::signbit(e)) recolhe(0, e), recolhe(2, r);
+            if (!std::signbit(e)) continue;
+            const T x = exatos[i];
+            const T relativo = static_cast<T>(-double(e) / std::max(double(std::abs(x)), piso));
+            exatos[i] = std::copysign(relativo, x);
+            const std::size_t ba = balde(e), br = balde(relativo);
+            ++todos;
+            maior_todos = std::max(maior_todos, relativo);
+            ++h[1][ba];
+            ++h[3][br];
+            if (!std::signbit(x)) {
+                ++interiores;
+                maior_interior = std::max(maior_interior, relativo);
+                ++h[0][ba];
+                ++h[2][br];
+            }
+        }
+        c.todos = todos, c.interiores = interiores;
+        c.rel_max_todos = double(maior_todos), c.rel_max_interior = double(maior_interior);
+    };
+    // Each quantity's counts added up, the buckets of its middle ranks found.
+    const auto acha = [&](std::size_t g) {
+        Contagem* const c = &contagens[g * fatias];
+        std::vector<std::uint32_t>& contagem = c[0].h;
+        std::size_t interiores = 0, todos = 0;
+        Medianas& m = *q[g].m;
+        for (std::size_t k = 0; k < fatias; ++k) {
+            if (k > 0)
+                for (std::size_t b = 0; b < contagem.size(); ++b) contagem[b] += c[k].h[b];
+            interiores += c[k].interiores;
+            todos += c[k].todos;
+            m.rel_max_interior = std::max(m.rel_max_interior, c[k].rel_max_interior);
+            m.rel_max_todos = std::max(m.rel_max_todos, c[k].rel_max_todos);
+        }
+        std::array<Faixa, 4>& f = faixas[g];
+        for (std::size_t s = 0; s < 4; ++s) {
+            const std::uint32_t* h = contagem.data() + s * BALDES;
+            f[s].total = s % 2 == 0 ? interiores : todos;
+            if (f[s].total == 0) continue;
+            const std::size_t meio = f[s].total / 2, baixo = f[s].total % 2 == 1 ? meio : meio - 1;
+            std::size_t acumulado = 0, b = 0;
+            for (; acumulado + h[b] <= baixo; ++b) acumulado += h[b];
+            f[s].de = b;
+            f[s].abaixo = acumulado;
+            for (; acumulado + h[b] <= meio; ++b) acumulado += h[b];
+            f[s].ate = b;
+        }
+    };
+    // Each slice's values in those buckets collected, its pages given back.
+    const auto recolhe_fatia = [&](std::size_t tarefa) {
+        std::vector<std::uint32_t>().swap(contagens[tarefa].h);
+        const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
+        const std::array<Faixa, 4>& f = faixas[tarefa / fatias];
+        const T* const erros = &(*g.erros)[0];
+        const T* const relativos = &(*g.exatos)[0];
+        std::array<std::vector<T>, 4>& valores = recolhidos[tarefa];
+        std::size_t de_balde[4], ate_balde[4];  // (none where the set is empty)
+        for (std::size_t s = 0; s < 4; ++s) de_balde[s] = f[s].total > 0 ? f[s].de : 1, ate_balde[s] = f[s].total > 0 ? f[s].ate : 0;
+        auto recolhe = [&](std::size_t s, T v) {
+            const std::size_t b = balde(v);
+            if (b >= de_balde[s] && b <= ate_balde[s]) valores[s].push_back(std::abs(v));
+        };
+        const auto [de, ate] = fatia(tarefa % fatias);
+        for (std::size_t i = de; i < ate; ++i) {
+            const T e = erros[i];
+            if (!std::signbit(e)) continue;
+            const T r = relativos[i];
+            if (!std::signbit(r)) recolhe(0, e), recolhe(2, r);
             recolhe(1, e), recolhe(3, r);
         }
-        recolhidos[k] = std::move(valores);
-    });
-    for (const auto& valores : recolhidos)
-        for (int c = 0; c < 4; ++c) f[c].valores.insert(f[c].valores.end(), valores[std::size_t(c)].begin(), valores[std::size_t(c)].end());
-    double* const saida[4] = {&m.abs_interior, &m.abs_todos, &m.rel_interior, &m.rel_todos};
-    for (int c = 0; c < 4; ++c) {
-        if (f[c].total == 0) continue;
-        std::vector<T>& v = f[c].valores;
-        const std::size_t meio = f[c].total / 2 - f[c].abaixo;
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(meio), v.end());
-        const double alto = v[meio];
-        if (f[c].total % 2 == 1) {
-            *saida[c] = alto;
-        } else {
-            const double baixo = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(meio));
-            *saida[c] = baixo + (alto - baixo) / 2;
+        g.erros->devolve(de, ate);
+        g.exatos->devolve(de, ate);
+    };
+    // Each quantity's medians among the values collected.
+    const auto escolhe = [&](std::size_t g) {
+        q[g].erros->libera();
+        q[g].exatos->libera();
+        std::array<Faixa, 4>& f = faixas[g];
+        for (std::size_t k = 0; k < fatias; ++k)
+            for (std::size_t s = 0; s < 4; ++s) {
+                const std::vector<T>& v = recolhidos[g * fatias + k][s];
+                f[s].valores.insert(f[s].valores.end(), v.begin(), v.end());
+            }
+        Medianas& m = *q[g].m;
+        double* const saida[4] = {&m.abs_interior, &m.abs_todos, &m.rel_interior, &m.rel_todos};
+        for (std::size_t s = 0; s < 4; ++s) {
+            if (f[s].total == 0) continue;
+            std::vector<T>& v = f[s].valores;
+            const std::size_t meio = f[s].total / 2 - f[s].abaixo;
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(meio), v.end());
+            const double alto = v[meio];
+            if (f[s].total % 2 == 1) {
+                *saida[s] = alto;
+            } else {
+                const double baixo = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(meio));
+                *saida[s] = baixo + (alto - baixo) / 2;
+            }
         }
-    }
+    };
+    const Fase fases[] = {{contagens.size(), conta}, {q.size(), acha}, {recolhidos.size(), recolhe_fatia}, {q.size(), escolhe}};
+    em_fases(threads, fases);
 }
 
 // Sums over one set that every figure and diagnosis is made from.
@@ -261,14 +345,14 @@ struct Pontuacao::Coluna {
     Somas todos, interior;
 };
 
-// What every part writes into: per vertex and quantity the error (negated at an exterior
-// vertex, NaN where none was given) and |exact| (made the relative error at the end, when the
-// quantity's scale is known), for the medians; and the estimates kept.
+// What every part writes into: per vertex and quantity -|error| (every bit zero where none
+// was given) and |exact|, negated at an exterior vertex (made the relative error at the end,
+// when the quantity's scale is known), for the medians; and the estimates kept.
 struct Pontuacao::Armazem {
     std::size_t n = 0;
     bool compacto = false;
-    std::array<Tabela<float>, QUANTIDADES.size()> abs_f, rel_f;
-    std::array<Tabela<double>, QUANTIDADES.size()> abs_d, rel_d;
+    std::array<Zerados<float>, QUANTIDADES.size()> abs_f, rel_f;
+    std::array<Zerados<double>, QUANTIDADES.size()> abs_d, rel_d;
     std::array<std::vector<double>, QUANTIDADES.size()> guardadas;
 };
 
@@ -301,8 +385,8 @@ void Pontuacao::Parte::soma(Quantidade g, std::int64_t v, double x)
     const double exato = std::abs(e.valor[q]), erro = std::abs(x - e.valor[q]);
     Armazem& a = *p_.armazem_;
     const double sinal = e.interior ? 1 : -1;  // the set, in the sign bit: -0 is exterior too
-    if (a.compacto) a.abs_f[q][i] = float(sinal * erro), a.rel_f[q][i] = float(exato);
-    else a.abs_d[q][i] = sinal * erro, a.rel_d[q][i] = exato;
+    if (a.compacto) a.abs_f[q][i] = -float(erro), a.rel_f[q][i] = float(sinal * exato);
+    else a.abs_d[q][i] = -erro, a.rel_d[q][i] = sinal * exato;
     if (p_.guarda_) a.guardadas[q][i] = x;
 }
 
@@ -328,8 +412,8 @@ bool Pontuacao::Parte::mesma_posicao(std::int64_t v, const double p[3])
     return true;
 }
 
-Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda, int threads)
-    : verdade_(verdade), guarda_(guarda), threads_(std::max(1, threads)), armazem_(new Armazem)
+Pontuacao::Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda)
+    : verdade_(verdade), guarda_(guarda), armazem_(new Armazem)
 {
     armazem_->n = std::size_t(verdade.vertices());
     // Doubles while every quantity the mesh could have fits in MAIOR_EXATO values.
@@ -351,18 +435,13 @@ void Pontuacao::ativa(Quantidade g)
 void Pontuacao::ativa(std::array<bool, QUANTIDADES.size()> novas)
 {
     Armazem& a = *armazem_;
-    std::vector<Tabela<float>*> f;
-    std::vector<Tabela<double>*> d;
     for (std::size_t q = 0; q < QUANTIDADES.size(); ++q) {
         if (!novas[q] || dadas_[q]) continue;
         dadas_[q] = true;
-        if (a.compacto) f.push_back(&a.abs_f[q]), f.push_back(&a.rel_f[q]);
-        else d.push_back(&a.abs_d[q]), d.push_back(&a.rel_d[q]);
+        if (a.compacto) a.abs_f[q].aloca(a.n), a.rel_f[q].aloca(a.n);
+        else a.abs_d[q].aloca(a.n), a.rel_d[q].aloca(a.n);
         if (guarda_) a.guardadas[q].assign(a.n, std::numeric_limits<double>::quiet_NaN());
     }
-    // NaN: no value (yet).
-    enche<float>(f, a.n, NAN, threads_);
-    enche<double>(d, a.n, NAN, threads_);
 }
 
 std::unique_ptr<Pontuacao::Parte> Pontuacao::parte() { return std::unique_ptr<Parte>(new Parte(*this, verdade_, verdade_.copia())); }
@@ -396,20 +475,17 @@ Avaliacao Pontuacao::conclui(bool por_indice, bool posicoes_conferidas, int thre
     // A quantity each: every |exact| kept made the relative error, in the error's sign (its
     // set), and the largest; then the medians of both arrays over the interior and over all.
     std::array<Medianas, QUANTIDADES.size()> med{};
-    const int ativas = int(std::count(dadas_.begin(), dadas_.end(), true));
-    const int por_quantidade = std::max(1, threads / std::max(1, ativas));  // threads of each
-    // The arrays freed there, once read (their pages returned on these threads, not at exit).
-    em_threads(QUANTIDADES.size(), threads, [&](std::size_t g) {
+    std::vector<ErrosDaQuantidade<float>> simples;
+    std::vector<ErrosDaQuantidade<double>> duplas;
+    for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         const Somas& s = principal_->colunas_[g].todos;
-        if (dadas_[g] && s.n > 0) {
-            const double escala = std::sqrt(s.exatos / double(s.n)), piso = escala > 0 ? PISO_RELATIVO * escala : 1;
-            Medianas& m = med[g];
-            if (arm.compacto) medianas_da_quantidade(arm.abs_f[g], arm.rel_f[g], piso, m, por_quantidade);
-            else medianas_da_quantidade(arm.abs_d[g], arm.rel_d[g], piso, m, por_quantidade);
-        }
-        Tabela<float>().swap(arm.abs_f[g]), Tabela<float>().swap(arm.rel_f[g]);
-        Tabela<double>().swap(arm.abs_d[g]), Tabela<double>().swap(arm.rel_d[g]);
-    });
+        if (!dadas_[g] || s.n == 0) continue;
+        const double escala = std::sqrt(s.exatos / double(s.n)), piso = escala > 0 ? PISO_RELATIVO * escala : 1;
+        if (arm.compacto) simples.push_back({&arm.abs_f[g], &arm.rel_f[g], piso, &med[g]});
+        else duplas.push_back({&arm.abs_d[g], &arm.rel_d[g], piso, &med[g]});
+    }
+    medianas<float>(simples, threads);
+    medianas<double>(duplas, threads);
 
     for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) {
         if (!dadas_[g]) continue;

@@ -145,9 +145,9 @@ public:
         double alcance_k_ = 0, alcance_K_ = 0;
     };
 
-    // `dadas`: the quantities the estimate gives; `threads` threads write the per-vertex
-    // arrays' first values (their pages faulted in on several cores).
-    Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda = false, int threads = 1);
+    // `dadas`: the quantities the estimate gives. The per-vertex arrays are not written
+    // before the scores: their pages are faulted in by the parts that score.
+    Pontuacao(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool guarda = false);
     ~Pontuacao();
     Pontuacao(const Pontuacao&) = delete;
     Pontuacao& operator=(const Pontuacao&) = delete;
@@ -176,7 +176,6 @@ private:
     Verdade& verdade_;
     std::array<bool, QUANTIDADES.size()> dadas_;
     bool guarda_;
-    int threads_;
     std::unique_ptr<Armazem> armazem_;
     std::unique_ptr<Parte> principal_;
 };

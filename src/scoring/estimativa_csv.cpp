@@ -17,6 +17,10 @@
 #include "scoring/leitura.h"
 #include "scoring/pontuador.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The fields of `linha`, trimmed, into `r` (reused from row to row).
@@ -38,43 +42,94 @@ inline std::uint64_t zeros(std::uint64_t w)
     return ~(((w & BAIXOS) + BAIXOS) | w | BAIXOS);
 }
 
-// The first `k` fields of `linha`, trimmed, into `r`; returns how many fields it has in all
-// (the rest are only counted). Eight bytes at a time (a row is some hundred bytes, its
-// fields a few each), on a machine that keeps the first byte lowest.
-std::size_t primeiros_campos(std::string_view linha, std::size_t k, std::vector<std::string_view>& r)
+// The bits set in x (of 16), without a popcount instruction.
+inline std::size_t uns(std::uint32_t x)
 {
-    r.clear();
+    x = x - ((x >> 1) & 0x5555);
+    x = (x & 0x3333) + ((x >> 2) & 0x3333);
+    x = (x + (x >> 4)) & 0x0F0F;
+    return std::size_t((x + (x >> 8)) & 0x1F);
+}
+
+// Which of a row's fields are read: bit j for field j (every field from the 64th on).
+inline bool lida(std::uint64_t lidas, std::size_t j) { return j >= 64 || (lidas >> j & 1) != 0; }
+
+// Of the first `k` fields of `linha`, those `lidas` marks, trimmed, into r[j] (r made k
+// long; the other fields' places are left as they were); returns how many fields it has in
+// all (those past the k-th only counted). Sixteen bytes at a time where SSE2 is, else eight
+// on a machine that keeps the first byte lowest (a row is some hundred bytes, its fields a
+// few each).
+std::size_t campos_lidos(std::string_view linha, std::size_t k, std::uint64_t lidas, std::vector<std::string_view>& r)
+{
+    r.resize(k);
     const char* const p = linha.data();
     const std::size_t n = linha.size();
+    std::size_t inicio = 0, total = 1;  // where the field `total - 1` starts
+    // The field ending at byte `em`, kept where it is read.
+    auto fecha = [&](std::size_t em) {
+        const std::size_t j = total - 1;
+        if (j < k && lida(lidas, j)) r[j] = apara(linha.substr(inicio, em - inicio));
+        inicio = em + 1;
+        ++total;
+    };
     if constexpr (std::endian::native != std::endian::little) {
-        std::size_t inicio = 0, total = 1;
         for (std::size_t i = 0; i < n; ++i)
-            if (p[i] == ',') {
-                if (r.size() < k) r.push_back(apara(linha.substr(inicio, i - inicio))), inicio = i + 1;
-                ++total;
-            }
-        if (r.size() < k) r.push_back(apara(linha.substr(inicio)));
+            if (p[i] == ',') fecha(i);
+        if (total <= k && lida(lidas, total - 1)) r[total - 1] = apara(linha.substr(inicio));
         return total;
     }
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, a bit per comma.
+    const __m128i virgula = _mm_set1_epi8(',');
+    for (std::size_t i = 0; i < n; i += 16) {
+        __m128i v;
+        if (n - i >= 16) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        } else {
+            char resto[16] = {};  // zero bytes past the end: no commas
+            std::memcpy(resto, p + i, n - i);
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(resto));
+        }
+        std::uint32_t virgulas = std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, virgula)));
+        if (total > k) {
+            total += uns(virgulas);
+            continue;
+        }
+        for (; virgulas; virgulas &= virgulas - 1) fecha(i + std::size_t(std::countr_zero(virgulas)));
+    }
+    if (total <= k && lida(lidas, total - 1)) r[total - 1] = apara(linha.substr(inicio));
+    return total;
+#endif
     constexpr std::uint64_t VIRGULAS = 0x2C2C2C2C2C2C2C2CULL;  // ','
-    std::size_t inicio = 0, total = 1;
     for (std::size_t i = 0; i < n; i += 8) {
         std::uint64_t w = 0;
         if (n - i >= 8) std::memcpy(&w, p + i, 8);
         else std::memcpy(&w, p + i, n - i);  // zero bytes past the end: no commas
         std::uint64_t virgulas = zeros(w ^ VIRGULAS);
-        if (r.size() >= k) {
+        if (total > k) {
             total += std::size_t(((virgulas >> 7) * 0x0101010101010101ULL) >> 56);  // a 1 per comma, summed into the top byte
             continue;
         }
-        for (; virgulas; virgulas &= virgulas - 1) {
-            const std::size_t em = i + std::size_t(std::countr_zero(virgulas)) / 8;
-            if (r.size() < k) r.push_back(apara(linha.substr(inicio, em - inicio))), inicio = em + 1;
-            ++total;
-        }
+        for (; virgulas; virgulas &= virgulas - 1) fecha(i + std::size_t(std::countr_zero(virgulas)) / 8);
     }
-    if (r.size() < k) r.push_back(apara(linha.substr(inicio)));
+    if (total <= k && lida(lidas, total - 1)) r[total - 1] = apara(linha.substr(inicio));
     return total;
+}
+
+// Whether the 8 bytes at p are all decimal digits, and if so their value (a few
+// multiplications for the 8, where a digit at a time chains 8).
+inline bool oito_digitos(const char* p, std::uint32_t& valor)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native != std::endian::little) return false;
+    // Every byte 0x30 to 0x39: its high nibble 3, and still 3 with 6 added to it.
+    if ((((w & 0xF0F0F0F0F0F0F0F0ULL) | (((w + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4))) != 0x3333333333333333ULL) return false;
+    w -= 0x3030303030303030ULL;
+    w = w * 10 + (w >> 8);  // pairs of digits, in every other byte
+    w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) + (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    valor = std::uint32_t(w);
+    return true;
 }
 
 // A field as a number, as numero_de reads it: here the usual decimal text ([-]digits[.digits]
@@ -93,7 +148,11 @@ std::optional<double> numero_do_campo(std::string_view s)
     int digitos = 0, fracao = 0;
     for (; p != fim && unsigned(*p - '0') < 10; ++p, ++digitos) m = 10 * m + std::uint64_t(*p - '0');
     if (p != fim && *p == '.') {
-        for (++p; p != fim && unsigned(*p - '0') < 10; ++p, ++digitos, ++fracao) m = 10 * m + std::uint64_t(*p - '0');
+        const char* const primeiro = ++p;
+        for (std::uint32_t oito; fim - p >= 8 && oito_digitos(p, oito); p += 8) m = 100000000 * m + oito;
+        for (; p != fim && unsigned(*p - '0') < 10; ++p) m = 10 * m + std::uint64_t(*p - '0');
+        fracao = int(p - primeiro);
+        digitos += fracao;
     }
     int expoente = 0;
     if (p != fim && (*p == 'e' || *p == 'E')) {
@@ -117,6 +176,7 @@ std::optional<double> numero_do_campo(std::string_view s)
 struct Cabecalho {
     std::size_t colunas = 0;
     std::size_t usadas = 0;  // the columns up to the last one read
+    std::uint64_t lidas = 0;  // those read (lida)
     std::array<int, QUANTIDADES.size()> coluna{};
     int coluna_anel = -1, coluna_k = -1;
     std::array<int, 3> coluna_xyz = {-1, -1, -1};
@@ -179,7 +239,7 @@ private:
 std::optional<std::string> linha_csv(std::string_view texto, std::size_t numero, std::int64_t ordem, const Cabecalho& h, Pontuador& pt,
                                      Contagem& contagem, std::vector<std::string_view>& c, std::optional<Falha>& outra)
 {
-    const std::size_t campos = primeiros_campos(texto, h.usadas, c);
+    const std::size_t campos = campos_lidos(texto, h.usadas, h.lidas, c);
     if (campos != h.colunas)
         return na_linha(numero, std::to_string(campos) + (campos == 1 ? " field" : " fields") + " where the header has " + std::to_string(h.colunas));
     std::int64_t v = ordem;
@@ -261,16 +321,70 @@ struct Achado {
 };
 
 // The blocks' first lines, each known once the blocks before it are counted: each thread
-// counts its own block's lines, then takes its turn in block order.
+// counts its own block's lines, then takes its turn in block order (a stream's blocks, as
+// many as it has).
 struct Turnos {
     std::mutex m;
     std::condition_variable contou;
     std::size_t contados = 0, seguinte = 0;  // blocks counted, and the line after them
+    // The first line of block `bloco`, which has `linhas` lines.
+    std::size_t primeira(std::size_t bloco, std::size_t linhas)
+    {
+        std::size_t r = 0;
+        {
+            std::unique_lock<std::mutex> trava(m);
+            contou.wait(trava, [&] { return contados == bloco; });
+            r = seguinte;
+            seguinte += linhas;
+            ++contados;
+        }
+        contou.notify_all();
+        return r;
+    }
+};
+
+// The same for a known number of blocks, without a turn: each block's count is published as
+// soon as it is made, and a block adds up those before it back to the first whose own first
+// line is known (the block before it, unless that one is still counting: they are counted
+// in about the order they are taken). A wait for a block's count spins, where a sleep and
+// a wake would cost more than the counting (a block waits on blocks taken before it), then
+// sleeps: the thread it waits on may be off its core, on a busy machine.
+class Contados {
+public:
+    Contados(std::size_t blocos, std::size_t primeira) : estado_(blocos), primeira_(primeira) {}
+    std::size_t primeira(std::size_t bloco, std::size_t linhas)
+    {
+        publica(bloco, linhas << 2 | CONTADO);
+        std::size_t antes = 0;  // the lines of the blocks before it
+        for (std::size_t j = bloco; j > 0; --j) {
+            std::uint64_t e = estado_[j - 1].load(std::memory_order_acquire);
+            for (int voltas = 0; e == 0 && voltas < 1024; ++voltas) e = estado_[j - 1].load(std::memory_order_acquire);
+            for (; e == 0; e = estado_[j - 1].load(std::memory_order_acquire)) estado_[j - 1].wait(0, std::memory_order_acquire);
+            antes += std::size_t(e >> 2);
+            if (e & ATE_AQUI) break;
+        }
+        // (lines up to the end of this block, from the first after the header)
+        publica(bloco, (antes + linhas) << 2 | ATE_AQUI);
+        return primeira_ + antes;
+    }
+
+private:
+    // A block's state: its line count (CONTADO), or the lines of every block up to and
+    // including it (ATE_AQUI), above the two bits; 0 while it is counted.
+    static constexpr std::uint64_t CONTADO = 1, ATE_AQUI = 2;
+    void publica(std::size_t bloco, std::uint64_t e)
+    {
+        estado_[bloco].store(e, std::memory_order_release);
+        estado_[bloco].notify_all();
+    }
+    std::vector<std::atomic<std::uint64_t>> estado_;
+    std::size_t primeira_;
 };
 
 // The rows of block number `bloco`, whole lines `texto` (with `longa`, the line after them is longer
 // than MAIOR_LINHA), written on any thread, its faults into `a`.
-void trata_bloco(std::string_view texto, std::size_t bloco, bool longa, const Cabecalho& h, Pontuador& pontos, Turnos& turnos, Achado& a,
+template <class Numeracao>
+void trata_bloco(std::string_view texto, std::size_t bloco, bool longa, const Cabecalho& h, Pontuador& pontos, Numeracao& turnos, Achado& a,
                  std::vector<std::string_view>& c)
 {
     std::string_view resto = texto;
@@ -279,15 +393,8 @@ void trata_bloco(std::string_view texto, std::size_t bloco, bool longa, const Ca
     for (const char *q = resto.data(), *fim = q + resto.size(); (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(fim - q)))); ++q)
         ++n;
     n += resto.empty() || resto.back() == '\n' ? 0 : 1;
-    std::size_t primeira = 0;  // the number of its first line, known once the blocks before it are counted
-    {
-        std::unique_lock<std::mutex> trava(turnos.m);
-        turnos.contou.wait(trava, [&] { return turnos.contados == bloco; });
-        primeira = turnos.seguinte;
-        turnos.seguinte += n + (longa ? 1 : 0);
-        ++turnos.contados;
-    }
-    turnos.contou.notify_all();
+    // The number of its first line, known once the blocks before it are counted.
+    const std::size_t primeira = turnos.primeira(bloco, n + (longa ? 1 : 0));
     if (longa) a.falhou(primeira + n, recusa_linha_longa(primeira + n));
     Contagem contagem(pontos);
     for (std::size_t numero = primeira; !resto.empty(); ++numero) {
@@ -320,7 +427,8 @@ void junta(const std::vector<Achado>& achados, Achado& total)
     }
 }
 
-constexpr std::size_t TAMANHO_DO_BLOCO = std::size_t(1) << 19;
+constexpr std::size_t TAMANHO_DO_BLOCO = std::size_t(1) << 17;
+constexpr std::size_t PAGINA = 4096;  // the first read of a block's last line past its end
 
 // The lines after the header on `tarefas` threads: the blocks are read here and handed out.
 void le_em_paralelo(Leitor& l, const Cabecalho& h, Pontuador& pontos, int tarefas, Achado& total)
@@ -396,11 +504,10 @@ void le_em_paralelo_do_arquivo(Leitor& l, std::uint64_t inicio, std::uint64_t fi
 {
     Entrada& e = l.entrada();
     std::vector<Achado> achados(static_cast<std::size_t>(tarefas));
-    Turnos turnos;
-    turnos.seguinte = l.linhas_lidas() + 1;
     std::atomic<std::size_t> proximo{0};
     std::atomic<bool> parar{false};  // a line too long: the lines after it are not read
     const std::size_t blocos = std::size_t((fim - inicio + TAMANHO_DO_BLOCO - 1) / TAMANHO_DO_BLOCO);
+    Contados turnos(blocos, l.linhas_lidas() + 1);
     // Bytes [de, de + n) appended to `p` (fewer at the end of the file).
     auto junta_bytes = [&](Pedaco& p, std::uint64_t de, std::size_t n) {
         n = std::size_t(std::min<std::uint64_t>(n, fim - std::min(de, fim)));
@@ -413,6 +520,9 @@ void le_em_paralelo_do_arquivo(Leitor& l, std::uint64_t inicio, std::uint64_t fi
         Achado& a = achados[std::size_t(eu)];
         std::vector<std::string_view> c;
         Pedaco lido;
+        // The block, the byte before it and the first read past it, in one allocation (one
+        // grown would copy the block and fault in fresh pages).
+        lido.reserva(TAMANHO_DO_BLOCO + 1 + PAGINA);
         for (;;) {
             const std::size_t k = proximo.fetch_add(1);
             if (k >= blocos) return;
@@ -438,7 +548,7 @@ void le_em_paralelo_do_arquivo(Leitor& l, std::uint64_t inicio, std::uint64_t fi
                 for (;;) {
                     const std::size_t olhado = lido.tamanho;
                     const std::size_t pedido = std::size_t(std::min<std::uint64_t>(
-                        std::max<std::size_t>(4096, olhado - ultima), inicio_da_ultima + MAIOR_LINHA - (de - antes + olhado)));
+                        std::max<std::size_t>(PAGINA, olhado - ultima), inicio_da_ultima + MAIOR_LINHA - (de - antes + olhado)));
                     const std::size_t r = pedido ? junta_bytes(lido, de - antes + olhado, pedido) : 0;
                     const std::string_view novo(lido.dados.get() + olhado, r);
                     if (const auto lf = novo.find('\n'); lf != std::string_view::npos) {
@@ -507,6 +617,13 @@ std::variant<Avaliacao, std::string> le_csv(Leitor& l, Verdade& verdade, std::sp
     h.com_posicoes = std::all_of(h.coluna_xyz.begin(), h.coluna_xyz.end(), [](int c) { return c >= 0; });
     if (h.com_posicoes)
         for (const int c : h.coluna_xyz) h.usadas = std::max(h.usadas, std::size_t(c + 1));
+    auto le = [&](int c) {
+        if (c >= 0 && c < 64) h.lidas |= std::uint64_t(1) << c;
+    };
+    for (const int c : h.coluna) le(c);
+    if (h.por_indice) le(h.coluna_anel), le(h.coluna_k);
+    if (h.com_posicoes)
+        for (const int c : h.coluna_xyz) le(c);
     h.n = verdade.vertices();
     if (h.por_indice) {
         const std::size_t palavras = std::size_t(h.n + 63) / 64;

@@ -20,7 +20,7 @@ bool antes(const PosicaoErrada& a, const PosicaoErrada& b, bool por_linha)
 }  // namespace
 
 Pontuador::Pontuador(Verdade& verdade, std::array<bool, QUANTIDADES.size()> dadas, bool posicoes, bool linhas, bool guarda, int tarefas)
-    : pontuacao_(verdade, dadas, guarda, tarefas), dadas_(dadas), posicoes_(posicoes), linhas_(linhas), tarefas_(std::max(1, tarefas))
+    : pontuacao_(verdade, dadas, guarda), dadas_(dadas), posicoes_(posicoes), linhas_(linhas), tarefas_(std::max(1, tarefas))
 {
     const std::int64_t n = verdade.vertices();
     cortes_.push_back(0);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -522,6 +523,75 @@ TEST(ScorerReads, RowsByIndexInAnyOrder)
     const auto e = le(repetida);
     ASSERT_TRUE(std::holds_alternative<std::string>(e));
     EXPECT_EQ(std::get<std::string>(e), "line 5: the vertex (i, k) = (0, 1) was already given on line 3");
+}
+
+// The columns read wherever they stand in a row: after more than 64 others and many bytes,
+// padded with spaces and tabs, the positions after the quantities, other columns after the
+// last one read; the same figures as the plain file. A row with a field too many, far past
+// the last column read, refused with its count.
+TEST(ScorerReads, TheColumnsWhereverTheyStand)
+{
+    // A layout: a row's cells from the named ones (the header's names for the header).
+    using Disposicao = std::function<std::vector<std::string>(const std::map<std::string, std::string>&)>;
+    const std::vector<std::string> nomes = {"i", "k", "x", "y", "z", "K", "H", "k1", "k2"};
+    auto arquivo = [&](const Disposicao& d) {
+        std::map<std::string, std::string> cabecalho;
+        for (const auto& n : nomes) cabecalho[n] = n;
+        auto linha = [](const std::vector<std::string>& celulas) {
+            std::string t;
+            for (std::size_t c = 0; c < celulas.size(); ++c) t += (c ? "," : "") + celulas[c];
+            return t + "\n";
+        };
+        std::string t = linha(d(cabecalho));
+        for (std::size_t v = 0; v < exatos().size(); ++v) {
+            std::map<std::string, std::string> celula = {{"i", std::to_string(exatos()[v].indice)}, {"k", std::to_string(exatos()[v].k)}};
+            for (std::size_t c = 0; c < 3; ++c) celula[nomes[2 + c]] = g17(exatos()[v].posicao[c]);
+            for (std::size_t g = 0; g < QUANTIDADES.size(); ++g) celula[nomes[5 + g]] = g17(estimativa(v, g));
+            t += linha(d(celula));
+        }
+        return t;
+    };
+    const Disposicao simples = [&](const auto& c) {
+        std::vector<std::string> r;
+        for (const auto& n : nomes) r.push_back(c.at(n));
+        return r;
+    };
+    const Disposicao larga = [&](const auto& c) {  // 70 columns before, 6 after
+        std::vector<std::string> r;
+        for (int j = 0; j < 70; ++j) r.push_back(c.at("i") == "i" ? "before" + std::to_string(j) : std::to_string(j));
+        for (const auto& n : nomes) r.push_back(c.at(n));
+        for (int j = 0; j < 6; ++j) r.push_back(c.at("i") == "i" ? "after" + std::to_string(j) : "0.5");
+        return r;
+    };
+    const Disposicao espacada = [&](const auto& c) {
+        std::vector<std::string> r;
+        for (std::size_t j = 0; j < nomes.size(); ++j) r.push_back(std::string(j % 3, ' ') + c.at(nomes[j]) + (j % 2 ? "\t " : ""));
+        return r;
+    };
+    const Disposicao posicoes_depois = [&](const auto& c) {
+        std::vector<std::string> r;
+        for (const char* n : {"k2", "K", "k1", "H", "k", "i", "z", "x", "y"}) r.push_back(c.at(n));
+        r.push_back(c.at("i") == "i" ? "note" : "a note long enough to pass sixteen bytes");
+        return r;
+    };
+    const auto plano = le(arquivo(simples));
+    ASSERT_TRUE(std::holds_alternative<Avaliacao>(plano)) << std::get<std::string>(plano);
+    ASSERT_TRUE(std::get<Avaliacao>(plano).posicoes_conferidas);
+    for (const auto& [nome, d] : {std::pair{"wide", larga}, std::pair{"padded", espacada}, std::pair{"positions after", posicoes_depois}}) {
+        const auto r = le(arquivo(d));
+        ASSERT_TRUE(std::holds_alternative<Avaliacao>(r)) << nome << ": " << std::get<std::string>(r);
+        EXPECT_EQ(json_avaliacao(std::get<Avaliacao>(r)), json_avaliacao(std::get<Avaliacao>(plano))) << nome;
+    }
+    std::string demais = arquivo(larga);
+    const std::size_t fim_da_5 = [&] {
+        std::size_t p = 0;
+        for (int l = 0; l < 5; ++l) p = demais.find('\n', p) + 1;
+        return p - 1;
+    }();
+    demais.insert(fim_da_5, ",1");
+    const auto r = le(demais);
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_EQ(std::get<std::string>(r), "line 5: 86 fields where the header has 85");
 }
 
 // The error map's error is the estimate as given less the exact value, in double, then rounded

@@ -87,18 +87,16 @@ inline double binario(const char* p, Tipo t, bool troca)
 template <class F>
 void registros_em_paralelo(Leitor& l, std::uint64_t inicio, std::uint64_t m, std::size_t bytes, std::size_t t, F&& faz)
 {
-    registros_em_paralelo(l, inicio, m, bytes, t, [&](std::size_t k, std::uint64_t n, const char* p) {
-        // (a record not all read: the file changed or failed; read again in order, which says so)
-        if (!p || binario(p, pr.contagem, troca) != 3) return paradas[k].face = n, false;
-        std::array<std::int64_t, 3> v;
-        for (std::size_t c = 0; c < 3; ++c) v[c] = std::int64_t(binario(p + contagem + c * canto, pr.tipo, troca));
-        if (v[0] < 0 || v[0] >= pontos || v[1] < 0 || v[1] >= pontos || v[2] < 0 || v[2] >= pontos) {
-            Faces nenhuma;
-            paradas[k] = {n, poligono({v[0], v[1], v[2]}, pontos, std::int64_t(n), nenhuma)};
-            return false;
+    em_threads(t, int(t), [&](std::size_t k) {
+        const std::uint64_t de = m * k / t, ate = m * (k + 1) / t, por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
+        std::vector<char> b;
+        for (std::uint64_t n0 = de; n0 < ate; n0 += por_vez) {
+            const std::uint64_t fim = std::min(ate, n0 + por_vez);
+            b.resize(std::size_t((fim - n0) * bytes));
+            const std::size_t lidos = le_em(l.entrada(), inicio + n0 * bytes, b);
+            for (std::uint64_t n = n0; n < fim; ++n)
+                if (!faz(k, n, (n - n0 + 1) * bytes <= lidos ? b.data() + (n - n0) * bytes : nullptr)) return;
         }
-        faces[base + std::size_t(n)] = v;
-        return true;
     });
 }
 
@@ -189,27 +187,18 @@ std::optional<std::string> triangulos_paralelos(Leitor& l, const ElementoPly& e,
         std::optional<std::string> erro;
     };
     std::vector<Parada> paradas(t);
-    em_threads(t, int(t), [&](std::size_t k) {
-        const std::uint64_t de = m * k / t, ate = m * (k + 1) / t, por_vez = std::max<std::uint64_t>(1, POR_VEZ / bytes);
-        std::vector<char> b;
-        for (std::uint64_t n0 = de; n0 < ate; n0 += por_vez) {
-            const std::uint64_t fim = std::min(ate, n0 + por_vez);
-            b.resize(std::size_t((fim - n0) * bytes));
-            const std::size_t lidos = le_em(l.entrada(), inicio + n0 * bytes, b);
-            for (std::uint64_t n = n0; n < fim; ++n) {
-                const char* p = b.data() + (n - n0) * bytes;
-                // (a record not all read: the file changed or failed; read again in order, which says so)
-                if ((n - n0 + 1) * bytes > lidos || binario(p, pr.contagem, troca) != 3) return void(paradas[k].face = n);
-                std::array<std::int64_t, 3> v;
-                for (std::size_t c = 0; c < 3; ++c) v[c] = std::int64_t(binario(p + contagem + c * canto, pr.tipo, troca));
-                if (v[0] < 0 || v[0] >= pontos || v[1] < 0 || v[1] >= pontos || v[2] < 0 || v[2] >= pontos) {
-                    Faces nenhuma;
-                    paradas[k] = {n, poligono({v[0], v[1], v[2]}, pontos, std::int64_t(n), nenhuma)};
-                    return;
-                }
-                faces[base + std::size_t(n)] = v;
-            }
+    registros_em_paralelo(l, inicio, m, bytes, t, [&](std::size_t k, std::uint64_t n, const char* p) {
+        // (a record not all read: the file changed or failed; read again in order, which says so)
+        if (!p || binario(p, pr.contagem, troca) != 3) return paradas[k].face = n, false;
+        std::array<std::int64_t, 3> v;
+        for (std::size_t c = 0; c < 3; ++c) v[c] = std::int64_t(binario(p + contagem + c * canto, pr.tipo, troca));
+        if (v[0] < 0 || v[0] >= pontos || v[1] < 0 || v[1] >= pontos || v[2] < 0 || v[2] >= pontos) {
+            Faces nenhuma;
+            paradas[k] = {n, poligono({v[0], v[1], v[2]}, pontos, std::int64_t(n), nenhuma)};
+            return false;
         }
+        faces[base + std::size_t(n)] = v;
+        return true;
     });
     std::uint64_t ate = m;
     for (const Parada& p : paradas) {

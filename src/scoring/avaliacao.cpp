@@ -132,9 +132,12 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
     struct Faixa {
         std::size_t total = 0, de = 0, ate = 0, abaixo = 0;
         std::vector<T> valores;
+        std::size_t zeros = 0;  // the values 0 in those buckets, counted, not collected
     };
     std::vector<std::array<Faixa, 4>> faixas(q.size());
     std::vector<std::array<std::vector<T>, 4>> recolhidos(q.size() * fatias);
+    // (an estimate exact to the bit has every error 0: counted, not gathered by the million)
+    std::vector<std::array<std::size_t, 4>> zeros_recolhidos(q.size() * fatias);
     // Each slice counted, its relative errors made.
     const auto conta = [&](std::size_t tarefa) {
         const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
@@ -205,11 +208,15 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         const T* const erros = &(*g.erros)[0];
         const T* const relativos = &(*g.exatos)[0];
         std::array<std::vector<T>, 4>& valores = recolhidos[tarefa];
+        std::array<std::size_t, 4> zeros{};
         std::size_t de_balde[4], ate_balde[4];  // (none where the set is empty)
         for (std::size_t s = 0; s < 4; ++s) de_balde[s] = f[s].total > 0 ? f[s].de : 1, ate_balde[s] = f[s].total > 0 ? f[s].ate : 0;
         auto recolhe = [&](std::size_t s, T v) {
             const std::size_t b = balde(v);
-            if (b >= de_balde[s] && b <= ate_balde[s]) valores[s].push_back(std::abs(v));
+            if (b >= de_balde[s] && b <= ate_balde[s]) {
+                if (v == 0) ++zeros[s];
+                else valores[s].push_back(std::abs(v));
+            }
         };
         const auto [de, ate] = fatia(tarefa % fatias);
         for (std::size_t i = de; i < ate; ++i) {
@@ -219,6 +226,7 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             if (!std::signbit(r)) recolhe(0, e), recolhe(2, r);
             recolhe(1, e), recolhe(3, r);
         }
+        zeros_recolhidos[tarefa] = zeros;
         g.erros->devolve(de, ate);
         g.exatos->devolve(de, ate);
     };
@@ -231,21 +239,23 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             for (std::size_t s = 0; s < 4; ++s) {
                 const std::vector<T>& v = recolhidos[g * fatias + k][s];
                 f[s].valores.insert(f[s].valores.end(), v.begin(), v.end());
+                f[s].zeros += zeros_recolhidos[g * fatias + k][s];
             }
         Medianas& m = *q[g].m;
         double* const saida[4] = {&m.abs_interior, &m.abs_todos, &m.rel_interior, &m.rel_todos};
         for (std::size_t s = 0; s < 4; ++s) {
             if (f[s].total == 0) continue;
+            // Ranks within the buckets: the zeros first, then the values collected.
             std::vector<T>& v = f[s].valores;
-            const std::size_t meio = f[s].total / 2 - f[s].abaixo;
-            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(meio), v.end());
-            const double alto = v[meio];
-            if (f[s].total % 2 == 1) {
-                *saida[s] = alto;
-            } else {
-                const double baixo = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(meio));
-                *saida[s] = baixo + (alto - baixo) / 2;
+            const std::size_t meio = f[s].total / 2 - f[s].abaixo, zeros = f[s].zeros;
+            double alto = 0, baixo = 0;
+            if (meio >= zeros) {
+                const std::size_t k = meio - zeros;
+                std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+                alto = v[k];
+                if (k > 0) baixo = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(k));
             }
+            *saida[s] = f[s].total % 2 == 1 ? alto : baixo + (alto - baixo) / 2;
         }
     };
     const Fase fases[] = {{contagens.size(), conta}, {q.size(), acha}, {recolhidos.size(), recolhe_fatia}, {q.size(), escolhe}};

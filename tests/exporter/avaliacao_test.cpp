@@ -296,6 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Every error within one part in 1e6 of the others: the values all share their leading bits.
         CasoMediana{"OneMagnitude", [](std::size_t v, std::size_t, double x) { return x + 1.0 + 1e-9 * double((v * 7919) % 1000); }},
         CasoMediana{"TiesAndZeros", [](std::size_t v, std::size_t, double x) { return v % 3 == 0 ? x : x + (v % 3 == 1 ? 0.25 : -0.25); }},
+        // Estimates exact to the bit at most vertices, or at about half: the middle ranks among
+        // the zeros, or where the zeros end.
+        CasoMediana{"MostlyExact", [](std::size_t v, std::size_t, double x) { return v % 5 != 0 ? x : x + 1e-3 * double(v % 7 + 1); }},
+        CasoMediana{"HalfExact", [](std::size_t v, std::size_t, double x) { return v % 2 == 0 ? x : x + 1e-3 * double(v % 7 + 1); }},
         CasoMediana{"SomeLeftOut",
                     [](std::size_t v, std::size_t g, double x) {
                         return (v + g) % 4 == 0 ? std::numeric_limits<double>::quiet_NaN() : x + 1e-4 * double((v * 31 + g) % 101);

@@ -97,27 +97,33 @@ struct ErrosDaQuantidade {
     Medianas* m;
 };
 
-// The medians of every quantity of `q`: selection by the values' leading bits (the order of
-// non-negative floats), a histogram each, then the few values in the buckets of the middle
-// ranks; the same values as sorting. Every quantity in slices at once, on `threads` threads;
-// each quantity's arrays freed once read.
+// The medians of every quantity of `q`: selection by the values' bits (the order of
+// non-negative floats), a digit at a time: a histogram of the leading 14 bits below the sign,
+// then of the next digits among the values whose leading bits are those of a middle rank,
+// until every bit of the rank's value is known; the same values as sorting, with nothing
+// gathered however many values are equal (an exact estimate's zeros, a constant curvature's
+// one rounding). Every quantity in slices at once, on `threads` threads; each quantity's arrays
+// freed once read.
 template <class T>
 void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
 {
     using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
-    // (the exponent and the leading bits of the fraction: a quarter of a MiB of counts a slice)
-    constexpr std::size_t BALDES = std::size_t(1) << 14;
-    constexpr int DESLOCA = int(sizeof(T)) * 8 - 1 - 14;  // the 14 bits below the sign
-    auto balde = [](T x) {
+    constexpr int LARGURA = int(sizeof(T)) * 8 - 1;  // the bits below the sign
+    // The digits, from the leading one (a quarter of a MiB of counts a slice) on.
+    constexpr std::array<int, 7> DIGITOS = {14, 9, 8, 8, 8, 8, 8};
+    constexpr std::size_t NIVEIS = sizeof(T) == 4 ? 3 : 7;
+    static_assert(DIGITOS[0] + 9 + 8 == 31 && DIGITOS[0] + 9 + 8 * 5 == 63, "the digits cover every bit below the sign");
+    constexpr std::size_t BALDES = std::size_t(1) << DIGITOS[0];
+    auto chave = [](T x) {
         const T a = std::abs(x);
         Bits b;
         std::memcpy(&b, &a, sizeof b);
-        return std::size_t(b >> DESLOCA);
+        return b;
     };
     if (q.empty()) return;
     const std::size_t n = q[0].erros->size();
-    // Slices of the vertices, each on any thread; counts and largest values added up, the
-    // values collected joined in slice order: the same as one pass.
+    // Slices of the vertices, each on any thread; counts and largest values added up: the same
+    // as one pass.
     const std::size_t fatias = std::max<std::size_t>(
         1, std::min<std::size_t>(std::size_t(std::max(1, threads)) / q.size(), n / (std::size_t(1) << 16)));
     auto fatia = [&](std::size_t k) { return std::pair{n * k / fatias, n * (k + 1) / fatias}; };
@@ -128,16 +134,23 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         double rel_max_interior = 0, rel_max_todos = 0;
     };
     std::vector<Contagem> contagens(q.size() * fatias);
-    // Per quantity and set: the buckets of ranks n/2 - 1 (n even) and n/2, and how many lie below them.
-    struct Faixa {
-        std::size_t total = 0, de = 0, ate = 0, abaixo = 0;
-        std::vector<T> valores;
-        std::size_t zeros = 0;  // the values 0 in those buckets, counted, not collected
+    // Per quantity, set and middle rank (n/2 - 1 where n is even, n/2): the leading bits of its
+    // value known so far and its rank among the values that have them.
+    struct Alvo {
+        Bits prefixo = 0;
+        int bits = 0;
+        std::size_t resto = 0;
     };
-    std::vector<std::array<Faixa, 4>> faixas(q.size());
-    std::vector<std::array<std::vector<T>, 4>> recolhidos(q.size() * fatias);
-    // (an estimate exact to the bit has every error 0: counted, not gathered by the million)
-    std::vector<std::array<std::size_t, 4>> zeros_recolhidos(q.size() * fatias);
+    struct Conjunto {
+        std::size_t total = 0;
+        std::array<Alvo, 2> alvos;  // baixo, meio
+    };
+    std::vector<std::array<Conjunto, 4>> conjuntos(q.size());
+    // The value of each set e (|error|) or r (relative) of vertex i, where given: set s's value.
+    const auto valores = [](T e, T r, auto&& faz) {
+        if (!std::signbit(r)) faz(0, e), faz(2, r);
+        faz(1, e), faz(3, r);
+    };
     // Each slice counted, its relative errors made.
     const auto conta = [&](std::size_t tarefa) {
         const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
@@ -157,7 +170,7 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             const T x = exatos[i];
             const T relativo = static_cast<T>(-double(e) / std::max(double(std::abs(x)), piso));
             exatos[i] = std::copysign(relativo, x);
-            const std::size_t ba = balde(e), br = balde(relativo);
+            const std::size_t ba = std::size_t(chave(e) >> (LARGURA - DIGITOS[0])), br = std::size_t(chave(relativo) >> (LARGURA - DIGITOS[0]));
             ++todos;
             maior_todos = std::max(maior_todos, relativo);
             ++h[1][ba];
@@ -172,7 +185,14 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         c.todos = todos, c.interiores = interiores;
         c.rel_max_todos = double(maior_todos), c.rel_max_interior = double(maior_interior);
     };
-    // Each quantity's counts added up, the buckets of its middle ranks found.
+    // The digit of histogram h (of `baldes` counts) that holds rank a.resto, taken into a.
+    const auto desce = [](Alvo& a, const std::uint32_t* h, std::size_t baldes, int digito) {
+        std::size_t b = 0;
+        for (; b + 1 < baldes && a.resto >= h[b]; ++b) a.resto -= h[b];
+        a.prefixo = Bits(a.prefixo << digito) | Bits(b);
+        a.bits += digito;
+    };
+    // Each quantity's counts added up, the leading digits of its middle ranks found.
     const auto acha = [&](std::size_t g) {
         Contagem* const c = &contagens[g * fatias];
         std::vector<std::uint32_t>& contagem = c[0].h;
@@ -186,79 +206,81 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             m.rel_max_interior = std::max(m.rel_max_interior, c[k].rel_max_interior);
             m.rel_max_todos = std::max(m.rel_max_todos, c[k].rel_max_todos);
         }
-        std::array<Faixa, 4>& f = faixas[g];
         for (std::size_t s = 0; s < 4; ++s) {
-            const std::uint32_t* h = contagem.data() + s * BALDES;
-            f[s].total = s % 2 == 0 ? interiores : todos;
-            if (f[s].total == 0) continue;
-            const std::size_t meio = f[s].total / 2, baixo = f[s].total % 2 == 1 ? meio : meio - 1;
-            std::size_t acumulado = 0, b = 0;
-            for (; acumulado + h[b] <= baixo; ++b) acumulado += h[b];
-            f[s].de = b;
-            f[s].abaixo = acumulado;
-            for (; acumulado + h[b] <= meio; ++b) acumulado += h[b];
-            f[s].ate = b;
+            Conjunto& j = conjuntos[g][s];
+            j.total = s % 2 == 0 ? interiores : todos;
+            if (j.total == 0) continue;
+            const std::size_t meio = j.total / 2;
+            j.alvos = {Alvo{0, 0, j.total % 2 == 1 ? meio : meio - 1}, Alvo{0, 0, meio}};
+            for (Alvo& a : j.alvos) desce(a, contagem.data() + s * BALDES, BALDES, DIGITOS[0]);
         }
+        for (std::size_t k = 0; k < fatias; ++k) std::vector<std::uint32_t>().swap(c[k].h);
     };
-    // Each slice's values in those buckets collected, its pages given back.
-    const auto recolhe_fatia = [&](std::size_t tarefa) {
-        std::vector<std::uint32_t>().swap(contagens[tarefa].h);
-        const ErrosDaQuantidade<T>& g = q[tarefa / fatias];
-        const std::array<Faixa, 4>& f = faixas[tarefa / fatias];
-        const T* const erros = &(*g.erros)[0];
-        const T* const relativos = &(*g.exatos)[0];
-        std::array<std::vector<T>, 4>& valores = recolhidos[tarefa];
-        std::array<std::size_t, 4> zeros{};
-        std::size_t de_balde[4], ate_balde[4];  // (none where the set is empty)
-        for (std::size_t s = 0; s < 4; ++s) de_balde[s] = f[s].total > 0 ? f[s].de : 1, ate_balde[s] = f[s].total > 0 ? f[s].ate : 0;
-        auto recolhe = [&](std::size_t s, T v) {
-            const std::size_t b = balde(v);
-            if (b >= de_balde[s] && b <= ate_balde[s]) {
-                if (v == 0) ++zeros[s];
-                else valores[s].push_back(std::abs(v));
-            }
-        };
+    // The next digit of every middle rank: a slice's counts per set and rank, of the values
+    // whose leading bits are that rank's (the last level gives the slice's pages back).
+    constexpr std::size_t MAIOR_DIGITO = std::size_t(1) << 9;
+    std::vector<std::uint32_t> digitos(q.size() * fatias * 8 * MAIOR_DIGITO);
+    const auto conta_digito = [&](std::size_t nivel, std::size_t tarefa) {
+        const std::size_t g = tarefa / fatias;
+        const ErrosDaQuantidade<T>& x = q[g];
+        int conhecidos = 0;  // the leading bits every rank has known by now
+        for (std::size_t l = 0; l < nivel; ++l) conhecidos += DIGITOS[l];
+        const int d = DIGITOS[nivel], antes = LARGURA - conhecidos;
+        std::uint32_t* const h = &digitos[tarefa * 8 * MAIOR_DIGITO];
+        std::fill(h, h + 8 * MAIOR_DIGITO, 0);
+        std::array<Bits, 8> prefixos{};
+        std::array<bool, 8> vivos{};
+        for (std::size_t s = 0; s < 4; ++s)
+            for (std::size_t r = 0; r < 2; ++r) vivos[2 * s + r] = conjuntos[g][s].total > 0, prefixos[2 * s + r] = conjuntos[g][s].alvos[r].prefixo;
         const auto [de, ate] = fatia(tarefa % fatias);
+        const T* const erros = &(*x.erros)[0];
+        const T* const relativos = &(*x.exatos)[0];
         for (std::size_t i = de; i < ate; ++i) {
             const T e = erros[i];
             if (!std::signbit(e)) continue;
-            const T r = relativos[i];
-            if (!std::signbit(r)) recolhe(0, e), recolhe(2, r);
-            recolhe(1, e), recolhe(3, r);
+            valores(e, relativos[i], [&](std::size_t s, T v) {
+                const Bits k = chave(v);
+                const Bits alto = Bits(k >> antes);
+                const std::size_t digito = std::size_t((k >> (antes - d)) & Bits((Bits(1) << d) - 1));
+                for (std::size_t r = 0; r < 2; ++r)
+                    if (vivos[2 * s + r] && alto == prefixos[2 * s + r]) ++h[(2 * s + r) * MAIOR_DIGITO + digito];
+            });
         }
-        zeros_recolhidos[tarefa] = zeros;
-        g.erros->devolve(de, ate);
-        g.exatos->devolve(de, ate);
+        if (nivel + 1 == NIVEIS) x.erros->devolve(de, ate), x.exatos->devolve(de, ate);
     };
-    // Each quantity's medians among the values collected.
+    const auto acha_digito = [&](std::size_t nivel, std::size_t g) {
+        const int d = DIGITOS[nivel];
+        for (std::size_t k = 1; k < fatias; ++k)
+            for (std::size_t b = 0; b < 8 * MAIOR_DIGITO; ++b) digitos[(g * fatias) * 8 * MAIOR_DIGITO + b] += digitos[(g * fatias + k) * 8 * MAIOR_DIGITO + b];
+        for (std::size_t s = 0; s < 4; ++s)
+            for (std::size_t r = 0; r < 2; ++r)
+                if (conjuntos[g][s].total > 0)
+                    desce(conjuntos[g][s].alvos[r], &digitos[((g * fatias) * 8 + 2 * s + r) * MAIOR_DIGITO], std::size_t(1) << d, d);
+    };
+    // Each quantity's medians, from every bit of its middle ranks' values.
     const auto escolhe = [&](std::size_t g) {
         q[g].erros->libera();
         q[g].exatos->libera();
-        std::array<Faixa, 4>& f = faixas[g];
-        for (std::size_t k = 0; k < fatias; ++k)
-            for (std::size_t s = 0; s < 4; ++s) {
-                const std::vector<T>& v = recolhidos[g * fatias + k][s];
-                f[s].valores.insert(f[s].valores.end(), v.begin(), v.end());
-                f[s].zeros += zeros_recolhidos[g * fatias + k][s];
-            }
         Medianas& m = *q[g].m;
         double* const saida[4] = {&m.abs_interior, &m.abs_todos, &m.rel_interior, &m.rel_todos};
         for (std::size_t s = 0; s < 4; ++s) {
-            if (f[s].total == 0) continue;
-            // Ranks within the buckets: the zeros first, then the values collected.
-            std::vector<T>& v = f[s].valores;
-            const std::size_t meio = f[s].total / 2 - f[s].abaixo, zeros = f[s].zeros;
-            double alto = 0, baixo = 0;
-            if (meio >= zeros) {
-                const std::size_t k = meio - zeros;
-                std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
-                alto = v[k];
-                if (k > 0) baixo = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(k));
-            }
-            *saida[s] = f[s].total % 2 == 1 ? alto : baixo + (alto - baixo) / 2;
+            const Conjunto& j = conjuntos[g][s];
+            if (j.total == 0) continue;
+            const auto valor = [](const Alvo& a) {
+                T x;
+                std::memcpy(&x, &a.prefixo, sizeof x);
+                return double(x);
+            };
+            const double baixo = valor(j.alvos[0]), alto = valor(j.alvos[1]);
+            *saida[s] = j.total % 2 == 1 ? alto : baixo + (alto - baixo) / 2;
         }
     };
-    const Fase fases[] = {{contagens.size(), conta}, {q.size(), acha}, {recolhidos.size(), recolhe_fatia}, {q.size(), escolhe}};
+    std::vector<Fase> fases = {{contagens.size(), conta}, {q.size(), acha}};
+    for (std::size_t nivel = 1; nivel < NIVEIS; ++nivel) {
+        fases.push_back({contagens.size(), [&, nivel](std::size_t t) { conta_digito(nivel, t); }});
+        fases.push_back({q.size(), [&, nivel](std::size_t g) { acha_digito(nivel, g); }});
+    }
+    fases.push_back({q.size(), escolhe});
     em_fases(threads, fases);
 }
 

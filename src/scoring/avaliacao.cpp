@@ -138,7 +138,6 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
     // value known so far and its rank among the values that have them.
     struct Alvo {
         Bits prefixo = 0;
-        int bits = 0;
         std::size_t resto = 0;
     };
     struct Conjunto {
@@ -190,7 +189,6 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
         std::size_t b = 0;
         for (; b + 1 < baldes && a.resto >= h[b]; ++b) a.resto -= h[b];
         a.prefixo = Bits(a.prefixo << digito) | Bits(b);
-        a.bits += digito;
     };
     // Each quantity's counts added up, the leading digits of its middle ranks found.
     const auto acha = [&](std::size_t g) {
@@ -211,7 +209,7 @@ void medianas(std::span<const ErrosDaQuantidade<T>> q, int threads)
             j.total = s % 2 == 0 ? interiores : todos;
             if (j.total == 0) continue;
             const std::size_t meio = j.total / 2;
-            j.alvos = {Alvo{0, 0, j.total % 2 == 1 ? meio : meio - 1}, Alvo{0, 0, meio}};
+            j.alvos = {Alvo{0, j.total % 2 == 1 ? meio : meio - 1}, Alvo{0, meio}};
             for (Alvo& a : j.alvos) desce(a, contagem.data() + s * BALDES, BALDES, DIGITOS[0]);
         }
         for (std::size_t k = 0; k < fatias; ++k) std::vector<std::uint32_t>().swap(c[k].h);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 #include "scoring/em_paralelo.h"
 #include "scoring/ply.h"
@@ -161,13 +160,7 @@ std::variant<Avaliacao, std::string> le_ply(Leitor& l, Verdade& verdade, std::sp
             std::vector<double> proprio(vertice.propriedades.size());
             erros[std::size_t(k)] = toma_de(limpos * k / partes, limpos * (k + 1) / partes, proprio);
         };
-        if (partes == 1) {
-            parte(0);  // (no thread where one is asked: the page has none)
-        } else {
-            std::vector<std::thread> t;
-            for (std::int64_t k = 0; k < partes; ++k) t.emplace_back(parte, k);
-            for (auto& x : t) x.join();
-        }
+        em_threads(std::size_t(partes), int(partes), [&](std::size_t k) { parte(std::int64_t(k)); });  // (one: no thread, as the page has none)
         for (auto& e : erros)
             if (e) return e;
         std::vector<double> registro(vertice.propriedades.size());

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <atomic>
 #include <cstdio>
-#include <thread>
 
 #include "scoring/em_paralelo.h"
 #include "surface/amostra.h"
@@ -53,10 +52,7 @@ Tabela<PontoExato> localiza_todos(const Localizador& l, std::span<const V3> q, E
     auto faz = [&](std::size_t parte) {
         for (std::size_t i = n * parte / partes; i < n * (parte + 1) / partes; ++i) r[i] = ponto_exato(l, q[i], eixo);
     };
-    std::vector<std::thread> fios;
-    for (std::size_t p = 1; p < partes; ++p) fios.emplace_back(faz, p);
-    faz(0);
-    for (auto& f : fios) f.join();
+    em_threads(partes, linhas, faz);
     return r;
 }
 

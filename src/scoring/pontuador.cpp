@@ -5,6 +5,8 @@
 #include <limits>
 #include <thread>
 
+#include "scoring/em_paralelo.h"
+
 namespace {
 
 // Points per range, about: a range is the parallels that start before the next multiple.
@@ -156,15 +158,7 @@ std::variant<Avaliacao, PosicaoErrada> Pontuador::conclui(bool por_indice, bool 
     std::vector<Trecho*> resto;
     for (auto& t : trechos_)
         if (Trecho* x = t.load(std::memory_order_acquire); x && !x->pontuado) resto.push_back(x);
-    std::atomic<std::size_t> seguinte{0};
-    auto trabalha = [&] {
-        for (std::size_t i; (i = seguinte.fetch_add(1)) < resto.size();) pontua(*resto[i]);
-    };
-    const int n = int(std::min<std::size_t>(std::size_t(tarefas_), resto.size()));
-    std::vector<std::thread> t;
-    for (int i = 1; i < n; ++i) t.emplace_back(trabalha);
-    trabalha();
-    for (auto& x : t) x.join();
+    em_threads(resto.size(), tarefas_, [&](std::size_t i) { pontua(*resto[i]); });
     // The ranges never written are between: the rest joined in range order.
     for (auto& [i, somas] : prontas_) pontuacao_.junta(*somas);
     prontas_.clear();

@@ -37,6 +37,7 @@
 #include "surface/localiza.h"
 #include "surface/pontos_exatos.h"
 #include "surface/dominio.h"
+#include "surface/formata.h"
 #include "surface/geodesica.h"
 #include "surface/perfil.h"
 #include "surface/superficie.h"
@@ -206,13 +207,6 @@ int escreve_notas(const OpcoesDados& o, const Avaliacao& a, const AvaliacaoAngul
     return estado;
 }
 
-// A number for a sentence, to 6 significant digits.
-std::string curto(double x)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6g", x);
-    return b;
-}
 
 // Points with their exact values, in every format asked for and as --xyz's files.
 int grava_os_pontos(const OpcoesDados& o, const Perfil& p, const Pontos& escritos, std::span<const std::array<std::int64_t, 3>> triangulos,
@@ -413,8 +407,8 @@ int avalia_de(const OpcoesDados& o, const Perfil& p)
             if (pontos.mesma_posicao(std::int64_t(i), q.data())) continue;
             const auto& x = lidos.posicoes[i];
             std::fprintf(stderr, "%s: %s, point %zu at (%s, %s, %s) is not the point of %s at (%s, %s, %s): the estimates are for other points\n",
-                         PROGRAMA, estimativas.c_str(), i, curto(q[0]).c_str(), curto(q[1]).c_str(), curto(q[2]).c_str(), nome.c_str(),
-                         curto(x[0]).c_str(), curto(x[1]).c_str(), curto(x[2]).c_str());
+                         PROGRAMA, estimativas.c_str(), i, seis_digitos(q[0]).c_str(), seis_digitos(q[1]).c_str(), seis_digitos(q[2]).c_str(), nome.c_str(),
+                         seis_digitos(x[0]).c_str(), seis_digitos(x[1]).c_str(), seis_digitos(x[2]).c_str());
             return ESTADO_USO;
         }
         if (!o.erros.empty()) {

@@ -3,23 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
-#include <cstdio>
 
 #include "scoring/em_paralelo.h"
 #include "surface/amostra.h"
+#include "surface/formata.h"
 #include "surface/juncoes.h"
-
-namespace {
-
-// A number for a sentence, to 6 significant digits.
-std::string curto(double x)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6g", x);
-    return b;
-}
-
-}  // namespace
 
 const char* nome_do_eixo(Eixo e) { return e == Eixo::x ? "x" : e == Eixo::y ? "y" : "z"; }
 
@@ -27,12 +15,12 @@ double tolerancia_padrao(const Perfil& p) { return TOLERANCIA_RELATIVA * Distrib
 
 std::string frase_da_recusa(const RecusaDosPontos& r, const V3& q, double tolerancia, bool padrao, const NomesDosAjustes& nomes)
 {
-    const std::string ponto = "point " + std::to_string(r.ponto) + " at (" + curto(q[0]) + ", " + curto(q[1]) + ", " + curto(q[2]) + ")";
+    const std::string ponto = "point " + std::to_string(r.ponto) + " at (" + seis_digitos(q[0]) + ", " + seis_digitos(q[1]) + ", " + seis_digitos(q[2]) + ")";
     if (!r.longe)
         return ponto + " has no single nearest surface point (" +
                (r.empate == Empate::circulo ? "it is on the axis, a whole parallel as near" : "several profile points are as near") +
                "): its exact values are not defined";
-    std::string t = ponto + " is " + curto(r.distancia) + " from the surface, beyond the tolerance " + curto(tolerancia);
+    std::string t = ponto + " is " + seis_digitos(r.distancia) + " from the surface, beyond the tolerance " + seis_digitos(tolerancia);
     if (padrao)
         t += std::string(" (1% of the surface's bounding box diagonal") + (nomes.tolerancia.empty() ? "" : "; " + std::string(nomes.tolerancia) + " sets it") +
              ")";

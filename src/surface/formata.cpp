@@ -23,3 +23,5 @@ std::string mais_curto(double x)
     }
     return b;
 }
+
+std::string seis_digitos(double x) { return formata("%.6g", x); }
